@@ -1,0 +1,162 @@
+// The plain records every part of the game reads and writes. Containers are addressed by
+// integer index; an owner code is a side + 1 (0 neutral, -1 not ownable).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TurnScratch;
+struct BattleDisplay;
+
+// One row of the terrain table; its index is the terrain row number.
+struct TerrainType {
+    std::string name;          // UTF-8 (the table file holds CP932)
+    int defence = 0;
+    int durability = -1;       // -1 = indestructible
+    int wreckTo = 0;
+    int buildTo = -1;          // first row of the group a builder makes here; -1 = none
+    int owner = -1;            // -1 not ownable, 0 neutral, 1 side 0, 2 side 1
+    int income = 0;            // 1 = pays durability x 10 per round
+    int flags = 0;             // bit 3 (8) = factory
+    int image = -1;
+    int battleImage = 0;       // the backdrop number until the pictures are loaded, then a handle
+    int miniImage = -1;
+    std::array<int, 3> moveCost{99, 99, 99};
+};
+
+constexpr int kFactoryFlag = 8;
+constexpr int kImpassable = 99;
+
+// One row of the unit-type table; its index is the unit type number.
+struct UnitType {
+    std::string name;  // UTF-8
+    int price = 0;
+    int move = 0;
+    int moveType = 0;
+    int attack = 0;
+    int defence = 0;
+    int role = 0;      // 0 combat; bit 0 captures; bit 1 builds and repairs
+    int maxFuel = 0;
+    int maxAmmo = 0;
+    int maxHp = 0;
+    std::array<int, 2> images{-1, -1};  // unit tile for side 0 and side 1
+};
+
+struct MapCell {
+    int x = 0;
+    int y = 0;
+    int terrain = 0;
+    int durability = -1;
+    int image = -1;
+};
+
+// Rows by y, cells by x.
+using GameMap = std::vector<std::vector<MapCell>>;
+
+struct Unit {
+    int x = 0;
+    int y = 0;
+    bool acted = false;
+    int type = 0;
+    int hp = 0;
+    int fuel = 0;
+    int ammo = 0;
+    int image = -1;
+};
+
+// One list per side; a unit's side is the list it is in.
+using UnitLists = std::array<std::vector<Unit>, 2>;
+using TerrainTable = std::vector<TerrainType>;
+using UnitTypeTable = std::vector<UnitType>;
+
+// Production stops before a side's list reaches this many units.
+constexpr int kUnitLimit = 64;
+
+enum Action { Down = 0, Left = 1, Right = 2, Up = 3, Decide = 4, Cancel = 5, FastMove = 6 };
+constexpr int kActionCount = 7;
+
+// Row 0: keyboard key codes; rows 1 and 2: bit masks of the first and second joypad.
+struct KeyBinding {
+    std::array<int, kActionCount> entries{};
+};
+using BindingTable = std::array<KeyBinding, 3>;
+
+struct PlayerInput {
+    uint32_t padNow = 0;
+    uint32_t padPrev = 0xFFFFFFFFu;
+    std::array<uint8_t, 256> keysNow{};
+    std::array<uint8_t, 256> keysPrev = allOnes();
+    int padIndex = 1;
+    BindingTable* bindings = nullptr;
+
+    static std::array<uint8_t, 256> allOnes() {
+        std::array<uint8_t, 256> a;
+        a.fill(1);
+        return a;
+    }
+};
+
+// Image handles loaded once at start-up.
+struct ImageBank {
+    std::array<int, 5> command{-1, -1, -1, -1, -1};
+    std::array<int, 4> menu{-1, -1, -1, -1};
+    std::array<int, 6> info{-1, -1, -1, -1, -1, -1};
+    int cursor = -1;
+};
+
+using Grid = std::vector<std::vector<int>>;
+using Cell = std::array<int, 2>;  // column, row
+using Route = std::vector<Cell>;  // destination first, start cell last
+
+enum PlayerType { Human = 0, Computer = 1 };
+enum UpdateResult { Continue = 0, TurnEnded = 1, ToTitle = 10 };
+
+struct Player;
+using Players = std::array<Player, 2>;
+
+struct Player {
+    int cursorX = 0;
+    int cursorY = 0;
+    int funds = 0;
+    int selSide = 0;
+    int selIndex = 0;
+    int type = Human;
+    int side = 0;
+    int mode = 0;
+    std::string name;  // UTF-8
+    PlayerInput* input = nullptr;
+    int lastActionTime = 0;
+    int cursorImage = -1;
+    const std::array<int, 5>* commandImages = nullptr;
+    const std::array<int, 4>* menuImages = nullptr;
+    const std::array<int, 6>* infoImages = nullptr;
+    int savedX = 0;
+    int savedY = 0;
+    int savedFuel = 0;
+    Grid reachable;
+
+    // One frame of this side's turn (human modes or the computer); see match/player_update.cpp.
+    UpdateResult update(UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+                        const TerrainTable& terrainTypes, Players& players, int viewX, int viewY,
+                        TurnScratch& scratch, BattleDisplay& battle);
+    // Route for the selected unit; see ai/path_search.cpp.
+    Route pathForSelectedUnit(int mode, int targetX, int targetY, const UnitLists& units,
+                              const GameMap& map, const UnitTypeTable& unitTypes,
+                              const TerrainTable& terrainTypes) const;
+    // Panel for the cell under the cursor; see rules/cell_info_panel.cpp.
+    void drawCellInfoPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                           const TerrainTable& terrainTypes, int viewX, int viewY) const;
+    // True when the other side's headquarters row has left the map; see rules/victory.cpp.
+    bool checkVictory(const GameMap& map) const;
+};
+
+// Map width is the length of row 0, as every rule measures it.
+inline int mapWidth(const GameMap& map) { return map.empty() ? 0 : static_cast<int>(map[0].size()); }
+inline int mapHeight(const GameMap& map) { return static_cast<int>(map.size()); }
+
+// Milliseconds from a stamp to now in 32-bit signed arithmetic, so the tick counter may wrap.
+inline int32_t elapsedSince(int now, int stamp) {
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(stamp));
+}

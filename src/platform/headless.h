@@ -1,0 +1,78 @@
+// The headless twin of the window: the same drawing code on a 640 x 480 software canvas, no
+// display needed. Tests and tools choose it before sys::init() and then script each frame:
+// keys and joypad bits, the virtual clock, answers to message boxes and line inputs. They read
+// back what was drawn: pixels, texts, picture draws and the message boxes shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// Makes the next sys::init() use the headless backend (until sys::end()).
+void use();
+// Restores the defaults of use(): no keys, no pads, clock at 0, queues empty, logs empty.
+void reset();
+
+// Input of the following frames.
+void setKey(int code, bool down);
+void clearKeys();
+void setPad(int index, uint32_t bits);   // index 1 or 2; also counts the pad as connected
+void setPadCount(int count);
+
+// Virtual clock: ticks() returns it. autoAdvance is added at each present (default 16 ms).
+void setTicks(int ms);
+void advance(int ms);
+void setAutoAdvance(int msPerFrame);
+
+// The window's close button: the next sys::pump() returns -1.
+void requestClose();
+
+// Skip all drawing (for fast computer-against-computer matches). Logs stay empty then.
+void setDrawing(bool on);
+
+// Answers for the modal dialogs, taken in order. With an empty queue a message box answers
+// its default (OK, or No for Yes/No) and a line input answers cancel.
+void queueMessageAnswer(int answer);
+void queueLineString(int result, const std::string& utf8);
+void queueLineNumber(int result);
+
+struct MessageShown {
+    std::string text;
+    std::string caption;
+    int style = 0;
+};
+struct TextShown {
+    int x = 0;
+    int y = 0;
+    std::string text;  // UTF-8, after printf formatting
+    uint32_t color = 0;
+};
+struct ImageDrawn {
+    int x = 0;
+    int y = 0;
+    int handle = -1;
+    bool mirrored = false;
+};
+struct LineInputShown {
+    int x = 0;
+    int y = 0;
+    bool number = false;
+};
+
+const std::vector<MessageShown>& messages();
+void clearMessages();
+const std::vector<LineInputShown>& lineInputs();
+// Texts and pictures drawn since the last gfx::clear().
+const std::vector<TextShown>& texts();
+const std::vector<ImageDrawn>& images();
+// True when some text drawn since the last clear contains the given UTF-8 text.
+bool shown(const std::string& utf8);
+
+// Colour of a canvas pixel as 0xRRGGBB.
+uint32_t pixel(int x, int y);
+bool savePng(const std::string& path);
+int framesPresented();
+
+}  // namespace headless

@@ -1,0 +1,98 @@
+// The game's whole view of the machine: window and clock (sys), drawing (gfx) and input (in).
+// The game never includes an SDL header; only src/platform/ does. Two backends sit behind
+// these functions: the window (sdl_backend.cpp) and the headless twin (headless.h) that tests
+// and tools drive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sys {
+
+// Message box answers and styles, with the values the game's callers compare against.
+constexpr int kIdOk = 1;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+constexpr int kBoxOk = 0;
+constexpr int kBoxYesNoDefaultNo = 0x104;
+
+void windowed(int on);
+void setTitle(const std::string& title);
+// 0 on success, -1 when no window (or headless canvas) can be had.
+int init();
+void end();
+// Handles window events once per frame; -1 once the window has been closed.
+int pump();
+// Millisecond counter, 31 bits; only differences are meaningful.
+int ticks();
+// Modal box over the window; answers kIdOk, kIdYes or kIdNo.
+int messageBox(const std::string& text, const std::string& caption, int style);
+// The names of the files in folder whose name ends with extension (".vmk"), sorted byte-wise.
+// False when the folder cannot be read.
+bool listFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& names);
+
+// Text encoding at the edges: the data files hold CP932, the program holds UTF-8.
+std::string cp932ToUtf8(const std::string& cp932);
+// False when some character has no CP932 form.
+bool utf8ToCp932(const std::string& utf8, std::string& cp932);
+// Length in bytes of the CP932 form of a UTF-8 text; characters CP932 cannot hold count 2.
+int cp932Length(const std::string& utf8);
+
+}  // namespace sys
+
+namespace gfx {
+
+using Color = uint32_t;
+constexpr Color kNoEdge = 0xFFFFFFFFu;
+
+Color color(int r, int g, int b);
+void setTarget(int target);
+void clear();
+void present();
+
+// Filled (or outlined) rectangle from (x1, y1) to (x2, y2), x2 and y2 excluded.
+void rect(int x1, int y1, int x2, int y2, Color color, bool filled = true);
+// Picture with its top left corner at (x, y); transparent pixels stay see-through when
+// transparent is set. Handle -1 (or any unknown handle) draws nothing.
+void image(int x, int y, int handle, bool transparent = true);
+void imageMirrored(int x, int y, int handle, bool transparent = true);
+
+// Loads a PNG whole; -1 when it cannot be read.
+int loadImage(const std::string& path);
+// Pixel size of a handle; -1 for an unknown handle.
+int imageSize(int handle, int* width, int* height);
+// Cuts a PNG into count tiles of w x h, numbered left to right, then top to bottom over an
+// across x down grid. handles receives count entries; a tile the picture cannot hold stays -1.
+// Returns 0, or -1 when the file cannot be read.
+int loadTiles(const std::string& path, int count, int across, int down, int w, int h, std::vector<int>& handles);
+
+// mode 1: alpha blending with opacity param (0-255); mode 0: none.
+void setBlend(int mode, int param);
+// Colour factor for the following drawing; (255, 255, 255) is normal.
+void setBrightness(int r, int g, int b);
+
+// UTF-8 text in the 16 px font (8 px per half-width character). With an edge colour the text
+// gets a 1 px outline in it.
+void text(int x, int y, const std::string& s, Color color, Color edge = kNoEdge);
+void textf(int x, int y, Color color, const char* format, ...) __attribute__((format(printf, 4, 5)));
+
+}  // namespace gfx
+
+namespace in {
+
+// The 256 key states, 1 = down, indexed by the game's key codes (the DirectInput scan codes).
+void keys(uint8_t out[256]);
+// Bit set of joypad index (1 = first): bit 0 down, 1 left, 2 right, 3 up, bit 4 + k button k + 1.
+// 0 when that pad is not connected.
+uint32_t pad(int index);
+int padCount();
+
+// Modal one-line text entry at (x, y): at most maxBytes bytes of CP932, only characters CP932
+// can hold. 1 = confirmed (out holds the UTF-8 text), 2 = cancelled, -1 = failure.
+int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed);
+// Modal number entry at (x, y) in [minValue, maxValue]. Returns the number, maxValue + 1 when
+// cancelled, -1 on failure.
+int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed);
+
+}  // namespace in
