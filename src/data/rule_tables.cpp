@@ -1,0 +1,247 @@
+#include "data/rule_tables.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/kit.h"
+
+namespace {
+
+// A hostile file must not make start-up allocate without bound.
+constexpr std::streamoff kMaxTableBytes = 1 << 20;
+constexpr size_t kMaxRows = 4096;
+
+struct TextLines {
+    std::vector<std::string> lines;
+};
+
+enum class ReadResult { Ok, Missing, TooLarge };
+
+ReadResult readLines(const std::string& path, TextLines& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return ReadResult::Missing;
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    if (size < 0) return ReadResult::Missing;
+    if (size > kMaxTableBytes) return ReadResult::TooLarge;
+    file.seekg(0, std::ios::beg);
+    std::string all(static_cast<size_t>(size), '\0');
+    file.read(all.data(), size);
+    all.resize(static_cast<size_t>(file.gcount()));
+
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        std::string line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text.lines.push_back(line);
+        start = end + 1;
+    }
+    // A file ending with a line break leaves one empty piece behind it; it is no line.
+    if (!all.empty() && all.back() == '\n') text.lines.pop_back();
+    if (all.empty()) text.lines.clear();
+    return ReadResult::Ok;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads count integers from the start of a line; with exact set, nothing but blanks may follow.
+bool parseInts(const std::string& line, int count, bool exact, std::vector<int>& out) {
+    out.clear();
+    size_t i = 0;
+    for (int n = 0; n < count; ++n) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        size_t begin = i;
+        if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+        size_t digits = i;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+        if (i == digits || i - digits > 10) return false;
+        long long value = std::strtoll(line.substr(begin, i - begin).c_str(), nullptr, 10);
+        if (value < INT_MIN || value > INT_MAX) return false;
+        out.push_back(static_cast<int>(value));
+    }
+    if (exact) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i != line.size()) return false;
+    }
+    return true;
+}
+
+bool restIsEmpty(const TextLines& text, size_t from) {
+    for (size_t i = from; i < text.lines.size(); ++i)
+        for (char c : text.lines[i])
+            if (!isBlank(c)) return false;
+    return true;
+}
+
+struct Reader {
+    std::string file;
+    std::vector<TableProblem>& problems;
+    void fault(int line, const std::string& what) { problems.push_back({file, line, what}); }
+};
+
+bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
+    size_t before = r.problems.size();
+    std::vector<int> v;
+    size_t i = 0;
+    while (i < text.lines.size() && !restIsEmpty(text, i)) {
+        if (table.size() >= kMaxRows) {
+            r.fault(static_cast<int>(i + 1), "行が多すぎます");
+            break;
+        }
+        UnitType u;
+        u.name = sys::cp932ToUtf8(text.lines[i]);
+        if (i + 1 >= text.lines.size()) {
+            r.fault(static_cast<int>(i + 1), "名前の次に数値の行がありません");
+            break;
+        }
+        int numbersLine = static_cast<int>(i + 2);
+        if (!parseInts(text.lines[i + 1], 9, false, v)) {
+            r.fault(numbersLine, "数値が9個そろっていません");
+        } else {
+            u.price = v[0];
+            u.move = v[1];
+            u.moveType = v[2];
+            u.attack = v[3];
+            u.defence = v[4];
+            u.role = v[5];
+            u.maxFuel = v[6];
+            u.maxAmmo = v[7];
+            u.maxHp = v[8];
+            if (u.moveType < 0 || u.moveType > 2) r.fault(numbersLine, "移動タイプは0から2です");
+            if (u.maxHp < 1) r.fault(numbersLine, "最大HPは1以上です");
+            if (u.move < 0 || u.move >= kImpassable) r.fault(numbersLine, "移動力は0から98です");
+            if (u.price < 0 || u.maxFuel < 0 || u.maxAmmo < 0) r.fault(numbersLine, "価格・燃料・弾薬は0以上です");
+        }
+        table.push_back(u);
+        i += 2;
+    }
+    if (table.empty() && r.problems.size() == before) r.fault(0, "ユニットが1つもありません");
+    return r.problems.size() == before;
+}
+
+bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std::vector<int>& rowLines) {
+    size_t before = r.problems.size();
+    std::vector<int> v;
+    size_t i = 0;
+    while (i < text.lines.size() && !restIsEmpty(text, i)) {
+        if (table.size() >= kMaxRows) {
+            r.fault(static_cast<int>(i + 1), "行が多すぎます");
+            break;
+        }
+        TerrainType t;
+        t.name = sys::cp932ToUtf8(text.lines[i]);
+        if (i + 2 >= text.lines.size()) {
+            r.fault(static_cast<int>(i + 1), "名前の次に数値の行と移動コストの行が必要です");
+            break;
+        }
+        int numbersLine = static_cast<int>(i + 2);
+        int costLine = static_cast<int>(i + 3);
+        if (!parseInts(text.lines[i + 1], 8, false, v)) {
+            r.fault(numbersLine, "数値が8個そろっていません");
+        } else {
+            t.defence = v[0];
+            t.durability = v[1];
+            t.wreckTo = v[2];
+            t.buildTo = v[3];
+            t.owner = v[4];
+            t.income = v[5];
+            t.flags = v[6];
+            t.battleImage = v[7];
+        }
+        if (!parseInts(text.lines[i + 2], 3, true, v)) {
+            r.fault(costLine, "移動コストは3個の数値です");
+        } else {
+            for (int k = 0; k < 3; ++k) t.moveCost[k] = v[k];
+            if (v[0] < 1 || v[1] < 1 || v[2] < 1) r.fault(costLine, "移動コストは1以上です(99は通行不能)");
+        }
+        table.push_back(t);
+        rowLines.push_back(numbersLine);
+        i += 3;
+    }
+    return r.problems.size() == before;
+}
+
+// The rules the game leans on: row numbers that name rows, owner groups of three, the two
+// headquarters rows the victory test looks for.
+void checkTerrainContent(const TerrainTable& table, const std::vector<int>& rowLines, Reader& r) {
+    const int rows = static_cast<int>(table.size());
+    auto groupStartsAt = [&](int row) {
+        return row >= 0 && row + 2 < rows && table[row].owner == 0 && table[row + 1].owner == 1 &&
+               table[row + 2].owner == 2;
+    };
+    for (int i = 0; i < rows; ++i) {
+        const TerrainType& t = table[i];
+        int line = rowLines[i];
+        if (t.wreckTo < 0 || t.wreckTo >= rows) r.fault(line, "壊れた後の地形が存在しません");
+        if (t.buildTo != -1 && !groupStartsAt(t.buildTo)) r.fault(line, "建設先は中立・赤・青の3行の先頭です");
+        if (t.owner < -1 || t.owner > 2) r.fault(line, "所有者は-1から2です");
+        if (t.owner >= 0 && !groupStartsAt(i - t.owner)) r.fault(line, "所有できる地形は中立・赤・青の3行の組です");
+        if (t.income == 1 && (t.owner == -1 || t.durability < 0)) r.fault(line, "収入のある地形は所有でき耐久度を持ちます");
+        if (t.battleImage < 0) r.fault(line, "戦闘背景の番号は0以上です");
+        if (t.durability == 0 || t.durability < -1) r.fault(line, "耐久度は1以上か-1です");
+    }
+    if (rows <= 8 || table[7].owner != 1 || table[8].owner != 2)
+        r.fault(0, "7行目と8行目の地形(0から数えて)は赤と青の司令部です");
+}
+
+const char* kUnitFile = "unitdata.vmk";
+const char* kTerrainFile = "landdata.vmk";
+
+}  // namespace
+
+TableStatus readTables(const std::string& folder, UnitTypeTable& unitTypes, TerrainTable& terrainTypes,
+                       std::vector<TableProblem>& problems) {
+    bool damaged = false;
+    std::string unitPath = folder + "/" + kUnitFile;
+    TextLines unitText;
+    ReadResult unitRead = readLines(unitPath, unitText);
+    if (unitRead == ReadResult::Missing) return TableStatus::Missing;
+    Reader unitReader{unitPath, problems};
+    if (unitRead == ReadResult::TooLarge) {
+        unitReader.fault(0, "ファイルが大きすぎます");
+        damaged = true;
+    } else if (!readUnitTable(unitText, unitReader, unitTypes)) {
+        damaged = true;
+    }
+
+    std::string terrainPath = folder + "/" + kTerrainFile;
+    TextLines terrainText;
+    ReadResult terrainRead = readLines(terrainPath, terrainText);
+    if (terrainRead == ReadResult::Missing) return TableStatus::Missing;
+    Reader terrainReader{terrainPath, problems};
+    std::vector<int> rowLines;
+    if (terrainRead == ReadResult::TooLarge) {
+        terrainReader.fault(0, "ファイルが大きすぎます");
+        damaged = true;
+    } else if (!readTerrainTable(terrainText, terrainReader, terrainTypes, rowLines)) {
+        damaged = true;
+    } else {
+        size_t before = problems.size();
+        checkTerrainContent(terrainTypes, rowLines, terrainReader);
+        if (problems.size() != before) damaged = true;
+    }
+    return damaged ? TableStatus::Damaged : TableStatus::Ok;
+}
+
+int loadTables(UnitTypeTable& unitTypes, TerrainTable& terrainTypes) {
+    std::vector<TableProblem> problems;
+    TableStatus status = readTables("gamedata", unitTypes, terrainTypes, problems);
+    if (status == TableStatus::Missing) return -1;
+    if (status == TableStatus::Damaged) {
+        std::ostringstream text;
+        text << "データファイルが壊れています";
+        for (size_t i = 0; i < problems.size() && i < 8; ++i) {
+            text << "\n" << problems[i].file;
+            if (problems[i].line > 0) text << " " << problems[i].line << "行目";
+            text << ": " << problems[i].problem;
+        }
+        if (problems.size() > 8) text << "\n...";
+        sys::messageBox(text.str(), "エラー", sys::kBoxOk);
+        return -1;
+    }
+    return 0;
+}
