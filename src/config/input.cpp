@@ -1,0 +1,52 @@
+#include "config/input.h"
+
+#include "platform/kit.h"
+
+namespace {
+
+// Which question is asked of the bound key or pad bits.
+enum class Edge { Pressed, Held };
+
+bool keyDown(const std::array<uint8_t, 256>& keys, int code) {
+    // A hand-edited config.txt can hold any number; such a key simply never counts as down.
+    if (code < 0 || code >= static_cast<int>(keys.size())) return false;
+    return keys[static_cast<size_t>(code)] == 1;
+}
+
+bool answer(const PlayerInput& input, int action, Edge edge) {
+    if (input.bindings == nullptr || action < 0 || action >= kActionCount) return false;
+    const BindingTable& table = *input.bindings;
+    // While any pad bit is down the keyboard is not looked at, for every action.
+    if (input.padNow != 0) {
+        if (input.padIndex < 1 || input.padIndex >= static_cast<int>(table.size())) return false;
+        const uint32_t mask = static_cast<uint32_t>(table[static_cast<size_t>(input.padIndex)].entries[static_cast<size_t>(action)]);
+        if (edge == Edge::Held) return (mask & input.padNow) != 0;
+        return (mask & input.padNow & ~input.padPrev) != 0;
+    }
+    const int code = table[0].entries[static_cast<size_t>(action)];
+    if (edge == Edge::Held) return keyDown(input.keysNow, code);
+    return keyDown(input.keysNow, code) && !keyDown(input.keysPrev, code);
+}
+
+}  // namespace
+
+void sampleInput(PlayerInput& input) {
+    input.padNow = in::pad(input.padIndex);
+    in::keys(input.keysNow.data());
+}
+
+bool isPressed(const PlayerInput& input, int action) { return answer(input, action, Edge::Pressed); }
+
+bool isHeld(const PlayerInput& input, int action) { return answer(input, action, Edge::Held); }
+
+void endInputFrame(PlayerInput& input) {
+    input.padPrev = input.padNow;
+    input.keysPrev = input.keysNow;
+}
+
+void resetInput(PlayerInput& input) {
+    input.padNow = 0;
+    input.padPrev = 0xFFFFFFFFu;
+    input.keysNow.fill(0);
+    input.keysPrev.fill(1);
+}

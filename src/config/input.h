@@ -1,0 +1,17 @@
+// Actions, not raw keys: every screen asks whether an action is newly pressed or held on one
+// side's input record, through the shared binding table.
+#pragma once
+
+#include "data/records.h"
+
+// Reads this frame's joypad bits (the record's pad) and the keyboard into the record.
+void sampleInput(PlayerInput& input);
+// Down now and not down in the previous frame.
+bool isPressed(const PlayerInput& input, int action);
+// Down now.
+bool isHeld(const PlayerInput& input, int action);
+// Remembers this frame so the next frame's isPressed compares against it.
+void endInputFrame(PlayerInput& input);
+// Counts everything as already held, so a key still down from the previous turn or screen does
+// not act until it has been released once.
+void resetInput(PlayerInput& input);
