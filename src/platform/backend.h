@@ -1,0 +1,56 @@
+// Inside the kit: the two backends (window and headless) behind the sys/gfx/in functions.
+// Drawing is shared: both backends hand out an SDL_Renderer and canvas.cpp draws on it, so a
+// test on the headless backend sees the pixels a player sees.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // 0 on success, -1 when the backend cannot start (no display for the window).
+    virtual int start(const std::string& title) = 0;
+    virtual void stop() = 0;
+    virtual SDL_Renderer* renderer() = 0;
+    virtual void present() = 0;
+    virtual int pump() = 0;
+    virtual int ticks() = 0;
+    virtual void keys(uint8_t out[256]) = 0;
+    virtual uint32_t pad(int index) = 0;
+    virtual int padCount() = 0;
+    virtual int messageBox(const std::string& text, const std::string& caption, int style) = 0;
+    virtual int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) = 0;
+    virtual int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) = 0;
+    // Whether drawing calls should reach the renderer at all.
+    virtual bool drawing() const { return true; }
+};
+
+std::unique_ptr<Backend> makeSdlBackend();
+std::unique_ptr<Backend> makeHeadlessBackend();
+
+// The backend in use between sys::init() and sys::end(); nullptr outside.
+Backend* current();
+// Makes the next sys::init() start the headless backend instead of the window.
+void chooseHeadless(bool on);
+
+// Shared canvas (canvas.cpp).
+void canvasStart(SDL_Renderer* renderer);
+void canvasStop();
+// Draws UTF-8 text at (x, y) with the font, without logging it (used by the line input too).
+void canvasText(int x, int y, const std::string& utf8, uint32_t rgb, uint32_t edge);
+
+// Key code (0-255) for an SDL scancode, or -1 when the game has no code for it (keycodes.cpp).
+int keyCodeForScancode(SDL_Scancode scancode);
+
+// Headless logs (headless.cpp): the canvas reports what it draws.
+void logText(int x, int y, const std::string& utf8, uint32_t color);
+void logImage(int x, int y, int handle, bool mirrored);
+void logClear();
+
+}  // namespace kit

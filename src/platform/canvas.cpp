@@ -1,0 +1,278 @@
+// The gfx operations, on whatever renderer the current backend provides.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/kit.h"
+
+namespace {
+
+struct Picture {
+    SDL_Texture* texture = nullptr;  // shared by the tiles of one file
+    SDL_Rect source{0, 0, 0, 0};
+};
+
+struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+};
+
+struct Canvas {
+    SDL_Renderer* renderer = nullptr;
+    std::vector<Picture> pictures;
+    std::vector<SDL_Texture*> textures;
+    TTF_Font* font = nullptr;
+    std::unordered_map<std::string, CachedText> textCache;
+    int blendAlpha = 255;  // 255 = no blending
+    Uint8 brightR = 255, brightG = 255, brightB = 255;
+};
+
+Canvas canvas;
+
+// Enough for every text of a few screens; beyond it the cache starts afresh.
+constexpr size_t kTextCacheLimit = 1024;
+
+const char* kFontCandidates[] = {
+    "font/unifont_jp.otf",
+#ifdef VORTMARK_FONT_BUILD_COPY
+    VORTMARK_FONT_BUILD_COPY,
+#endif
+#ifdef VORTMARK_FONT_SYSTEM
+    VORTMARK_FONT_SYSTEM,
+#endif
+};
+
+TTF_Font* openFont() {
+    for (const char* path : kFontCandidates) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        if (TTF_Font* font = TTF_OpenFont(path, 16)) {
+            TTF_SetFontHinting(font, TTF_HINTING_MONO);
+            return font;
+        }
+    }
+    return nullptr;
+}
+
+void clearTextCache() {
+    for (auto& entry : canvas.textCache) SDL_DestroyTexture(entry.second.texture);
+    canvas.textCache.clear();
+}
+
+bool ready() { return canvas.renderer != nullptr && kit::current() != nullptr && kit::current()->drawing(); }
+
+const Picture* pictureFor(int handle) {
+    if (handle < 0 || handle >= static_cast<int>(canvas.pictures.size())) return nullptr;
+    const Picture& p = canvas.pictures[static_cast<size_t>(handle)];
+    return p.texture ? &p : nullptr;
+}
+
+void drawPicture(int x, int y, int handle, bool transparent, bool mirrored) {
+    if (!ready()) return;
+    const Picture* p = pictureFor(handle);
+    if (!p) return;
+    kit::logImage(x, y, handle, mirrored);
+    SDL_Texture* t = p->texture;
+    bool blend = transparent || canvas.blendAlpha < 255;
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(canvas.blendAlpha));
+    SDL_SetTextureColorMod(t, canvas.brightR, canvas.brightG, canvas.brightB);
+    SDL_Rect dest{x, y, p->source.w, p->source.h};
+    SDL_RenderCopyEx(canvas.renderer, t, &p->source, &dest, 0.0, nullptr,
+                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+int addPicture(SDL_Texture* texture, SDL_Rect source) {
+    canvas.pictures.push_back({texture, source});
+    return static_cast<int>(canvas.pictures.size()) - 1;
+}
+
+SDL_Texture* loadTexture(const std::string& path, int* w, int* h) {
+    if (!canvas.renderer) return nullptr;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, surface);
+    if (texture) {
+        *w = surface->w;
+        *h = surface->h;
+        canvas.textures.push_back(texture);
+    }
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+CachedText* renderText(const std::string& utf8, uint32_t rgb) {
+    std::string key = std::to_string(rgb) + '\x1f' + utf8;
+    auto found = canvas.textCache.find(key);
+    if (found != canvas.textCache.end()) return &found->second;
+    if (!canvas.font || utf8.empty()) return nullptr;
+    if (canvas.textCache.size() >= kTextCacheLimit) clearTextCache();
+    SDL_Color c{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
+                static_cast<Uint8>(rgb & 0xFF), 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(canvas.font, utf8.c_str(), c);
+    if (!surface) return nullptr;
+    CachedText cached;
+    cached.texture = SDL_CreateTextureFromSurface(canvas.renderer, surface);
+    cached.w = surface->w;
+    cached.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!cached.texture) return nullptr;
+    return &canvas.textCache.emplace(key, cached).first->second;
+}
+
+void drawTextTexture(CachedText* t, int x, int y) {
+    SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(canvas.blendAlpha));
+    SDL_SetTextureColorMod(t->texture, canvas.brightR, canvas.brightG, canvas.brightB);
+    SDL_Rect dest{x, y, t->w, t->h};
+    SDL_RenderCopy(canvas.renderer, t->texture, nullptr, &dest);
+}
+
+}  // namespace
+
+namespace kit {
+
+void canvasStart(SDL_Renderer* renderer) {
+    canvas = Canvas{};
+    canvas.renderer = renderer;
+    if (!TTF_WasInit()) TTF_Init();
+    canvas.font = openFont();
+}
+
+void canvasStop() {
+    clearTextCache();
+    for (SDL_Texture* t : canvas.textures) SDL_DestroyTexture(t);
+    if (canvas.font) TTF_CloseFont(canvas.font);
+    canvas = Canvas{};
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+void canvasText(int x, int y, const std::string& utf8, uint32_t rgb, uint32_t edge) {
+    if (!canvas.renderer) return;
+    if (edge != gfx::kNoEdge) {
+        if (CachedText* outline = renderText(utf8, edge)) {
+            static const int offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+            for (const auto& o : offsets) drawTextTexture(outline, x + o[0], y + o[1]);
+        }
+    }
+    if (CachedText* t = renderText(utf8, rgb)) drawTextTexture(t, x, y);
+}
+
+}  // namespace kit
+
+namespace gfx {
+
+Color color(int r, int g, int b) {
+    return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) | static_cast<Color>(b & 0xFF);
+}
+
+void setTarget(int) {
+    // Drawing always goes to the back buffer of the current backend.
+}
+
+void clear() {
+    kit::logClear();
+    if (!ready()) return;
+    SDL_SetRenderDrawBlendMode(canvas.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(canvas.renderer);
+}
+
+void present() {
+    if (kit::current()) kit::current()->present();
+}
+
+void rect(int x1, int y1, int x2, int y2, Color c, bool filled) {
+    if (!ready() || x2 <= x1 || y2 <= y1) return;
+    Uint8 r = static_cast<Uint8>(((c >> 16) & 0xFF) * canvas.brightR / 255);
+    Uint8 g = static_cast<Uint8>(((c >> 8) & 0xFF) * canvas.brightG / 255);
+    Uint8 b = static_cast<Uint8>((c & 0xFF) * canvas.brightB / 255);
+    bool blend = canvas.blendAlpha < 255;
+    SDL_SetRenderDrawBlendMode(canvas.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(canvas.renderer, r, g, b, static_cast<Uint8>(canvas.blendAlpha));
+    SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
+    if (filled)
+        SDL_RenderFillRect(canvas.renderer, &area);
+    else
+        SDL_RenderDrawRect(canvas.renderer, &area);
+}
+
+void image(int x, int y, int handle, bool transparent) { drawPicture(x, y, handle, transparent, false); }
+
+void imageMirrored(int x, int y, int handle, bool transparent) { drawPicture(x, y, handle, transparent, true); }
+
+int loadImage(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_Texture* texture = loadTexture(path, &w, &h);
+    if (!texture) return -1;
+    return addPicture(texture, SDL_Rect{0, 0, w, h});
+}
+
+int imageSize(int handle, int* width, int* height) {
+    const Picture* p = pictureFor(handle);
+    if (!p) return -1;
+    if (width) *width = p->source.w;
+    if (height) *height = p->source.h;
+    return 0;
+}
+
+int loadTiles(const std::string& path, int count, int across, int down, int w, int h, std::vector<int>& handles) {
+    handles.assign(static_cast<size_t>(count > 0 ? count : 0), -1);
+    int pw = 0, ph = 0;
+    SDL_Texture* texture = loadTexture(path, &pw, &ph);
+    if (!texture) return -1;
+    if (w <= 0 || h <= 0) return -1;
+    for (int i = 0; i < count; ++i) {
+        if (across <= 0) break;
+        int col = i % across;
+        int row = i / across;
+        if (row >= down) break;
+        SDL_Rect source{col * w, row * h, w, h};
+        // A tile the picture cannot hold stays without a handle.
+        if (source.x + w > pw || source.y + h > ph) continue;
+        handles[static_cast<size_t>(i)] = addPicture(texture, source);
+    }
+    return 0;
+}
+
+void setBlend(int mode, int param) {
+    if (mode == 0) {
+        canvas.blendAlpha = 255;
+    } else {
+        canvas.blendAlpha = param < 0 ? 0 : (param > 255 ? 255 : param);
+    }
+}
+
+void setBrightness(int r, int g, int b) {
+    auto clamp = [](int v) { return static_cast<Uint8>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+    canvas.brightR = clamp(r);
+    canvas.brightG = clamp(g);
+    canvas.brightB = clamp(b);
+}
+
+void text(int x, int y, const std::string& s, Color c, Color edge) {
+    if (!kit::current() || !kit::current()->drawing()) return;
+    kit::logText(x, y, s, c);
+    kit::canvasText(x, y, s, c, edge);
+}
+
+void textf(int x, int y, Color c, const char* format, ...) {
+    if (!kit::current() || !kit::current()->drawing()) return;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    text(x, y, buffer, c, kNoEdge);
+}
+
+}  // namespace gfx

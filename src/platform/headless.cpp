@@ -1,0 +1,204 @@
+// The headless backend: a software renderer on a 640 x 480 surface, a virtual clock and
+// scripted input. Its state outlives one sys::init()/sys::end() pair so a test can script
+// before starting the kit.
+#include "platform/headless.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/kit.h"
+
+namespace {
+
+struct LineAnswer {
+    int result = 0;
+    std::string text;
+};
+
+struct Script {
+    std::array<uint8_t, 256> keys{};
+    std::array<uint32_t, 3> pads{};
+    int padCount = 0;
+    int ticks = 0;
+    int autoAdvance = 16;
+    bool closeRequested = false;
+    bool drawing = true;
+    std::deque<int> messageAnswers;
+    std::deque<LineAnswer> stringAnswers;
+    std::deque<int> numberAnswers;
+    std::vector<headless::MessageShown> messages;
+    std::vector<headless::LineInputShown> lineInputs;
+    std::vector<headless::TextShown> texts;
+    std::vector<headless::ImageDrawn> images;
+    int frames = 0;
+};
+
+Script script;
+
+class HeadlessBackend : public kit::Backend {
+public:
+    int start(const std::string&) override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) return -1;
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+            return -1;
+        }
+        return 0;
+    }
+    void stop() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        renderer_ = nullptr;
+        surface_ = nullptr;
+    }
+    SDL_Renderer* renderer() override { return renderer_; }
+    void present() override {
+        ++script.frames;
+        script.ticks += script.autoAdvance;
+    }
+    int pump() override {
+        if (script.closeRequested) closed_ = true;
+        return closed_ ? -1 : 0;
+    }
+    int ticks() override { return script.ticks & 0x7FFFFFFF; }
+    void keys(uint8_t out[256]) override {
+        for (int i = 0; i < 256; ++i) out[i] = script.keys[static_cast<size_t>(i)];
+    }
+    uint32_t pad(int index) override {
+        if (index < 1 || index > 2 || index > script.padCount) return 0;
+        return script.pads[static_cast<size_t>(index)];
+    }
+    int padCount() override { return script.padCount; }
+    int messageBox(const std::string& text, const std::string& caption, int style) override {
+        script.messages.push_back({text, caption, style});
+        if (!script.messageAnswers.empty()) {
+            int answer = script.messageAnswers.front();
+            script.messageAnswers.pop_front();
+            return answer;
+        }
+        return style == sys::kBoxYesNoDefaultNo ? sys::kIdNo : sys::kIdOk;
+    }
+    int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) override {
+        script.lineInputs.push_back({x, y, false});
+        if (script.stringAnswers.empty()) return 2;
+        LineAnswer answer = script.stringAnswers.front();
+        script.stringAnswers.pop_front();
+        if (answer.result == 1) {
+            std::string cp932;
+            // The same limits as the window's entry: CP932 only, at most maxBytes bytes.
+            if (!sys::utf8ToCp932(answer.text, cp932) || static_cast<int>(cp932.size()) > maxBytes) return -1;
+            out = answer.text;
+        }
+        return answer.result;
+    }
+    int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) override {
+        script.lineInputs.push_back({x, y, true});
+        if (script.numberAnswers.empty()) return maxValue + 1;
+        int answer = script.numberAnswers.front();
+        script.numberAnswers.pop_front();
+        return answer;
+    }
+    bool drawing() const override { return script.drawing; }
+    SDL_Surface* surface() { return surface_; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool closed_ = false;
+};
+
+HeadlessBackend* activeHeadless() {
+    return dynamic_cast<HeadlessBackend*>(kit::current());
+}
+
+}  // namespace
+
+namespace kit {
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+void logText(int x, int y, const std::string& utf8, uint32_t color) {
+    if (activeHeadless()) script.texts.push_back({x, y, utf8, color});
+}
+
+void logImage(int x, int y, int handle, bool mirrored) {
+    if (activeHeadless()) script.images.push_back({x, y, handle, mirrored});
+}
+
+void logClear() {
+    script.texts.clear();
+    script.images.clear();
+}
+
+}  // namespace kit
+
+namespace headless {
+
+void use() {
+    reset();
+    kit::chooseHeadless(true);
+}
+
+void reset() { script = Script{}; }
+
+void setKey(int code, bool down) {
+    if (code >= 0 && code < 256) script.keys[static_cast<size_t>(code)] = down ? 1 : 0;
+}
+
+void clearKeys() { script.keys.fill(0); }
+
+void setPad(int index, uint32_t bits) {
+    if (index < 1 || index > 2) return;
+    script.pads[static_cast<size_t>(index)] = bits;
+    if (script.padCount < index) script.padCount = index;
+}
+
+void setPadCount(int count) { script.padCount = count; }
+
+void setTicks(int ms) { script.ticks = ms; }
+void advance(int ms) { script.ticks += ms; }
+void setAutoAdvance(int msPerFrame) { script.autoAdvance = msPerFrame; }
+void requestClose() { script.closeRequested = true; }
+void setDrawing(bool on) { script.drawing = on; }
+
+void queueMessageAnswer(int answer) { script.messageAnswers.push_back(answer); }
+void queueLineString(int result, const std::string& utf8) { script.stringAnswers.push_back({result, utf8}); }
+void queueLineNumber(int result) { script.numberAnswers.push_back(result); }
+
+const std::vector<MessageShown>& messages() { return script.messages; }
+void clearMessages() { script.messages.clear(); }
+const std::vector<LineInputShown>& lineInputs() { return script.lineInputs; }
+const std::vector<TextShown>& texts() { return script.texts; }
+const std::vector<ImageDrawn>& images() { return script.images; }
+
+bool shown(const std::string& utf8) {
+    for (const TextShown& t : script.texts)
+        if (t.text.find(utf8) != std::string::npos) return true;
+    return false;
+}
+
+uint32_t pixel(int x, int y) {
+    HeadlessBackend* b = activeHeadless();
+    if (!b || x < 0 || y < 0 || x >= 640 || y >= 480) return 0;
+    SDL_Rect area{x, y, 1, 1};
+    uint32_t value = 0;
+    SDL_RenderReadPixels(b->renderer(), &area, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+    return value & 0xFFFFFF;
+}
+
+bool savePng(const std::string& path) {
+    HeadlessBackend* b = activeHeadless();
+    if (!b) return false;
+    return IMG_SavePNG(b->surface(), path.c_str()) == 0;
+}
+
+int framesPresented() { return script.frames; }
+
+}  // namespace headless

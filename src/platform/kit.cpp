@@ -1,0 +1,110 @@
+// The sys and in operations: they hand every call to the backend chosen at start-up.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/kit.h"
+
+namespace {
+
+std::unique_ptr<kit::Backend> active;
+bool headlessChosen = false;
+std::string windowTitle = "Vortmark";
+
+}  // namespace
+
+namespace kit {
+
+Backend* current() { return active.get(); }
+
+void chooseHeadless(bool on) { headlessChosen = on; }
+
+}  // namespace kit
+
+namespace sys {
+
+void windowed(int) {
+    // The game only ever runs in a window.
+}
+
+void setTitle(const std::string& title) { windowTitle = title; }
+
+int init() {
+    if (active) return 0;
+    std::unique_ptr<kit::Backend> backend = headlessChosen ? kit::makeHeadlessBackend() : kit::makeSdlBackend();
+    if (backend->start(windowTitle) != 0) return -1;
+    active = std::move(backend);
+    kit::canvasStart(active->renderer());
+    return 0;
+}
+
+void end() {
+    if (!active) return;
+    kit::canvasStop();
+    active->stop();
+    active.reset();
+    headlessChosen = false;
+}
+
+int pump() { return active ? active->pump() : -1; }
+
+int ticks() { return active ? active->ticks() : 0; }
+
+int messageBox(const std::string& text, const std::string& caption, int style) {
+    if (!active) {
+        std::cerr << caption << ": " << text << "\n";
+        return style == kBoxYesNoDefaultNo ? kIdNo : kIdOk;
+    }
+    return active->messageBox(text, caption, style);
+}
+
+bool listFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& names) {
+    names.clear();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return false;
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    const std::string wanted = lower(extension);
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (name.size() > wanted.size() && lower(name.substr(name.size() - wanted.size())) == wanted)
+            names.push_back(name);
+    }
+    if (ec) return false;
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+}  // namespace sys
+
+namespace in {
+
+void keys(uint8_t out[256]) {
+    std::memset(out, 0, 256);
+    if (active) active->keys(out);
+}
+
+uint32_t pad(int index) { return active ? active->pad(index) : 0; }
+
+int padCount() { return active ? active->padCount() : 0; }
+
+int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) {
+    if (!active) return -1;
+    return active->lineString(x, y, maxBytes, out, cancelAllowed);
+}
+
+int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) {
+    if (!active) return -1;
+    return active->lineNumber(x, y, minValue, maxValue, cancelAllowed);
+}
+
+}  // namespace in

@@ -1,0 +1,311 @@
+// The game's window: an SDL window with a 640 x 480 canvas texture scaled into it, keyboard,
+// game controllers with hot-plug, message boxes and the modal line input.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/controllers.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr Uint64 kFrameMicros = 1000000 / 60;
+
+bool isHeadlessVideoDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+class SdlBackend : public kit::Backend {
+public:
+    int start(const std::string& title) override;
+    void stop() override;
+    SDL_Renderer* renderer() override { return renderer_; }
+    void present() override;
+    int pump() override;
+    int ticks() override { return static_cast<int>(SDL_GetTicks() & 0x7FFFFFFF); }
+    void keys(uint8_t out[256]) override;
+    uint32_t pad(int index) override { return controllers_.bits(index); }
+    int padCount() override { return controllers_.count(); }
+    int messageBox(const std::string& text, const std::string& caption, int style) override;
+    int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) override;
+    int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) override;
+
+private:
+    // Runs the modal entry; accept decides whether an appended piece of text may stay.
+    enum class EntryEnd { Confirmed, Cancelled, Closed };
+    EntryEnd runEntry(int x, int y, bool cancelAllowed, std::string& text, bool (*accept)(const std::string&, void*),
+                      void* context, int fieldWidth);
+    void showFrame();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;
+    kit::Controllers controllers_;
+    bool closed_ = false;
+    Uint64 lastPresent_ = 0;
+};
+
+int SdlBackend::start(const std::string& title) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
+        std::cerr << "Vortmark: cannot open a window: " << SDL_GetError() << "\n";
+        return -1;
+    }
+    // Without a display SDL would quietly open an invisible window; a player would see nothing.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (isHeadlessVideoDriver(SDL_GetCurrentVideoDriver()) && !isHeadlessVideoDriver(chosen)) {
+        std::cerr << "Vortmark needs a display to open its window (try: xvfb-run -a make run).\n";
+        SDL_Quit();
+        return -1;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        std::cerr << "Vortmark: cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return -1;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        std::cerr << "Vortmark: cannot draw into the window: " << SDL_GetError() << "\n";
+        stop();
+        return -1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    if (!canvas_) {
+        std::cerr << "Vortmark: cannot draw into the window: " << SDL_GetError() << "\n";
+        stop();
+        return -1;
+    }
+    SDL_SetRenderTarget(renderer_, canvas_);
+    // SDL starts with text input on; letters typed during play must not turn into text events.
+    SDL_StopTextInput();
+    controllers_.openAll();
+    lastPresent_ = SDL_GetPerformanceCounter();
+    return 0;
+}
+
+void SdlBackend::stop() {
+    controllers_.closeAll();
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    canvas_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+void SdlBackend::showFrame() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(canvas_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvas_, 255);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    // Vsync is not everywhere (software renderers, some X servers): never run faster than 60 Hz.
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 elapsedMicros = (now - lastPresent_) * 1000000 / frequency;
+    if (elapsedMicros < kFrameMicros) SDL_Delay(static_cast<Uint32>((kFrameMicros - elapsedMicros) / 1000));
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::present() { showFrame(); }
+
+int SdlBackend::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) closed_ = true;
+        controllers_.handle(e);
+    }
+    return closed_ ? -1 : 0;
+}
+
+void SdlBackend::keys(uint8_t out[256]) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int sc = 0; sc < count; ++sc) {
+        if (!state[sc]) continue;
+        int code = kit::keyCodeForScancode(static_cast<SDL_Scancode>(sc));
+        if (code >= 0 && code < 256) out[code] = 1;
+    }
+}
+
+int SdlBackend::messageBox(const std::string& text, const std::string& caption, int style) {
+    bool yesNo = style == sys::kBoxYesNoDefaultNo;
+    SDL_MessageBoxButtonData okButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, sys::kIdOk, "OK"}};
+    SDL_MessageBoxButtonData yesNoButtons[] = {
+        {0, sys::kIdYes, "はい"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, sys::kIdNo, "いいえ"}};
+    SDL_MessageBoxData data{};
+    data.flags = yesNo ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
+    data.window = window_;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = yesNo ? 2 : 1;
+    data.buttons = yesNo ? yesNoButtons : okButtons;
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || (answer != sys::kIdOk && answer != sys::kIdYes && answer != sys::kIdNo)) {
+        std::cerr << caption << ": " << text << "\n";
+        return yesNo ? sys::kIdNo : sys::kIdOk;
+    }
+    return answer;
+}
+
+// Drops the last UTF-8 character of text.
+void popCharacter(std::string& text) {
+    if (text.empty()) return;
+    size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+}
+
+SdlBackend::EntryEnd SdlBackend::runEntry(int x, int y, bool cancelAllowed, std::string& text,
+                                          bool (*accept)(const std::string&, void*), void* context, int fieldWidth) {
+    // Keep what the frame had drawn so far and draw the field over it on every pass.
+    SDL_Texture* snapshot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    if (snapshot) {
+        SDL_SetRenderTarget(renderer_, snapshot);
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
+    SDL_Rect area{x, y, fieldWidth, 16};
+    SDL_SetTextInputRect(&area);
+    SDL_StartTextInput();
+    std::string composition;
+    EntryEnd end = EntryEnd::Cancelled;
+    bool running = true;
+    while (running) {
+        SDL_Event e;
+        while (running && SDL_PollEvent(&e)) {
+            controllers_.handle(e);
+            switch (e.type) {
+                case SDL_QUIT:
+                    closed_ = true;
+                    end = EntryEnd::Closed;
+                    running = false;
+                    break;
+                case SDL_TEXTINPUT: {
+                    std::string candidate = text + e.text.text;
+                    if (accept(candidate, context)) text = candidate;
+                    composition.clear();
+                    break;
+                }
+                case SDL_TEXTEDITING:
+                    composition = e.edit.text;
+                    break;
+                case SDL_KEYDOWN:
+                    if (!composition.empty()) break;  // the input method owns the keys meanwhile
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                        popCharacter(text);
+                    } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                        end = EntryEnd::Confirmed;
+                        running = false;
+                    } else if (e.key.keysym.sym == SDLK_ESCAPE && cancelAllowed) {
+                        end = EntryEnd::Cancelled;
+                        running = false;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (snapshot) SDL_RenderCopy(renderer_, snapshot, nullptr, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 16, 24, 48, 255);
+        SDL_Rect box{x - 2, y - 2, fieldWidth + 4, 20};
+        SDL_RenderFillRect(renderer_, &box);
+        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+        SDL_RenderDrawRect(renderer_, &box);
+        std::string shownText = text + composition;
+        kit::canvasText(x, y, shownText, 0xFFFFFF, gfx::kNoEdge);
+        // A caret after the text; the byte count of UTF-8 is not the pixel width, so measure by
+        // the same rule the game lays out with: 8 px per CP932 byte.
+        int caretX = x + 8 * sys::cp932Length(shownText);
+        if ((SDL_GetTicks() / 400) % 2 == 0) {
+            SDL_Rect caret{caretX, y, 2, 16};
+            SDL_RenderFillRect(renderer_, &caret);
+        }
+        showFrame();
+    }
+    SDL_StopTextInput();
+    if (snapshot) {
+        SDL_RenderCopy(renderer_, snapshot, nullptr, nullptr);
+        SDL_DestroyTexture(snapshot);
+    }
+    return end;
+}
+
+struct StringLimit {
+    int maxBytes;
+};
+
+bool acceptString(const std::string& candidate, void* context) {
+    const StringLimit* limit = static_cast<const StringLimit*>(context);
+    std::string cp932;
+    return sys::utf8ToCp932(candidate, cp932) && static_cast<int>(cp932.size()) <= limit->maxBytes;
+}
+
+struct NumberLimit {
+    int minValue;
+    int maxValue;
+};
+
+bool acceptNumber(const std::string& candidate, void* context) {
+    const NumberLimit* limit = static_cast<const NumberLimit*>(context);
+    if (candidate.size() > 11) return false;
+    for (size_t i = 0; i < candidate.size(); ++i) {
+        char c = candidate[i];
+        if (c == '-' && i == 0 && limit->minValue < 0) continue;
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+int SdlBackend::lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) {
+    StringLimit limit{maxBytes};
+    std::string text;
+    EntryEnd end = runEntry(x, y, cancelAllowed, text, acceptString, &limit, 8 * maxBytes);
+    if (end != EntryEnd::Confirmed) return end == EntryEnd::Cancelled ? 2 : -1;
+    out = text;
+    return 1;
+}
+
+int SdlBackend::lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) {
+    NumberLimit limit{minValue, maxValue};
+    for (;;) {
+        std::string text;
+        EntryEnd end = runEntry(x, y, cancelAllowed, text, acceptNumber, &limit, 8 * 12);
+        if (end == EntryEnd::Cancelled) return maxValue + 1;
+        if (end == EntryEnd::Closed) return -1;
+        if (text.empty() || text == "-") continue;  // nothing to confirm yet
+        long long value = std::strtoll(text.c_str(), nullptr, 10);
+        if (value < minValue) value = minValue;
+        if (value > maxValue) value = maxValue;
+        return static_cast<int>(value);
+    }
+}
+
+}  // namespace
+
+namespace kit {
+
+std::unique_ptr<Backend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace kit
