@@ -1,0 +1,183 @@
+#include "data/map_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/kit.h"
+
+namespace {
+
+const char* kListFailed = "ファイルの取得に失敗しました";
+const char* kReadFailed = "マップの読み込みに失敗しました";
+const char* kCaption = "エラー";
+const std::string kMapFolder = "mapdata";
+const std::string kMapExtension = ".vmk";
+
+// Anything longer is out of every range we accept; saturating keeps the parse overflow-free.
+constexpr long long kNumberCeiling = 1LL << 40;
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+enum class Token { Number, End, NotNumber };
+
+// Reads decimal integers the way "%d" does (whitespace skipped, optional sign), counting lines
+// so that a fault can name where it is.
+class NumberReader {
+public:
+    explicit NumberReader(FILE* file) : file_(file) {}
+
+    Token next(long long& value, std::string& found) {
+        int c = std::getc(file_);
+        while (c != EOF && isSpace(c)) {
+            if (c == '\n') ++line_;
+            c = std::getc(file_);
+        }
+        if (c == EOF) return Token::End;
+        tokenLine_ = line_;
+        bool negative = false;
+        std::string text;
+        if (c == '-' || c == '+') {
+            negative = c == '-';
+            text += static_cast<char>(c);
+            c = std::getc(file_);
+        }
+        long long magnitude = 0;
+        int digits = 0;
+        while (c != EOF && c >= '0' && c <= '9') {
+            magnitude = std::min(magnitude * 10 + (c - '0'), kNumberCeiling);
+            ++digits;
+            c = std::getc(file_);
+        }
+        if (digits == 0) {
+            while (c != EOF && !isSpace(c) && text.size() < 16) {
+                text += static_cast<char>(c);
+                c = std::getc(file_);
+            }
+            found = printable(text);
+            return Token::NotNumber;
+        }
+        if (c != EOF) std::ungetc(c, file_);
+        value = negative ? -magnitude : magnitude;
+        return Token::Number;
+    }
+
+    // Line of the last token looked at (the first line before any).
+    int tokenLine() const { return tokenLine_; }
+
+private:
+    static bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static std::string printable(const std::string& text) {
+        std::string out;
+        for (char ch : text) out += (ch >= 0x20 && ch < 0x7F) ? ch : '?';
+        return out;
+    }
+
+    FILE* file_;
+    int line_ = 1;
+    int tokenLine_ = 1;
+};
+
+std::string cellName(int x, int y) { return "マス(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+}  // namespace
+
+Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, MapFault& fault) {
+    fault = MapFault{};
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        fault.problem = "ファイルを開けません";
+        return {};
+    }
+    NumberReader reader(file.get());
+    long long value = 0;
+    std::string found;
+
+    long long size[2] = {0, 0};
+    for (long long& side : size) {
+        Token got = reader.next(value, found);
+        if (got != Token::Number) {
+            fault.line = got == Token::End ? 0 : reader.tokenLine();
+            fault.problem = "先頭に幅と高さの2つの数値がありません";
+            return {};
+        }
+        side = value;
+    }
+    const long long width = size[0];
+    const long long height = size[1];
+    if (width < 1 || height < 1 || width > kMaxMapSide || height > kMaxMapSide) {
+        fault.line = reader.tokenLine();
+        fault.problem = "幅と高さは1から" + std::to_string(kMaxMapSide) + "です(幅" + std::to_string(width) +
+                        " 高さ" + std::to_string(height) + ")";
+        return {};
+    }
+
+    const long long rows = static_cast<long long>(terrainTypes.size());
+    Grid grid(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width), 0));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Token got = reader.next(value, found);
+            if (got == Token::End) {
+                fault.line = reader.tokenLine();
+                fault.problem = "ファイルが途中で終わっています: " + cellName(x, y) + "から先の地形番号がありません";
+                return {};
+            }
+            if (got == Token::NotNumber) {
+                fault.line = reader.tokenLine();
+                fault.problem = cellName(x, y) + "の地形番号が数値ではありません: \"" + found + "\"";
+                return {};
+            }
+            if (value < 0 || value >= rows) {
+                fault.line = reader.tokenLine();
+                fault.problem = cellName(x, y) + "の地形番号" + std::to_string(value) + "は地形表にありません(0から" +
+                                std::to_string(rows - 1) + ")";
+                return {};
+            }
+            grid[y][x] = static_cast<int>(value);
+        }
+    }
+    return grid;
+}
+
+bool listMapNames(std::vector<std::string>& names) {
+    names.clear();
+    std::vector<std::string> files;
+    if (sys::listFiles(kMapFolder, kMapExtension, files)) {
+        // The kit hands back only names longer than the extension that end with it.
+        for (const std::string& file : files)
+            if (file.size() > kMapExtension.size()) names.push_back(file.substr(0, file.size() - kMapExtension.size()));
+    }
+    if (names.empty()) {
+        sys::messageBox(kListFailed, kCaption, sys::kBoxOk);
+        return false;
+    }
+    return true;
+}
+
+Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool report) {
+    MapFault fault;
+    Grid grid = parseMapFile(kMapFolder + "/" + name + kMapExtension, terrainTypes, fault);
+    if (grid.empty() && report) sys::messageBox(kReadFailed, kCaption, sys::kBoxOk);
+    return grid;
+}
+
+void buildMapFromGrid(const TerrainTable& terrainTypes, const Grid& grid, GameMap& map) {
+    for (size_t y = 0; y < grid.size(); ++y) {
+        std::vector<MapCell> row;
+        row.reserve(grid[y].size());
+        for (size_t x = 0; x < grid[y].size(); ++x) {
+            const TerrainType& t = terrainTypes[grid[y][x]];
+            row.push_back(MapCell{static_cast<int>(x), static_cast<int>(y), grid[y][x], t.durability, t.image});
+        }
+        map.push_back(std::move(row));
+    }
+}
+
+int buildMap(const TerrainTable& terrainTypes, const std::string& name, GameMap& map) {
+    Grid grid = readMapFile(name, terrainTypes);
+    if (grid.empty()) return -1;
+    buildMapFromGrid(terrainTypes, grid, map);
+    return 0;
+}

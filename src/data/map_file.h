@@ -1,0 +1,38 @@
+// Map files: "mapdata/<name>.vmk", a width and a height and then the terrain row number of every
+// cell, row by row. Numbers are separated by any whitespace; line breaks carry no meaning.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+// Larger maps are refused, so a damaged or hostile file cannot make us allocate without bound.
+constexpr int kMaxMapSide = 256;
+
+// Why a map file could not be read: the line (1-based; 0 = the file as a whole) and a
+// description for the data checker. The player only ever sees the one short message.
+struct MapFault {
+    int line = 0;
+    std::string problem;
+};
+
+// Reads the grid of the map file at path. An empty grid means failure, described in fault.
+// Refused: an unreadable file, a width or height outside 1..kMaxMapSide, fewer cells than
+// width x height, a cell that is no number or names no row of terrainTypes.
+Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, MapFault& fault);
+
+// The map names (file names without ".vmk") in "mapdata", sorted by name. Reports
+// "ファイルの取得に失敗しました" and returns false when the folder cannot be read or holds no map.
+bool listMapNames(std::vector<std::string>& names);
+
+// Reads "mapdata/<name>.vmk". On failure returns an empty grid and, with report set, tells the
+// player "マップの読み込みに失敗しました".
+Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool report = true);
+
+// Appends the cells of map <name> to map (which should be empty): 0, or -1 when the file cannot
+// be read (reported; the map is left as it was).
+int buildMap(const TerrainTable& terrainTypes, const std::string& name, GameMap& map);
+
+// The cells of a grid read from a map file: terrain, durability and tile of their rows.
+void buildMapFromGrid(const TerrainTable& terrainTypes, const Grid& grid, GameMap& map);
