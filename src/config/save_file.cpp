@@ -1,0 +1,189 @@
+#include "config/save_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "config/atomic_file.h"
+#include "config/number_stream.h"
+#include "platform/kit.h"
+
+namespace {
+
+// The game's own text-mode files have always ended their lines CR LF.
+constexpr const char* kLineEnd = "\r\n";
+
+// Which cells carry a durability line is decided by the row they hold, by writer and reader alike.
+bool isDamageableRow(const TerrainTable& terrainTypes, int row) {
+    return row >= 0 && row < static_cast<int>(terrainTypes.size()) &&
+           terrainTypes[static_cast<size_t>(row)].durability != -1;
+}
+
+void appendLine(std::string& text, const char* format, int a) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, format, a);
+    text += buffer;
+}
+
+// The match as read from a file, held apart until every check has passed.
+struct LoadedMatch {
+    int sideToMove = 0;
+    GameMap map;
+    int funds[2] = {0, 0};
+    int playerType[2] = {0, 0};
+    UnitLists units;
+};
+
+int highestDurability(const TerrainTable& terrainTypes) {
+    int highest = 0;
+    for (const TerrainType& row : terrainTypes) highest = std::max(highest, row.durability);
+    return highest;
+}
+
+// The map, read row by row after the side to move.
+bool parseMap(NumberStream& in, const TerrainTable& terrainTypes, GameMap& map) {
+    int width = 0;
+    int height = 0;
+    if (!readNumber(in, width) || !readNumber(in, height)) return false;
+    if (width < 1 || width > kMaxSavedMapSize || height < 1 || height > kMaxSavedMapSize) return false;
+    map.assign(static_cast<size_t>(height), {});
+    for (int y = 0; y < height; ++y) {
+        std::vector<MapCell>& row = map[static_cast<size_t>(y)];
+        row.reserve(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            int terrain = 0;
+            if (!readNumber(in, terrain)) return false;
+            if (terrain < 0 || terrain >= static_cast<int>(terrainTypes.size())) return false;
+            const TerrainType& type = terrainTypes[static_cast<size_t>(terrain)];
+            row.push_back(MapCell{x, y, terrain, type.durability, type.image});
+        }
+    }
+    // A cell never holds more than some row of the table gives (capture keeps the durability a
+    // cell had under its old row); -1 can survive a capture out of an indestructible row.
+    const int highest = highestDurability(terrainTypes);
+    for (std::vector<MapCell>& row : map) {
+        for (MapCell& cell : row) {
+            if (!isDamageableRow(terrainTypes, cell.terrain)) continue;
+            if (!readNumber(in, cell.durability)) return false;
+            if (cell.durability != -1 && (cell.durability < 1 || cell.durability > highest)) return false;
+        }
+    }
+    return true;
+}
+
+// A unit as the game itself could have left it: on the map, of a known type, alive, and within
+// its type's hit points, fuel and ammunition.
+bool parseUnit(NumberStream& in, int side, const GameMap& map, const UnitTypeTable& unitTypes, Unit& unit) {
+    int acted = 0;
+    if (!readNumber(in, unit.x) || !readNumber(in, unit.y) || !readNumber(in, acted) || !readNumber(in, unit.type) ||
+        !readNumber(in, unit.hp) || !readNumber(in, unit.fuel) || !readNumber(in, unit.ammo))
+        return false;
+    if (unit.x < 0 || unit.x >= mapWidth(map) || unit.y < 0 || unit.y >= mapHeight(map)) return false;
+    if (unit.type < 0 || unit.type >= static_cast<int>(unitTypes.size())) return false;
+    const UnitType& type = unitTypes[static_cast<size_t>(unit.type)];
+    if (unit.hp < 1 || unit.hp > type.maxHp) return false;
+    if (unit.fuel < 0 || unit.fuel > type.maxFuel) return false;
+    if (unit.ammo < 0 || unit.ammo > type.maxAmmo) return false;
+    // Only 1 means acted; any other number loads as not acted, as it always has.
+    unit.acted = acted == 1;
+    unit.image = type.images[static_cast<size_t>(side)];
+    return true;
+}
+
+bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
+               LoadedMatch& match) {
+    if (!readNumber(in, match.sideToMove) || (match.sideToMove != 0 && match.sideToMove != 1)) return false;
+    if (!parseMap(in, terrainTypes, match.map)) return false;
+    for (int side = 0; side < 2; ++side) {
+        if (!readNumber(in, match.funds[side]) || !readNumber(in, match.playerType[side])) return false;
+        if (match.funds[side] < 0) return false;
+        if (match.playerType[side] != Human && match.playerType[side] != Computer) return false;
+    }
+    for (int side = 0; side < 2; ++side) {
+        int count = 0;
+        if (!readNumber(in, count) || count < 0 || count > kUnitLimit) return false;
+        std::vector<Unit>& list = match.units[static_cast<size_t>(side)];
+        list.resize(static_cast<size_t>(count));
+        for (Unit& unit : list)
+            if (!parseUnit(in, side, match.map, unitTypes, unit)) return false;
+    }
+    return true;
+}
+
+void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
+
+}  // namespace
+
+std::string formatSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
+                           const UnitLists& units, int sideToMove) {
+    std::string text;
+    text.reserve(64 + static_cast<size_t>(mapWidth(map)) * static_cast<size_t>(mapHeight(map)) * 8);
+    appendLine(text, "%d", sideToMove);
+    text += kLineEnd;
+    appendLine(text, "%d ", mapWidth(map));
+    appendLine(text, "%d", mapHeight(map));
+    text += kLineEnd;
+    for (const std::vector<MapCell>& row : map) {
+        for (size_t x = 0; x < row.size(); ++x) {
+            appendLine(text, "%2d", row[x].terrain);
+            text += x + 1 < row.size() ? " " : kLineEnd;
+        }
+    }
+    for (const std::vector<MapCell>& row : map) {
+        for (const MapCell& cell : row) {
+            if (!isDamageableRow(terrainTypes, cell.terrain)) continue;
+            appendLine(text, "%d", cell.durability);
+            text += kLineEnd;
+        }
+    }
+    for (const Player& player : players) {
+        appendLine(text, "%d ", player.funds);
+        appendLine(text, "%d", player.type);
+        text += kLineEnd;
+    }
+    for (const std::vector<Unit>& list : units) {
+        appendLine(text, "%d", static_cast<int>(list.size()));
+        text += kLineEnd;
+        for (const Unit& unit : list) {
+            appendLine(text, "%d ", unit.x);
+            appendLine(text, "%d ", unit.y);
+            text += unit.acted ? "1 " : "0 ";
+            appendLine(text, "%d ", unit.type);
+            appendLine(text, "%d ", unit.hp);
+            appendLine(text, "%d ", unit.fuel);
+            appendLine(text, "%d", unit.ammo);
+            text += kLineEnd;
+        }
+    }
+    return text;
+}
+
+int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
+                  const UnitLists& units, int sideToMove, const std::string& path) {
+    const std::string text = formatSaveFile(players, map, terrainTypes, units, sideToMove);
+    if (!writeTemporaryFile(path, text) || !replaceWithTemporaryFile(path)) {
+        showError("セーブに失敗しました");
+        return -1;
+    }
+    return 0;
+}
+
+int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
+                 const UnitTypeTable& unitTypes, const std::string& path) {
+    NumberStream in;
+    if (!openNumberStream(in, path)) {
+        showError("セーブファイルが存在しないか読み込みに失敗しました");
+        return -1;
+    }
+    LoadedMatch match;
+    if (!parseSave(in, terrainTypes, unitTypes, match)) {
+        showError("セーブファイルの読み込みに失敗しました");
+        return -1;
+    }
+    map = std::move(match.map);
+    units = std::move(match.units);
+    for (int side = 0; side < 2; ++side) {
+        players[static_cast<size_t>(side)].funds = match.funds[side];
+        players[static_cast<size_t>(side)].type = match.playerType[side];
+    }
+    return match.sideToMove;
+}

@@ -1,0 +1,26 @@
+// The one saved match, gamedata/savedata.vmk: terrain and durability of the map, funds and
+// player type of both sides, every unit, and whose turn it is. Names, cursors and modes are not
+// kept; a loaded match has the new-match values for them.
+#pragma once
+
+#include <string>
+
+#include "data/records.h"
+
+constexpr const char* kSavePath = "gamedata/savedata.vmk";
+// A loaded map is at most this many cells each way.
+constexpr int kMaxSavedMapSize = 256;
+
+// Replaces the save with the match. 0 when written; -1 (after telling the player) when any part
+// of the writing failed, in which case the previous save is still there, unchanged.
+int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
+                  const UnitLists& units, int sideToMove, const std::string& path = kSavePath);
+// Restores the match into empty containers and returns the side to move, or -1 after telling
+// the player that the file is missing or damaged. A file that fails any check changes nothing.
+int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
+                 const UnitTypeTable& unitTypes, const std::string& path = kSavePath);
+
+// The text of the file, CR LF line ends. writeSaveFile is this, written beside the save as a
+// temporary file (writeTemporaryFile) that then replaces it (replaceWithTemporaryFile).
+std::string formatSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
+                           const UnitLists& units, int sideToMove);
