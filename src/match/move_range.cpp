@@ -1,0 +1,90 @@
+#include "match/move_range.h"
+
+#include <algorithm>
+
+MoveRange::MoveRange(int side, int moveType, const UnitLists& units, const GameMap& map,
+                     const TerrainTable& terrainTypes, int budget, int blocking, int startX, int startY)
+    : side(side), moveType(moveType), budget(budget), blocking(blocking) {
+    width = mapWidth(map);
+    height = mapHeight(map);
+    const size_t cellCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+    cost.assign(cellCount, kImpassable);
+    auto onMap = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+
+    if (blocking == -1) {
+        blocked.assign(cellCount, 0);
+        for (int s = 0; s < static_cast<int>(units.size()); ++s) {
+            if (s == side) continue;
+            for (const Unit& u : units[s])
+                if (onMap(u.x, u.y)) blocked[static_cast<size_t>(u.y) * width + u.x] = 1;
+        }
+    }
+    if (!onMap(startX, startY)) return;
+
+    // Entry cost of every cell, clamped to 0..99: anything from 99 up is a wall, and a broken table
+    // with negative costs must not make totals fall for ever. Cells a short row lacks and rows
+    // missing from the table are walls too.
+    std::vector<int> entry(cellCount, kImpassable);
+    const bool typeKnown = moveType >= 0 && moveType <= 2;
+    for (int y = 0; typeKnown && y < height; ++y) {
+        const auto& row = map[y];
+        const int present = std::min(width, static_cast<int>(row.size()));
+        for (int x = 0; x < present; ++x) {
+            const int t = row[x].terrain;
+            if (t < 0 || t >= static_cast<int>(terrainTypes.size())) continue;
+            entry[static_cast<size_t>(y) * width + x] = std::clamp(terrainTypes[t].moveCost[moveType], 0, kImpassable);
+        }
+    }
+
+    const int start = startY * width + startX;
+    cost[start] = 0;
+    // A total is kept only below 99 and within the budget. Totals are small integers, so a queue
+    // with one bucket per total settles cells in order of cost (Dijkstra) without a heap; the result
+    // is the cheapest total of every cell, as the depth-first relaxation it replaces leaves it, but
+    // with no recursion however large the map.
+    const int limit = std::min(budget, kImpassable - 1);
+    if (limit < 0) return;
+    std::vector<std::vector<int>> buckets(static_cast<size_t>(limit) + 1);
+    buckets[0].push_back(start);
+    const bool unitsBlock = blocking == -1;
+    for (int total = 0; total <= limit; ++total) {
+        auto& bucket = buckets[total];
+        // Zero-cost steps add to the bucket being read, so it is indexed, not iterated.
+        for (size_t i = 0; i < bucket.size(); ++i) {
+            const int cell = bucket[i];
+            if (cost[cell] != total) continue;  // improved after it was queued
+            const int x = cell % width;
+            const int y = cell / width;
+            auto relax = [&](int next) {
+                if (unitsBlock && blocked[next]) return;
+                const int t = total + entry[next];
+                if (t > limit || t >= cost[next]) return;
+                cost[next] = t;
+                buckets[t].push_back(next);
+            };
+            if (y > 0) relax(cell - width);
+            if (x > 0) relax(cell - 1);
+            if (x + 1 < width) relax(cell + 1);
+            if (y + 1 < height) relax(cell + width);
+        }
+        bucket.clear();
+    }
+}
+
+Grid MoveRange::costGrid() const {
+    Grid grid(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width)));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(cost.begin() + static_cast<std::ptrdiff_t>(y) * width, width, grid[y].begin());
+    return grid;
+}
+
+Grid MoveRange::reachableWithin(int limit) const {
+    Grid grid(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width), 0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int c = costAt(x, y);
+            // An unreachable cell stays out even under a limit of 99 or more.
+            grid[y][x] = (c < kImpassable && c <= limit) ? 1 : 0;
+        }
+    return grid;
+}
