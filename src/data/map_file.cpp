@@ -99,7 +99,7 @@ Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, Map
     for (long long& side : size) {
         Token got = reader.next(value, found);
         if (got != Token::Number) {
-            fault.line = got == Token::End ? 0 : reader.tokenLine();
+            fault.line = got == Token::End && &side == &size[0] ? 0 : reader.tokenLine();
             fault.problem = "先頭に幅と高さの2つの数値がありません";
             return {};
         }
