@@ -1,0 +1,171 @@
+#include "data/images.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/temp_folder.h"
+#include "data/tiled_png.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TerrainTable terrainRows(int count) {
+    TerrainTable t(static_cast<size_t>(count));
+    for (TerrainType& row : t) row.battleImage = 0;
+    return t;
+}
+
+// Pictures are written into a fresh game folder; loadImages reads that folder.
+class ImagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder.path / "img");
+        headless::use();
+        headless::reset();
+        ASSERT_EQ(sys::init(), 0);
+    }
+    void TearDown() override { sys::end(); }
+
+    void picture(const std::string& name, int across, int down, int tileW, int tileH, int extraW = 0,
+                 int extraH = 0) {
+        ASSERT_TRUE(writeTiledPng(folder.file("img/" + name), across, down, tileW, tileH, extraW, extraH));
+    }
+    static void expectSize(int handle, int w, int h) {
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(gfx::imageSize(handle, &width, &height), 0);
+        EXPECT_EQ(width, w);
+        EXPECT_EQ(height, h);
+    }
+
+    TempFolder folder;
+    UnitTypeTable noUnits;
+    ImageBank bank;
+};
+
+// The two pictures with one tile per terrain row: tile i goes to row i, numbered across the
+// first line of tiles and then the next; rows the picture cannot serve keep no tile.
+struct RowPicture {
+    const char* label;
+    const char* file;
+    int TerrainType::*field;
+    int tile;
+    int across, down;
+    int extraW, extraH;
+    int rows;
+};
+
+class RowPictureTest : public ImagesTest, public ::testing::WithParamInterface<RowPicture> {};
+
+TEST_P(RowPictureTest, RowIGetsTileI) {
+    const RowPicture& c = GetParam();
+    picture(c.file, c.across, c.down, c.tile, c.tile, c.extraW, c.extraH);
+    TerrainTable terrain = terrainRows(c.rows);
+    loadImages(terrain, noUnits, bank, folder.path.string());
+    const int tiles = c.across * c.down;
+    for (int i = 0; i < c.rows; ++i) {
+        int handle = terrain[static_cast<size_t>(i)].*c.field;
+        EXPECT_EQ(tileShown(handle), i < tiles ? i : -1) << "row " << i;
+        if (i < tiles) expectSize(handle, c.tile, c.tile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowPictureTest,
+    ::testing::Values(
+        // 320 x 64: rows 0 to 9 on the first line of tiles, rows 10 to 19 on the second.
+        RowPicture{"MapTwoLines", "mapchip.png", &TerrainType::image, 32, 10, 2, 0, 0, 20},
+        RowPicture{"MapTooFewTiles", "mapchip.png", &TerrainType::image, 32, 10, 2, 0, 0, 25},
+        RowPicture{"MapStrayPixels", "mapchip.png", &TerrainType::image, 32, 3, 3, 17, 5, 9},
+        RowPicture{"MapNarrowerThanATile", "mapchip.png", &TerrainType::image, 32, 0, 2, 31, 0, 3},
+        RowPicture{"MiniSquare", "minimapchip.png", &TerrainType::miniImage, 4, 5, 4, 0, 0, 17},
+        RowPicture{"MiniOneLine", "minimapchip.png", &TerrainType::miniImage, 4, 17, 1, 0, 0, 17}),
+    [](const ::testing::TestParamInfo<RowPicture>& info) { return std::string(info.param.label); });
+
+TEST_F(ImagesTest, UnitTypeJGetsTilesTwoJAndTwoJPlusOne) {
+    struct Case {
+        int across, down;
+        std::vector<std::array<int, 2>> expected;
+    };
+    for (const Case& c : {Case{4, 2, {{0, 1}, {2, 3}, {4, 5}}}, Case{3, 1, {{0, 1}, {2, -1}, {-1, -1}}}}) {
+        picture("unitchip.png", c.across, c.down, 32, 32);
+        TerrainTable terrain;
+        UnitTypeTable units(3);
+        loadImages(terrain, units, bank, folder.path.string());
+        for (size_t j = 0; j < units.size(); ++j) {
+            EXPECT_EQ(tileShown(units[j].images[0]), c.expected[j][0]) << c.across << "x" << c.down << " type " << j;
+            EXPECT_EQ(tileShown(units[j].images[1]), c.expected[j][1]) << c.across << "x" << c.down << " type " << j;
+        }
+    }
+}
+
+// Every backdrop is cut; a row shows the tile its backdrop number names, or none when the
+// picture has no such tile.
+TEST_F(ImagesTest, BackdropNumberChoosesTheBattleTile) {
+    picture("battle.png", 3, 2, 200, 200);
+    const std::vector<int> backdrops{3, 0, 5, 6, -1, 2};
+    const std::vector<int> expected{3, 0, 5, -1, -1, 2};
+    TerrainTable terrain = terrainRows(static_cast<int>(backdrops.size()));
+    for (size_t i = 0; i < backdrops.size(); ++i) terrain[i].battleImage = backdrops[i];
+    loadImages(terrain, noUnits, bank, folder.path.string());
+    for (size_t i = 0; i < backdrops.size(); ++i)
+        EXPECT_EQ(tileShown(terrain[i].battleImage), expected[i]) << "backdrop " << backdrops[i];
+    expectSize(terrain[0].battleImage, 200, 200);
+}
+
+TEST_F(ImagesTest, MenuPicturesFillTheBankInTileOrder) {
+    picture("command.png", 1, 5, 64, 32);
+    picture("menu.png", 1, 4, 64, 32);
+    picture("infochip.png", 6, 1, 16, 16);
+    picture("cursor.png", 1, 1, 32, 32);
+    TerrainTable terrain = terrainRows(2);
+    loadImages(terrain, noUnits, bank, folder.path.string());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(tileShown(bank.command[i]), i) << "command " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tileShown(bank.menu[i]), i) << "menu " << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tileShown(bank.info[i]), i) << "info " << i;
+    expectSize(bank.command[4], 64, 32);
+    expectSize(bank.info[5], 16, 16);
+    EXPECT_EQ(tileShown(bank.cursor), 0);
+    expectSize(bank.cursor, 32, 32);
+}
+
+TEST_F(ImagesTest, BattlePicturesAreSixteenExplosionFramesAndElevenDigits) {
+    picture("explosion.png", 16, 1, 32, 32);
+    picture("number.png", 11, 1, 30, 30);
+    std::vector<int> explosion;
+    std::vector<int> numbers;
+    loadBattleImages(explosion, numbers, folder.path.string());
+    ASSERT_EQ(explosion.size(), 16u);
+    ASSERT_EQ(numbers.size(), 11u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(tileShown(explosion[i]), i) << "frame " << i;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(tileShown(numbers[i]), i) << "digit " << i;
+    expectSize(explosion[0], 32, 32);
+    expectSize(numbers[10], 30, 30);
+}
+
+// With no picture at all every handle stays -1 (drawn as nothing) and nothing breaks.
+TEST_F(ImagesTest, MissingPicturesLeaveNoHandles) {
+    TerrainTable terrain = terrainRows(17);
+    terrain[3].battleImage = 3;
+    UnitTypeTable units(6);
+    loadImages(terrain, units, bank, folder.path.string());
+    for (const TerrainType& t : terrain) {
+        EXPECT_EQ(t.image, -1);
+        EXPECT_EQ(t.miniImage, -1);
+        EXPECT_EQ(t.battleImage, -1);
+    }
+    for (const UnitType& u : units) EXPECT_EQ(u.images, (std::array<int, 2>{-1, -1}));
+    EXPECT_EQ(bank.cursor, -1);
+    for (int h : bank.command) EXPECT_EQ(h, -1);
+    for (int h : bank.menu) EXPECT_EQ(h, -1);
+    for (int h : bank.info) EXPECT_EQ(h, -1);
+    std::vector<int> explosion{7};
+    std::vector<int> numbers;
+    loadBattleImages(explosion, numbers, folder.path.string());
+    EXPECT_EQ(explosion, std::vector<int>(16, -1));
+    EXPECT_EQ(numbers, std::vector<int>(11, -1));
+}
+
+}  // namespace
