@@ -1,2 +1,4 @@
-// Entry point: the scene loop lives in app/scene_loop.cpp.
-int main() { return 0; }
+// Entry point: everything happens in the scene loop.
+#include "app/scene_loop.h"
+
+int main() { return runProgram(); }

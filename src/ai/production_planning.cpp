@@ -1,0 +1,92 @@
+#include "ai/production_planning.h"
+
+#include <deque>
+
+#include "match/production.h"
+
+namespace {
+
+// Among the types that pass, the one with the largest value of key; the first wins ties. -1
+// when no type passes.
+template <typename Pass, typename Key>
+int bestType(const UnitTypeTable& unitTypes, Pass pass, Key key) {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
+        const UnitType& t = unitTypes[static_cast<size_t>(i)];
+        if (!pass(t)) continue;
+        if (best == -1 || key(t) > key(unitTypes[static_cast<size_t>(best)])) best = i;
+    }
+    return best;
+}
+
+bool hasWorkForBuilders(const GameMap& map, const TerrainTable& terrainTypes, int side) {
+    for (const auto& row : map) {
+        for (const MapCell& cell : row) {
+            const TerrainType& t = terrainTypes[static_cast<size_t>(cell.terrain)];
+            if (t.buildTo != -1 || (t.owner == side + 1 && t.durability != cell.durability)) return true;
+        }
+    }
+    return false;
+}
+
+bool anyUnitOn(const UnitLists& units, int x, int y) {
+    for (const auto& list : units)
+        for (const Unit& u : list)
+            if (u.x == x && u.y == y) return true;
+    return false;
+}
+
+}  // namespace
+
+void planProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                    const TerrainTable& terrainTypes, Player& player) {
+    const int side = player.side;
+    auto& own = units[static_cast<size_t>(side)];
+
+    // Units are counted by the lowest bit of their role: capturers, then pure builders.
+    int captures = 0, builders = 0;
+    for (const Unit& u : own) {
+        int role = unitTypes[static_cast<size_t>(u.type)].role;
+        if (role & 1)
+            ++captures;
+        else if (role & 2)
+            ++builders;
+    }
+
+    std::deque<int> queue;
+    if (captures <= kWantedCaptureUnits) {
+        int type = bestType(unitTypes, [](const UnitType& t) { return (t.role & 1) != 0; },
+                            [](const UnitType& t) { return t.move; });
+        if (type != -1) queue.insert(queue.end(), static_cast<size_t>(kWantedCaptureUnits - captures), type);
+    }
+    if (builders <= kWantedBuilderUnits && hasWorkForBuilders(map, terrainTypes, side)) {
+        int type = bestType(unitTypes, [](const UnitType& t) { return (t.role & 2) != 0; },
+                            [](const UnitType& t) { return t.move; });
+        if (type != -1) queue.insert(queue.end(), static_cast<size_t>(kWantedBuilderUnits - builders), type);
+    }
+    const int defaultType = bestType(unitTypes, [](const UnitType& t) { return t.role == 0; },
+                                     [](const UnitType& t) { return t.attack; });
+
+    for (int y = 0; y < mapHeight(map); ++y) {
+        const auto& row = map[static_cast<size_t>(y)];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            const TerrainType& t = terrainTypes[static_cast<size_t>(row[static_cast<size_t>(x)].terrain)];
+            if (!(t.flags & kFactoryFlag) || t.owner != side + 1) continue;
+            player.cursorX = x;
+            player.cursorY = y;
+            if (anyUnitOn(units, x, y)) continue;
+            if (static_cast<int>(own.size()) >= kUnitLimit) break;
+            int type = defaultType;
+            if (!queue.empty()) {
+                type = queue.front();
+                queue.pop_front();
+            }
+            if (type == -1) break;  // nothing this side can buy
+            const int price = unitTypes[static_cast<size_t>(type)].price;
+            // Too poor for this one: the rest of the row waits for another turn.
+            if (player.funds < price) break;
+            produceUnit(units, unitTypes, side, type, x, y);
+            player.funds -= price;
+        }
+    }
+}

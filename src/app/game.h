@@ -1,0 +1,49 @@
+// Everything the entry point owns for the whole run: the tables, the match containers, the
+// input records and bindings, the pictures, and the state each screen keeps between frames.
+#pragma once
+
+#include <array>
+
+#include "app/map_select.h"
+#include "app/map_view.h"
+#include "app/player_setup.h"
+#include "app/title_menu.h"
+#include "config/key_config_screen.h"
+#include "data/records.h"
+#include "match/turn_scratch.h"
+#include "rules/battle_display.h"
+
+enum Scene {
+    TitleScene = 0,
+    MapSelectScene = 50,
+    PlayerSetupScene = 60,
+    LoadSaveScene = 70,
+    MatchScene = 100,
+    KeyConfigScene = 200,
+};
+
+struct Game {
+    TerrainTable terrainTypes;
+    UnitTypeTable unitTypes;
+    GameMap map;
+    UnitLists units;
+    std::array<PlayerInput, 2> inputs;
+    Players players;
+    BindingTable bindings{};
+    ImageBank images;
+    int scene = TitleScene;
+    int currentSide = 0;
+
+    TitleMenuState title;
+    MapSelectState mapSelect;
+    PlayerSetupState playerSetup;
+    MapView mapView;
+    KeyConfigState keyConfig;
+    TurnScratch scratch;
+    BattleDisplay battle;
+
+    Game() = default;
+    // Players point at the input records and the picture lists: the game never moves.
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+};

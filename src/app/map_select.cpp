@@ -1,0 +1,62 @@
+#include "app/map_select.h"
+
+#include "app/front_end.h"
+#include "config/input.h"
+#include "data/map_file.h"
+
+namespace {
+
+void drawPreview(const Grid& grid, const TerrainTable& terrainTypes) {
+    for (size_t r = 0; r < grid.size(); ++r) {
+        const int w = static_cast<int>(grid[r].size());
+        for (int c = 0; c < w; ++c) {
+            int row = grid[r][static_cast<size_t>(c)];
+            if (row < 0 || row >= static_cast<int>(terrainTypes.size())) continue;
+            gfx::image(639 - 4 * (w - c), 4 * static_cast<int>(r), terrainTypes[static_cast<size_t>(row)].miniImage, true);
+        }
+    }
+}
+
+}  // namespace
+
+int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input) {
+    int now = sys::ticks();
+    if (!state.started) {
+        state.started = true;
+        state.lastStep = now;
+    }
+    sampleInput(input);
+    if (state.names.empty() && !listMapNames(state.names)) return -1;
+
+    if (frontEndStep(input, Up, now, state.lastStep)) {
+        --state.selected;
+        state.lastStep = sys::ticks();
+    }
+    if (frontEndStep(input, Down, now, state.lastStep)) {
+        ++state.selected;
+        state.lastStep = sys::ticks();
+    }
+    const int count = static_cast<int>(state.names.size());
+    if (state.selected < 0) state.selected = count - 1;
+    if (state.selected >= count) state.selected = 0;
+
+    gfx::text(0, 0, "マップファイルを選択してください", white(), black());
+    for (int i = 0; i < count; ++i) gfx::textf(20, 40 + 20 * i, white(), "%s", state.names[static_cast<size_t>(i)].c_str());
+    drawHighlight(20, 40 + 20 * state.selected, 200, 56 + 20 * state.selected);
+
+    const std::string& name = state.names[static_cast<size_t>(state.selected)];
+    if (name != state.previewName) {
+        state.previewName = name;
+        state.preview = readMapFile(name, terrainTypes, true);
+    }
+    drawPreview(state.preview, terrainTypes);
+
+    if (isPressed(input, Decide)) {
+        if (buildMap(terrainTypes, name, map) != 0) return -1;
+        state.selected = 0;
+        endInputFrame(input);
+        return 60;
+    }
+    endInputFrame(input);
+    return 50;
+}

@@ -1,0 +1,43 @@
+#include "app/map_view.h"
+
+#include "platform/kit.h"
+
+void followCursor(MapView& view, const GameMap& map, int cx, int cy) {
+    if (mapHeight(map) <= kViewRows && mapWidth(map) <= kViewColumns) {
+        view.viewX = 0;
+        view.viewY = 0;
+        return;
+    }
+    if (cx == view.viewX - 1) --view.viewX;
+    if (cy == view.viewY - 1) --view.viewY;
+    if (cx - view.viewX == kViewColumns) ++view.viewX;
+    if (cy - view.viewY == kViewRows) ++view.viewY;
+    // A jump (onto a unit across the map, say) re-centres rather than scrolling; the origin is
+    // not held inside the map, so the window may show empty space past an edge.
+    if (cx < view.viewX || cx >= view.viewX + kViewColumns || cy < view.viewY || cy >= view.viewY + kViewRows) {
+        view.viewX = cx - 10;
+        view.viewY = cy - 7;
+    }
+}
+
+Cell MapView::draw(const UnitLists& units, const GameMap& map, int cursorX, int cursorY) {
+    followCursor(*this, map, cursorX, cursorY);
+    const int rows = mapHeight(map);
+    for (int y = viewY; y < viewY + kViewRows; ++y) {
+        if (y < 0 || y >= rows) continue;
+        const auto& row = map[static_cast<size_t>(y)];
+        for (int x = viewX; x < viewX + kViewColumns; ++x) {
+            if (x < 0 || x >= static_cast<int>(row.size())) continue;
+            gfx::image((x - viewX) * kTile, (y - viewY) * kTile, row[static_cast<size_t>(x)].image, true);
+        }
+    }
+    for (const auto& list : units) {
+        for (const Unit& u : list) {
+            if (u.x < viewX || u.x >= viewX + kViewColumns || u.y < viewY || u.y >= viewY + kViewRows) continue;
+            if (u.acted) gfx::setBrightness(128, 128, 128);
+            gfx::image((u.x - viewX) * kTile, (u.y - viewY) * kTile, u.image, true);
+            gfx::setBrightness(255, 255, 255);
+        }
+    }
+    return {viewX, viewY};
+}

@@ -1,0 +1,21 @@
+// The bottom layer of every match frame: a 20 x 15 window of the map that follows the cursor,
+// and the units standing in it.
+#pragma once
+
+#include "data/records.h"
+
+constexpr int kViewColumns = 20;
+constexpr int kViewRows = 15;
+constexpr int kTile = 32;
+
+struct MapView {
+    // Map cell shown in the top left corner; kept from frame to frame and from match to match.
+    int viewX = 0;
+    int viewY = 0;
+
+    // Scrolls after the cursor, draws the terrain and the units, and returns the origin.
+    Cell draw(const UnitLists& units, const GameMap& map, int cursorX, int cursorY);
+};
+
+// The scroll rule alone: where the origin goes for a cursor at (cursorX, cursorY).
+void followCursor(MapView& view, const GameMap& map, int cursorX, int cursorY);

@@ -1,0 +1,107 @@
+#include "app/player_setup.h"
+
+#include "app/front_end.h"
+#include "config/input.h"
+
+namespace {
+
+constexpr int kStartItem = 6;
+
+const char* typeText(int type) {
+    if (type == Human) return "人間";
+    if (type == Computer) return "コンピュータ";
+    return "";
+}
+
+void drawSetup(const PlayerSetupState& state, const Players& players) {
+    gfx::text(0, 0, "プレイヤー名", white(), black());
+    gfx::text(200, 0, "資金", white(), black());
+    gfx::text(300, 0, "プレイヤータイプ", white(), black());
+    gfx::text(0, 60, "ゲームスタート", white(), black());
+    for (int i = 0; i < 2; ++i) {
+        const Player& p = players[static_cast<size_t>(i)];
+        int y = 20 * (i + 1);
+        gfx::textf(0, y, white(), "%s", p.name.c_str());
+        gfx::textf(200, y, white(), "%d", p.funds);
+        gfx::text(300, y, typeText(p.type), white(), black());
+    }
+    int row = state.setupItem / 3;
+    int column = state.setupItem == kStartItem ? 0 : state.setupItem % 3;
+    static const int left[3] = {0, 200, 300};
+    static const int right[3] = {150, 300, 400};
+    drawHighlight(left[column], 20 * row + 20, right[column], 20 * row + 36);
+}
+
+// Decide on a name, funds or type item. The line inputs are modal: the frame loop waits.
+void editItem(int item, Players& players) {
+    Player& p = players[static_cast<size_t>(item / 3)];
+    switch (item % 3) {
+        case 0: {
+            gfx::text(0, 100, "Input:", white(), black());
+            std::string name;
+            if (in::lineString(60, 100, 32, name, true) == 1) p.name = name;
+            break;
+        }
+        case 1: {
+            gfx::text(0, 100, "Input:", white(), black());
+            int value = in::lineNumber(60, 100, 0, kMaxFunds, true);
+            if (value != kMaxFunds + 1 && value != -1) p.funds = value;
+            break;
+        }
+        default:
+            p.type = p.type == Human ? Computer : Human;
+            break;
+    }
+}
+
+}  // namespace
+
+int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input) {
+    int now = sys::ticks();
+    sampleInput(input);
+    if (!state.entered) {
+        state.setupItem = 0;
+        state.lastAction = sys::ticks();
+        state.entered = true;
+    }
+    drawSetup(state, players);
+
+    // Every action is tested in turn; a firing one stamps the time, so at most one held action
+    // repeats per frame while newly pressed ones all act.
+    auto fires = [&](int action) {
+        if (!frontEndStep(input, action, now, state.lastAction)) return false;
+        state.lastAction = sys::ticks();
+        return true;
+    };
+    int& item = state.setupItem;
+    if (fires(Right)) {
+        ++item;
+        if (item % 3 == 0) item -= 3;
+        if (item > kStartItem) item = kStartItem;
+    }
+    if (fires(Left)) {
+        --item;
+        if (item % 3 == 2) item += 3;
+        if (item < 0) item = 2;
+        if (item > kStartItem) item = kStartItem;
+    }
+    if (fires(Up)) {
+        item -= 3;
+        if (item < 0) item = kStartItem;
+    }
+    if (fires(Down)) {
+        item += 3;
+        item = item >= 9 ? 0 : (item > kStartItem ? kStartItem : item);
+    }
+    if (frontEndStep(input, Decide, now, state.lastAction)) {
+        if (item == kStartItem) {
+            endInputFrame(input);
+            state.entered = false;
+            return 100;
+        }
+        editItem(item, players);
+        state.lastAction = sys::ticks();
+    }
+    endInputFrame(input);
+    return 60;
+}

@@ -1,0 +1,132 @@
+#include "app/scene_loop.h"
+
+#include "config/input.h"
+#include "config/key_bindings.h"
+#include "config/save_file.h"
+#include "data/images.h"
+#include "data/match_setup.h"
+#include "data/rule_tables.h"
+#include "platform/kit.h"
+
+namespace {
+
+void resetAllInputs(Game& game) {
+    for (PlayerInput& input : game.inputs) resetInput(input);
+}
+
+// Scene 100: the map view, then the update of the side whose turn it is.
+void runMatchFrame(Game& game) {
+    Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY);
+    UpdateResult result = p.update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
+                                   view[1], game.scratch, game.battle);
+    if (result == TurnEnded) {
+        handOverTurn(game);
+    } else if (result == ToTitle) {
+        game.currentSide = 0;
+        resetAllInputs(game);
+        game.scene = TitleScene;
+    }
+}
+
+void startNewMatch(Game& game) {
+    newMatch(game.units, game.map, game.players, game.images, game.inputs);
+}
+
+// Runs the current scene for one frame; false when the program must end at once.
+bool runScene(Game& game) {
+    switch (game.scene) {
+        case TitleScene: {
+            int choice = runTitleMenu(game.title, game.inputs[0]);
+            if (choice == 10 || choice == 17 || choice == 200) {
+                startNewMatch(game);
+                game.scene = choice == 10 ? MapSelectScene : (choice == 17 ? LoadSaveScene : KeyConfigScene);
+            }
+            return true;
+        }
+        case MapSelectScene: {
+            int next = runMapSelectScreen(game.mapSelect, game.map, game.terrainTypes, game.inputs[0]);
+            if (next == -1) return false;
+            game.scene = next;
+            return true;
+        }
+        case PlayerSetupScene: {
+            int next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
+            if (next == -1) return false;
+            game.scene = next;
+            return true;
+        }
+        case LoadSaveScene: {
+            int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes);
+            if (side < 0) {
+                game.scene = TitleScene;
+            } else {
+                game.currentSide = side;
+                game.scene = MatchScene;
+            }
+            return true;
+        }
+        case MatchScene:
+            runMatchFrame(game);
+            return true;
+        case KeyConfigScene:
+            game.scene = runKeyConfigScreen(game.keyConfig, game.inputs, game.bindings);
+            return true;
+        default:
+            // An unknown scene shows an empty frame and stays.
+            return true;
+    }
+}
+
+}  // namespace
+
+void handOverTurn(Game& game) {
+    for (Unit& u : game.units[static_cast<size_t>(game.currentSide)]) u.acted = false;
+    if (game.currentSide == 1) {
+        payRoundIncome(game.players, game.map, game.terrainTypes);
+        game.currentSide = 0;
+    } else {
+        game.currentSide = 1;
+    }
+    resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
+    serviceUnits(game.players[static_cast<size_t>(game.currentSide)].side, game.players, game.map,
+                 game.terrainTypes, game.units, game.unitTypes);
+}
+
+int startUp(Game& game) {
+    sys::windowed(1);
+    sys::setTitle("Vortmark");
+    if (sys::init() == -1) return -1;
+    gfx::setTarget(-2);
+    if (loadTables(game.unitTypes, game.terrainTypes) != 0) {
+        // A table that cannot be read ends the program before any frame is shown.
+        sys::end();
+        return -1;
+    }
+    loadImages(game.terrainTypes, game.unitTypes, game.images);
+    setDefaultBindings(game.inputs, game.bindings);
+    readConfigFile(game.bindings);
+    if (sys::pump() == -1) return 1;
+    return 0;
+}
+
+bool runFrame(Game& game) {
+    gfx::clear();
+    if (!runScene(game)) return false;
+    gfx::present();
+    return sys::pump() != -1;
+}
+
+void shutDown(Game&) { sys::end(); }
+
+int runProgram() {
+    Game game;
+    int started = startUp(game);
+    if (started == -1) return -1;
+    if (started == 0) {
+        while (runFrame(game)) {
+        }
+    }
+    shutDown(game);
+    return 0;
+}

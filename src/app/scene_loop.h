@@ -1,0 +1,15 @@
+// The entry point's work: start-up, one frame of the current scene at a time, shut-down.
+#pragma once
+
+#include "app/game.h"
+
+// Opens the kit, loads tables, pictures and bindings. 0 to enter the frame loop; 1 when the
+// window was closed before the first frame; -1 when the program must end with -1.
+int startUp(Game& game);
+// One pass of the frame loop. False when the loop ends (window closed or a screen gave -1).
+bool runFrame(Game& game);
+// The match frame's hand-over to the next side after TurnEnded.
+void handOverTurn(Game& game);
+void shutDown(Game& game);
+// All of the above; the program's exit code.
+int runProgram();

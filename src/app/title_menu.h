@@ -1,0 +1,13 @@
+// Scene 0: three lines, one highlighted; the first screen and the one a match returns to.
+#pragma once
+
+#include "data/records.h"
+
+struct TitleMenuState {
+    int titleItem = 0;
+    int lastStep = 0;
+    bool started = false;
+};
+
+// Results: 0 no choice this frame, 10 new match, 17 load the saved match, 200 key configuration.
+int runTitleMenu(TitleMenuState& state, PlayerInput& input);

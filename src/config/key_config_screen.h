@@ -1,0 +1,22 @@
+// Scene 200: rebinding decide, cancel and fast move for the keyboard and each joypad.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "data/records.h"
+
+struct KeyConfigState {
+    int row = 0;          // 0 Decide, 1 Cancel, 2 FastMove, 3 leave
+    int device = 0;       // 0 keyboard, 1 first joypad, 2 second joypad
+    int stamp = 0;
+    bool started = false;
+    bool prepared = false;  // the device's input record has been reset since it was chosen
+};
+
+// The name shown for a key code; empty for a code without a name.
+std::string keyName(int code);
+
+// Results: 200 stay, 0 back to the title (config.txt has been written).
+int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs, BindingTable& bindings,
+                       const std::string& configPath = "config.txt");

@@ -1,0 +1,59 @@
+#include "match/cursor.h"
+
+#include "app/map_view.h"
+#include "config/input.h"
+
+bool stepTrigger(FrameContext& f, int action) {
+    const PlayerInput& in = f.input();
+    if (isPressed(in, action)) return true;
+    if (!isHeld(in, action)) return false;
+    int el = f.elapsed();
+    return el >= 150 || (el >= 80 && isHeld(in, FastMove));
+}
+
+bool menuTrigger(FrameContext& f, int action) {
+    const PlayerInput& in = f.input();
+    return isPressed(in, action) || (isHeld(in, action) && f.elapsed() >= 150);
+}
+
+void moveCursor(FrameContext& f) {
+    Player& p = f.player;
+    bool moved = false;
+    // Every test sees the same time and stamp, so two held directions move diagonally.
+    if (stepTrigger(f, Up) && p.cursorY >= 1) {
+        --p.cursorY;
+        moved = true;
+    }
+    if (stepTrigger(f, Left) && p.cursorX >= 1) {
+        --p.cursorX;
+        moved = true;
+    }
+    if (stepTrigger(f, Down) && p.cursorY < mapHeight(f.map) - 1) {
+        ++p.cursorY;
+        moved = true;
+    }
+    if (stepTrigger(f, Right) && p.cursorX < static_cast<int>(f.map[static_cast<size_t>(p.cursorY)].size()) - 1) {
+        ++p.cursorX;
+        moved = true;
+    }
+    if (moved) f.stamp();
+}
+
+void drawCursor(const FrameContext& f, int cellX, int cellY) {
+    gfx::image((cellX - f.viewX) * kTile, (cellY - f.viewY) * kTile, f.player.cursorImage, true);
+}
+
+void drawRangeOverlay(const FrameContext& f) {
+    const Grid& reachable = f.player.reachable;
+    gfx::setBlend(1, 100);
+    for (int r = f.viewY; r < f.viewY + kViewRows; ++r) {
+        if (r < 0 || r >= static_cast<int>(reachable.size())) continue;
+        const auto& row = reachable[static_cast<size_t>(r)];
+        for (int c = f.viewX; c < f.viewX + kViewColumns; ++c) {
+            if (c < 0 || c >= static_cast<int>(row.size()) || row[static_cast<size_t>(c)] == 0) continue;
+            gfx::rect((c - f.viewX) * kTile, (r - f.viewY) * kTile, (c - f.viewX + 1) * kTile,
+                      (r - f.viewY + 1) * kTile, gfx::color(0, 0, 255), true);
+        }
+    }
+    gfx::setBlend(0, 0);
+}

@@ -1,0 +1,46 @@
+// What one frame of a side's update works with, handed to each step of the frame.
+#pragma once
+
+#include "data/records.h"
+#include "match/turn_scratch.h"
+#include "platform/kit.h"
+
+struct BattleDisplay;
+
+struct FrameContext {
+    Player& player;
+    UnitLists& units;
+    GameMap& map;
+    const UnitTypeTable& unitTypes;
+    const TerrainTable& terrainTypes;
+    Players& players;
+    int viewX;
+    int viewY;
+    TurnScratch& scratch;
+    BattleDisplay& battle;
+    int now;
+
+    PlayerInput& input() { return *player.input; }
+    Unit& selectedUnit() {
+        return units[static_cast<size_t>(player.selSide)][static_cast<size_t>(player.selIndex)];
+    }
+    const Unit& selectedUnitConst() const {
+        return units[static_cast<size_t>(player.selSide)][static_cast<size_t>(player.selIndex)];
+    }
+    void stamp() { player.lastActionTime = now; }
+    int elapsed() const { return elapsedSince(now, player.lastActionTime); }
+};
+
+// Entry cost of cell (x, y) for a movement type.
+inline int entryCost(const GameMap& map, const TerrainTable& terrainTypes, int x, int y, int moveType) {
+    const MapCell& cell = map[static_cast<size_t>(y)][static_cast<size_t>(x)];
+    return terrainTypes[static_cast<size_t>(cell.terrain)].moveCost[static_cast<size_t>(moveType)];
+}
+
+inline MapCell& cellAt(GameMap& map, int x, int y) { return map[static_cast<size_t>(y)][static_cast<size_t>(x)]; }
+inline const MapCell& cellAt(const GameMap& map, int x, int y) {
+    return map[static_cast<size_t>(y)][static_cast<size_t>(x)];
+}
+
+inline gfx::Color whiteColor() { return gfx::color(255, 255, 255); }
+inline gfx::Color blackColor() { return gfx::color(0, 0, 0); }

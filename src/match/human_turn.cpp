@@ -1,0 +1,142 @@
+#include "match/human_turn.h"
+
+#include "config/input.h"
+#include "match/cursor.h"
+#include "match/move_range.h"
+#include "match/production.h"
+#include "match/system_menu.h"
+#include "match/unit_commands.h"
+
+namespace {
+
+// The first unit on the cell, sides in order and each list in order; false when there is none.
+bool findUnitAt(const UnitLists& units, int x, int y, int& side, int& index) {
+    for (int s = 0; s < 2; ++s) {
+        const auto& list = units[static_cast<size_t>(s)];
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].x == x && list[i].y == y) {
+                side = s;
+                index = static_cast<int>(i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isOwnFactory(const FrameContext& f, int x, int y) {
+    const TerrainType& t = f.terrainTypes[static_cast<size_t>(cellAt(f.map, x, y).terrain)];
+    return (t.flags & kFactoryFlag) != 0 && t.owner == f.player.side + 1;
+}
+
+}  // namespace
+
+void selectUnitAt(FrameContext& f, int side, int index) {
+    Player& p = f.player;
+    p.selSide = side;
+    p.selIndex = index;
+    p.mode = UnitSelected;
+    const Unit& u = f.selectedUnit();
+    const UnitType& type = f.unitTypes[static_cast<size_t>(u.type)];
+    MoveRange range(side, type.moveType, f.units, f.map, f.terrainTypes, u.fuel, -1, u.x, u.y);
+    p.reachable = range.reachableWithin(type.move);
+    p.savedX = u.x;
+    p.savedY = u.y;
+    p.savedFuel = u.fuel;
+    f.stamp();
+}
+
+void browseFrame(FrameContext& f) {
+    Player& p = f.player;
+    moveCursor(f);
+    if (isPressed(f.input(), Decide) && f.elapsed() >= 80) {
+        int side = 0, index = 0;
+        if (findUnitAt(f.units, p.cursorX, p.cursorY, side, index)) {
+            selectUnitAt(f, side, index);
+            return;
+        }
+        if (isOwnFactory(f, p.cursorX, p.cursorY)) {
+            f.stamp();
+            p.mode = Production;
+            return;
+        }
+    }
+    if (isPressed(f.input(), Cancel)) {
+        f.stamp();
+        p.mode = SystemMenu;
+    }
+    drawCursor(f, p.cursorX, p.cursorY);
+    p.drawCellInfoPanel(f.units, f.map, f.unitTypes, f.terrainTypes, f.viewX, f.viewY);
+}
+
+void unitSelectedFrame(FrameContext& f) {
+    Player& p = f.player;
+    drawRangeOverlay(f);
+    moveCursor(f);
+    if (isPressed(f.input(), Cancel)) {
+        p.mode = Browse;
+        return;
+    }
+    drawCursor(f, p.cursorX, p.cursorY);
+    p.drawCellInfoPanel(f.units, f.map, f.unitTypes, f.terrainTypes, f.viewX, f.viewY);
+
+    if (!isPressed(f.input(), Decide)) return;
+    const Unit& u = f.selectedUnit();
+    if (p.selSide != p.side || u.acted) return;
+    if (p.reachable[static_cast<size_t>(p.cursorY)][static_cast<size_t>(p.cursorX)] == 0) return;
+    f.scratch.path.clear();
+    f.scratch.path = p.pathForSelectedUnit(-1, p.cursorX, p.cursorY, f.units, f.map, f.unitTypes, f.terrainTypes);
+    // A single cell means no route, or a cell another unit holds; the unit's own cell is fine.
+    if (f.scratch.path.size() == 1 && (u.x != p.cursorX || u.y != p.cursorY)) return;
+    f.scratch.pathRemaining = static_cast<int>(f.scratch.path.size());
+    f.stamp();
+    p.mode = Moving;
+}
+
+void movingFrame(FrameContext& f) {
+    Player& p = f.player;
+    TurnScratch& s = f.scratch;
+    if (s.pathRemaining <= 0) {
+        p.mode = CommandMenu;
+        return;
+    }
+    const Cell next = s.path[static_cast<size_t>(s.pathRemaining - 1)];
+    Unit& u = f.selectedUnit();
+    u.x = next[0];
+    u.y = next[1];
+    p.cursorX = next[0];
+    p.cursorY = next[1];
+    if (next[0] != p.savedX || next[1] != p.savedY) {
+        u.fuel -= entryCost(f.map, f.terrainTypes, next[0], next[1], f.unitTypes[static_cast<size_t>(u.type)].moveType);
+    }
+    --s.pathRemaining;
+}
+
+UpdateResult runHumanMode(FrameContext& f) {
+    switch (f.player.mode) {
+        case Browse:
+            browseFrame(f);
+            break;
+        case UnitSelected:
+            unitSelectedFrame(f);
+            break;
+        case CommandMenu:
+            commandMenuFrame(f);
+            break;
+        case TargetSelect:
+            targetSelectFrame(f);
+            break;
+        case SystemMenu:
+            return systemMenuFrame(f);
+        case Production:
+            productionFrame(f);
+            break;
+        case Moving:
+            movingFrame(f);
+            break;
+        default:
+            break;
+    }
+    endInputFrame(f.input());
+    return Continue;
+}

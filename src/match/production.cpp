@@ -1,0 +1,72 @@
+#include "match/production.h"
+
+#include "config/input.h"
+#include "match/cursor.h"
+
+int produceUnit(UnitLists& units, const UnitTypeTable& unitTypes, int side, int type, int x, int y) {
+    const UnitType& t = unitTypes[static_cast<size_t>(type)];
+    Unit u;
+    u.x = x;
+    u.y = y;
+    u.acted = true;
+    u.type = type;
+    u.hp = t.maxHp;
+    u.fuel = t.maxFuel;
+    u.ammo = t.maxAmmo;
+    u.image = t.images[static_cast<size_t>(side)];
+    units[static_cast<size_t>(side)].push_back(u);
+    return t.price;
+}
+
+int productionList(FrameContext& f) {
+    Player& p = f.player;
+    TurnScratch& s = f.scratch;
+    gfx::setBlend(1, 128);
+    gfx::rect(160, 32, 480, 48, blackColor(), true);
+    gfx::rect(160, 64, 480, 448, blackColor(), true);
+    gfx::setBlend(0, 0);
+    gfx::text(160, 32, "資金", whiteColor(), blackColor());
+    gfx::textf(384, 32, whiteColor(), "%6d", p.funds);
+    const int types = static_cast<int>(f.unitTypes.size());
+    for (int i = 0; i < types; ++i) {
+        const UnitType& t = f.unitTypes[static_cast<size_t>(i)];
+        int y = 72 + 32 * i;
+        gfx::image(160, y - 8, t.images[static_cast<size_t>(p.side)], true);
+        gfx::textf(192, y, whiteColor(), "%s", t.name.c_str());
+        gfx::textf(384, y, whiteColor(), "%6d", t.price);
+    }
+    gfx::setBlend(1, 128);
+    gfx::rect(160, (s.productionSelection + 2) * 32, 480, (s.productionSelection + 3) * 32, whiteColor(), true);
+    gfx::setBlend(0, 0);
+
+    if (menuTrigger(f, Up) && s.productionSelection > 0) {
+        f.stamp();
+        --s.productionSelection;
+    }
+    if (menuTrigger(f, Down) && s.productionSelection < types - 1) {
+        f.stamp();
+        ++s.productionSelection;
+    }
+    if (!isPressed(f.input(), Decide) || types == 0) return -1;
+    f.stamp();
+    int chosen = s.productionSelection;
+    s.productionSelection = 0;
+    return produceUnit(f.units, f.unitTypes, p.side, chosen, p.cursorX, p.cursorY);
+}
+
+void productionFrame(FrameContext& f) {
+    Player& p = f.player;
+    if (isPressed(f.input(), Cancel)) {
+        p.mode = Browse;
+        return;
+    }
+    int price = productionList(f);
+    if (price == -1) return;
+    auto& list = f.units[static_cast<size_t>(p.side)];
+    // The unit is placed first and taken back when it cannot be had.
+    if (price > p.funds || static_cast<int>(list.size()) >= kUnitLimit)
+        list.pop_back();
+    else
+        p.funds -= price;
+    p.mode = Browse;
+}

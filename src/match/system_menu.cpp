@@ -1,0 +1,62 @@
+#include "match/system_menu.h"
+
+#include "config/input.h"
+#include "config/save_file.h"
+#include "match/cursor.h"
+#include "match/unit_commands.h"
+
+UpdateResult systemMenuFrame(FrameContext& f) {
+    Player& p = f.player;
+    TurnScratch& s = f.scratch;
+    if (s.menuItems == 0) {
+        s.menuItems = 15;
+        s.menuCount = 4;
+    }
+    drawMenu(f, 1);
+    auto finish = [&]() {
+        endInputFrame(f.input());
+        return Continue;
+    };
+    if (menuTrigger(f, Up)) {
+        s.menuSelection = s.menuSelection == 0 ? s.menuCount - 1 : s.menuSelection - 1;
+        f.stamp();
+        return finish();
+    }
+    if (menuTrigger(f, Down)) {
+        s.menuSelection = s.menuSelection == s.menuCount - 1 ? 0 : s.menuSelection + 1;
+        f.stamp();
+        return finish();
+    }
+    if (isPressed(f.input(), Decide)) {
+        int item = chosenItem(s.menuItems, s.menuSelection);
+        s.menuItems = 0;
+        s.menuSelection = 0;
+        p.mode = Browse;
+        f.stamp();
+        switch (item) {
+            case EndTurnItem:
+                return TurnEnded;
+            case SaveItem:
+                // A failure has been told to the player by the writer.
+                writeSaveFile(f.players, f.map, f.terrainTypes, f.units, p.side);
+                break;
+            case ReturnToTitleItem:
+                if (sys::messageBox("タイトルに戻ってよろしいでしょうか？\n(自動セーブはされません)", "確認",
+                                    sys::kBoxYesNoDefaultNo) == sys::kIdYes) {
+                    endInputFrame(f.input());
+                    return ToTitle;
+                }
+                break;
+            default:
+                break;
+        }
+        return finish();
+    }
+    if (isPressed(f.input(), Cancel)) {
+        s.menuItems = 0;
+        s.menuSelection = 0;
+        p.mode = Browse;
+        f.stamp();
+    }
+    return finish();
+}

@@ -1,0 +1,244 @@
+#include "match/unit_commands.h"
+
+#include <cstdlib>
+
+#include "config/input.h"
+#include "match/cursor.h"
+
+namespace {
+
+constexpr int kCostPerDurability = 20;
+// The attack test and the target list look at no more units of a side than this.
+constexpr size_t kUnitsLooked = 64;
+
+int manhattan(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
+
+void clearMenu(TurnScratch& s) {
+    s.menuItems = 0;
+    s.menuSelection = 0;
+}
+
+void restoreMove(FrameContext& f) {
+    Unit& u = f.selectedUnit();
+    u.x = f.player.savedX;
+    u.y = f.player.savedY;
+    u.fuel = f.player.savedFuel;
+}
+
+bool enemyNextTo(const FrameContext& f, const Unit& u) {
+    for (int side = 0; side < 2; ++side) {
+        if (side == f.player.selSide) continue;
+        const auto& list = f.units[static_cast<size_t>(side)];
+        for (size_t i = 0; i < list.size() && i < kUnitsLooked; ++i)
+            if (manhattan(list[i].x, list[i].y, u.x, u.y) <= 1) return true;
+    }
+    return false;
+}
+
+void startAttack(FrameContext& f, Cell target) {
+    Unit& u = f.selectedUnit();
+    u.acted = true;
+    f.scratch.battleFrom = {u.x, u.y};
+    f.scratch.battleTo = target;
+    clearMenu(f.scratch);
+    f.player.mode = Battle;
+    f.stamp();
+    f.scratch.targets.clear();
+}
+
+void runItem(FrameContext& f, int item) {
+    Player& p = f.player;
+    TurnScratch& s = f.scratch;
+    Unit& u = f.selectedUnit();
+    MapCell& cell = cellAt(f.map, u.x, u.y);
+    switch (item) {
+        case CaptureItem:
+            clearMenu(s);
+            captureCell(cell, f.terrainTypes, p.selSide);
+            u.acted = true;
+            p.mode = p.checkVictory(f.map) ? Victory : Browse;
+            f.stamp();
+            break;
+        case BuildRepairItem: {
+            const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
+            if (row.buildTo != -1) {
+                // Too little money to build leaves the menu open.
+                if (!buildOnCell(cell, f.terrainTypes, p.selSide, p.funds)) return;
+            } else {
+                repairCell(cell, f.terrainTypes, p.funds);
+            }
+            u.acted = true;
+            clearMenu(s);
+            p.mode = Browse;
+            f.stamp();
+            break;
+        }
+        case AttackItem:
+            p.mode = TargetSelect;
+            break;
+        case WaitItem:
+            u.acted = true;
+            clearMenu(s);
+            p.mode = Browse;
+            f.stamp();
+            break;
+        case CancelMoveItem:
+            restoreMove(f);
+            clearMenu(s);
+            p.mode = Browse;
+            f.stamp();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void captureCell(MapCell& cell, const TerrainTable& terrainTypes, int side) {
+    const TerrainType& row = terrainTypes[static_cast<size_t>(cell.terrain)];
+    cell.terrain = cell.terrain - row.owner + side + 1;
+    cell.image = terrainTypes[static_cast<size_t>(cell.terrain)].image;
+}
+
+bool buildOnCell(MapCell& cell, const TerrainTable& terrainTypes, int side, int& funds) {
+    const TerrainType& row = terrainTypes[static_cast<size_t>(cell.terrain)];
+    if (row.buildTo == -1) return false;
+    if (funds < kCostPerDurability * terrainTypes[static_cast<size_t>(row.buildTo)].durability) return false;
+    int built = row.buildTo + side + 1;
+    const TerrainType& newRow = terrainTypes[static_cast<size_t>(built)];
+    cell.terrain = built;
+    cell.image = newRow.image;
+    cell.durability = newRow.durability;
+    funds -= kCostPerDurability * newRow.durability;
+    return true;
+}
+
+void repairCell(MapCell& cell, const TerrainTable& terrainTypes, int& funds) {
+    const TerrainType& row = terrainTypes[static_cast<size_t>(cell.terrain)];
+    int missing = row.durability - cell.durability;
+    if (funds >= kCostPerDurability * missing) {
+        funds -= kCostPerDurability * missing;
+        cell.durability = row.durability;
+    } else {
+        int points = funds / kCostPerDurability;
+        cell.durability += points;
+        funds -= kCostPerDurability * points;
+    }
+}
+
+int commandItemsFor(const FrameContext& f) {
+    const Player& p = f.player;
+    const Unit& u = f.units[static_cast<size_t>(p.selSide)][static_cast<size_t>(p.selIndex)];
+    const UnitType& type = f.unitTypes[static_cast<size_t>(u.type)];
+    const MapCell& cell = cellAt(f.map, u.x, u.y);
+    const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
+    int items = 0;
+    if ((type.role & 1) && row.owner != -1 && row.owner != p.selSide + 1) items |= 1 << CaptureItem;
+    if ((type.role & 2) && (row.buildTo != -1 || (row.owner == p.selSide + 1 && cell.durability != row.durability)))
+        items |= 1 << BuildRepairItem;
+    if (u.ammo != 0 && enemyNextTo(f, u)) items |= 1 << AttackItem;
+    items |= (1 << WaitItem) | (1 << CancelMoveItem);
+    return items;
+}
+
+int chosenItem(int items, int selection) {
+    int rank = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(static_cast<uint32_t>(items) & (1u << bit))) continue;
+        if (rank == selection) return bit;
+        ++rank;
+    }
+    return -1;
+}
+
+void drawMenu(const FrameContext& f, int kind) {
+    const int x = f.player.cursorX - f.viewX > 9 ? 90 : 540;
+    const int* icons = kind == 0 ? f.player.commandImages->data() : f.player.menuImages->data();
+    const int iconCount = kind == 0 ? 5 : 4;
+    int y = 40;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(static_cast<uint32_t>(f.scratch.menuItems) & (1u << bit))) continue;
+        gfx::image(x, y, bit < iconCount ? icons[bit] : -1, true);
+        y += 32;
+    }
+    const int sel = f.scratch.menuSelection;
+    gfx::setBlend(1, 100);
+    gfx::rect(x, 40 + 32 * sel, x + 64, 72 + 32 * sel, whiteColor(), true);
+    gfx::setBlend(0, 0);
+}
+
+void commandMenuFrame(FrameContext& f) {
+    TurnScratch& s = f.scratch;
+    if (s.menuItems == 0) {
+        s.menuItems = commandItemsFor(f);
+        s.menuCount = __builtin_popcount(static_cast<unsigned>(s.menuItems));
+    }
+    drawMenu(f, 0);
+    if (menuTrigger(f, Up)) {
+        s.menuSelection = s.menuSelection == 0 ? s.menuCount - 1 : s.menuSelection - 1;
+        f.stamp();
+        return;
+    }
+    if (menuTrigger(f, Down)) {
+        s.menuSelection = s.menuSelection == s.menuCount - 1 ? 0 : s.menuSelection + 1;
+        f.stamp();
+        return;
+    }
+    if (isPressed(f.input(), Cancel)) {
+        restoreMove(f);
+        clearMenu(s);
+        f.player.mode = UnitSelected;
+        return;
+    }
+    if (isPressed(f.input(), Decide)) runItem(f, chosenItem(s.menuItems, s.menuSelection));
+}
+
+void targetSelectFrame(FrameContext& f) {
+    Player& p = f.player;
+    TurnScratch& s = f.scratch;
+    const Unit& attacker = f.selectedUnit();
+    if (s.targets.empty()) {
+        for (int side = 0; side < 2 && s.targets.empty(); ++side) {
+            if (side == p.selSide) continue;
+            const auto& list = f.units[static_cast<size_t>(side)];
+            for (size_t i = 0; i < list.size() && i < kUnitsLooked; ++i)
+                if (manhattan(list[i].x, list[i].y, attacker.x, attacker.y) <= 1) s.targets.push_back({list[i].x, list[i].y});
+            f.stamp();
+            s.targetIndex = 0;
+        }
+        if (s.targets.empty()) {
+            // Nobody left to attack (the menu offered it, so this only follows odd data).
+            clearMenu(s);
+            p.mode = CommandMenu;
+            return;
+        }
+    }
+    const Cell current = s.targets[static_cast<size_t>(s.targetIndex)];
+    p.cursorX = current[0];
+    p.cursorY = current[1];
+    const int count = static_cast<int>(s.targets.size());
+    if (count == 1) {
+        startAttack(f, current);
+    } else {
+        if (menuTrigger(f, Up) || menuTrigger(f, Right)) {
+            s.targetIndex = s.targetIndex + 1 >= count ? 0 : s.targetIndex + 1;
+            f.stamp();
+        }
+        if (menuTrigger(f, Down) || menuTrigger(f, Left)) {
+            s.targetIndex = s.targetIndex == 0 ? count - 1 : s.targetIndex - 1;
+            f.stamp();
+        }
+        if (isPressed(f.input(), Decide)) {
+            startAttack(f, s.targets[static_cast<size_t>(s.targetIndex)]);
+        } else if (isPressed(f.input(), Cancel)) {
+            // (A decide in the same frame has already started the battle; cancel cannot undo it.)
+            s.targets.clear();
+            clearMenu(s);
+            p.mode = CommandMenu;
+            f.stamp();
+        }
+    }
+    drawCursor(f, p.cursorX, p.cursorY);
+    p.drawCellInfoPanel(f.units, f.map, f.unitTypes, f.terrainTypes, f.viewX, f.viewY);
+}

@@ -1,0 +1,24 @@
+// After a move: capture, build or repair, attack an adjacent enemy, wait, or take the move back.
+#pragma once
+
+#include "match/frame_context.h"
+
+enum CommandItem { CaptureItem = 0, BuildRepairItem = 1, AttackItem = 2, WaitItem = 3, CancelMoveItem = 4 };
+
+// The items offered to the selected unit where it stands, as a bit set.
+int commandItemsFor(const FrameContext& f);
+// The open menu (kind 0: command menu, kind 1: system menu), on the side away from the cursor.
+void drawMenu(const FrameContext& f, int kind);
+// The item whose rank among the set bits of items equals selection; -1 when there is none.
+int chosenItem(int items, int selection);
+
+void commandMenuFrame(FrameContext& f);
+void targetSelectFrame(FrameContext& f);
+
+// The work of the commands, shared with the computer's actions.
+// Turns the cell into the capturer's row of its group; durability is kept.
+void captureCell(MapCell& cell, const TerrainTable& terrainTypes, int side);
+// Builds on the cell if it has a building site and funds suffice: true when built.
+bool buildOnCell(MapCell& cell, const TerrainTable& terrainTypes, int side, int& funds);
+// Repairs as many points as funds allow, at 20 per point.
+void repairCell(MapCell& cell, const TerrainTable& terrainTypes, int& funds);

@@ -1,0 +1,129 @@
+#include "rules/battle_display.h"
+
+#include "data/images.h"
+#include "platform/kit.h"
+#include "rules/combat.h"
+
+namespace {
+
+constexpr int kExplosionStart = 60;
+constexpr int kExplosionEnd = 105;
+constexpr int kFiguresVanish = 72;
+
+// Records, for whichever unit stands on each of the two cells, what the first frame needs.
+void readUnits(BattleDisplay& b, const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+               const TerrainTable& terrainTypes, const int cells[2][2]) {
+    for (int side = 0; side < 2; ++side) {
+        for (const Unit& u : units[static_cast<size_t>(side)]) {
+            for (int who = 0; who < 2; ++who) {
+                if (u.x != cells[who][0] || u.y != cells[who][1]) continue;
+                b.before[who] = u.hp;
+                const MapCell& cell = map[static_cast<size_t>(u.y)][static_cast<size_t>(u.x)];
+                b.backdrop[who] = terrainTypes[static_cast<size_t>(cell.terrain)].battleImage;
+                b.picture[who] = unitTypes[static_cast<size_t>(u.type)].images[static_cast<size_t>(side)];
+            }
+        }
+    }
+}
+
+void readHitPointsAfter(BattleDisplay& b, const UnitLists& units, const int cells[2][2]) {
+    for (const auto& list : units)
+        for (const Unit& u : list)
+            for (int who = 0; who < 2; ++who)
+                if (u.x == cells[who][0] && u.y == cells[who][1]) b.after[who] = u.hp;
+}
+
+bool figureShown(const BattleDisplay& b, int who, int k) {
+    int before = b.before[who];
+    int lost = before - b.after[who];
+    if (b.frame < kFiguresVanish) return k <= before;
+    return k <= before && k > lost;
+}
+
+bool figureExplodes(const BattleDisplay& b, int who, int k) {
+    return b.frame >= kExplosionStart && b.frame <= kExplosionEnd && k <= b.before[who] - b.after[who];
+}
+
+int explosionTile(const BattleDisplay& b) {
+    size_t frame = static_cast<size_t>((b.frame - kExplosionStart) / 3);
+    return frame < b.explosion.size() ? b.explosion[frame] : -1;
+}
+
+int numberTile(const BattleDisplay& b, int n) {
+    return n >= 0 && static_cast<size_t>(n) < b.numbers.size() ? b.numbers[static_cast<size_t>(n)] : -1;
+}
+
+// Rows of five figures: row r holds figure 5 - r and figure 10 - r of each unit, the attacker's
+// running left from the middle, the defender's (mirrored, facing it) running right.
+void drawFigures(const BattleDisplay& b) {
+    for (int r = 0; r < 5; ++r) {
+        const int y = 240 + 16 * r;
+        const int i = 5 - r;
+        struct Place {
+            int who;
+            int k;
+            int x;
+        };
+        const Place places[4] = {
+            {0, i, 230 + 16 * r},
+            {0, i + 5, 190 + 16 * r},
+            {1, i, 410 - 16 * r},
+            {1, i + 5, 450 - 16 * r},
+        };
+        for (const Place& p : places) {
+            if (!figureShown(b, p.who, p.k)) continue;
+            if (p.who == 0)
+                gfx::image(p.x, y, b.picture[0], true);
+            else
+                gfx::imageMirrored(p.x, y, b.picture[1], true);
+        }
+        for (const Place& p : places)
+            if (figureExplodes(b, p.who, p.k)) gfx::image(p.x, y, explosionTile(b), true);
+    }
+}
+
+void resetBattle(BattleDisplay& b) {
+    b.frame = 0;
+    b.before[0] = b.before[1] = 0;
+    b.after[0] = b.after[1] = 0;
+    b.backdrop[0] = b.backdrop[1] = -1;
+    b.picture[0] = b.picture[1] = -1;
+}
+
+}  // namespace
+
+int showBattle(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+               const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy) {
+    if (!b.picturesLoaded) {
+        loadBattleImages(b.explosion, b.numbers);
+        b.picturesLoaded = true;
+    }
+    if (b.frame == 0) {
+        const int cells[2][2] = {{ax, ay}, {dx, dy}};
+        readUnits(b, units, map, unitTypes, terrainTypes, cells);
+        b.shown[0] = b.before[0];
+        b.shown[1] = b.before[1];
+        resolveCombat(units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
+        readHitPointsAfter(b, units, cells);
+    }
+
+    gfx::setBlend(1, 128);
+    gfx::rect(0, 0, 640, 480, gfx::color(0, 0, 0), true);
+    gfx::setBlend(0, 255);
+    gfx::image(120, 140, b.backdrop[0], true);
+    gfx::image(320, 140, b.backdrop[1], true);
+    drawFigures(b);
+    gfx::image(290, 110, numberTile(b, b.shown[0]), true);
+    gfx::image(320, 110, numberTile(b, b.shown[1]), true);
+
+    if (b.frame >= kExplosionStart && b.frame % 5 == 0) {
+        if (b.shown[0] != b.after[0]) --b.shown[0];
+        if (b.shown[1] != b.after[1]) --b.shown[1];
+    }
+    ++b.frame;
+    if (b.frame >= kBattleFrames || skip) {
+        resetBattle(b);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+// One battle shown as a short animation over the map: figures per hit point on the terrain
+// backdrops, explosions for the lost ones, numbers counting down. The combat itself is resolved
+// on the first frame.
+#pragma once
+
+#include <vector>
+
+#include "data/records.h"
+
+constexpr int kBattleFrames = 150;
+
+struct BattleDisplay {
+    int frame = 0;                  // frames drawn of the current battle
+    int before[2] = {0, 0};         // attacker, defender hit points before the combat
+    int after[2] = {0, 0};          // ... and after it; 0 for a destroyed unit
+    int shown[2] = {0, 0};          // the numbers on screen
+    int backdrop[2] = {-1, -1};
+    int picture[2] = {-1, -1};
+    bool picturesLoaded = false;    // the two pictures below are cut at the first battle
+    std::vector<int> explosion;     // 16 frames
+    std::vector<int> numbers;       // tiles for 0 to 10
+};
+
+// One frame of the battle between the units at the two cells; the cells are read on the first
+// frame only. Returns 1 on the frame the display ends (the state is then ready for the next
+// battle), 0 before.
+int showBattle(BattleDisplay& battle, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+               const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy);

@@ -1,0 +1,58 @@
+// The terrain and the unit under a human cursor, in the bottom corner away from it.
+#include "data/records.h"
+#include "platform/kit.h"
+
+namespace {
+
+const Unit* unitAt(const UnitLists& units, int x, int y) {
+    for (const auto& list : units)
+        for (const Unit& u : list)
+            if (u.x == x && u.y == y) return &u;
+    return nullptr;
+}
+
+int icon(const Player& p, int index) { return p.infoImages ? (*p.infoImages)[static_cast<size_t>(index)] : -1; }
+
+}  // namespace
+
+void Player::drawCellInfoPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                               const TerrainTable& terrainTypes, int viewX, int) const {
+    const gfx::Color white = gfx::color(255, 255, 255);
+    const gfx::Color black = gfx::color(0, 0, 0);
+    const Unit* unit = unitAt(units, cursorX, cursorY);
+    const bool right = cursorX - viewX < 10;
+    const int xt = right ? 560 : 0;
+    const int xu = right ? 460 : 80;
+
+    gfx::setBlend(1, 128);
+    gfx::rect(xt, 380, xt + 80, 480, black, true);
+    if (unit) gfx::rect(xu, 380, xu + 100, 480, black, true);
+    gfx::setBlend(0, 255);
+
+    const MapCell& cell = map[static_cast<size_t>(cursorY)][static_cast<size_t>(cursorX)];
+    const TerrainType& t = terrainTypes[static_cast<size_t>(cell.terrain)];
+    gfx::textf(xt, 380, white, "%s", t.name.c_str());
+    gfx::image(xt, 396, t.image, true);
+    gfx::image(xt, 428, icon(*this, 0), true);
+    gfx::textf(xt + 16, 428, white, "%d", t.defence);
+    gfx::image(xt, 444, icon(*this, 2), true);
+    if (t.durability == -1)
+        gfx::textf(xt + 16, 444, white, "--");
+    else
+        gfx::textf(xt + 16, 444, white, "%d", cell.durability);
+
+    if (!unit) return;
+    const UnitType& y = unitTypes[static_cast<size_t>(unit->type)];
+    gfx::textf(xu, 380, white, "%s", y.name.c_str());
+    gfx::image(xu, 396, unit->image, true);
+    gfx::image(xu, 428, icon(*this, 0), true);
+    gfx::textf(xu + 16, 428, white, "%d", y.defence);
+    gfx::image(xu, 444, icon(*this, 1), true);
+    gfx::textf(xu + 16, 444, white, "%d", y.attack);
+    gfx::image(xu, 460, icon(*this, 3), true);
+    gfx::textf(xu + 16, 460, white, "%d", unit->hp);
+    gfx::image(xu + 50, 428, icon(*this, 4), true);
+    gfx::textf(xu + 66, 428, white, "%d", unit->ammo);
+    gfx::image(xu + 50, 444, icon(*this, 5), true);
+    gfx::textf(xu + 66, 444, white, "%d", unit->fuel);
+}
