@@ -1,0 +1,177 @@
+// vortmark-check as a user runs it: a folder on the command line, faults on standard output as
+// file:line: problem, and the exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "config/temp_folder.h"
+#include "data/tiled_png.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(VORTMARK_FIXTURES) / "check";
+
+// The checker is built beside the test programs' folder.
+fs::path checkerPath() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "vortmark-check"; }
+
+struct CheckerRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // standard output
+};
+
+CheckerRun runChecker(const std::string& arguments) {
+    CheckerRun run;
+    std::string command = checkerPath().string() + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        run.lines.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return run;
+}
+
+struct Picture {
+    const char* file;
+    int across, down, tileW, tileH;
+};
+
+// Pictures in the sizes the game folder needs (17 terrain rows, 6 unit types, backdrops 0 to 6).
+const std::vector<Picture> kGoodPictures{
+    {"mapchip.png", 17, 1, 32, 32},   {"minimapchip.png", 17, 1, 4, 4}, {"unitchip.png", 4, 3, 32, 32},
+    {"battle.png", 7, 1, 200, 200},   {"cursor.png", 1, 1, 32, 32},     {"command.png", 1, 5, 64, 32},
+    {"menu.png", 1, 4, 64, 32},       {"infochip.png", 6, 1, 16, 16},   {"explosion.png", 16, 1, 32, 32},
+    {"number.png", 11, 1, 30, 30},
+};
+
+class DataCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(checkerPath())) << "build the vortmark-check target first";
+        headless::use();
+        ASSERT_EQ(sys::init(), 0);
+    }
+    void TearDown() override { sys::end(); }
+
+    void copyFixture(const std::string& name) {
+        fs::copy(kFixtures / name, folder.path, fs::copy_options::recursive);
+        fs::create_directories(folder.path / "img");
+    }
+    void draw(const std::vector<Picture>& pictures) {
+        for (const Picture& p : pictures)
+            ASSERT_TRUE(writeTiledPng(folder.file(std::string("img/") + p.file), p.across, p.down, p.tileW, p.tileH));
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(DataCheckTest, CleanFolderGivesOneSummaryLine) {
+    copyFixture("clean");
+    draw(kGoodPictures);
+    CheckerRun run = runChecker(folder.path.string());
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_NE(run.lines[0].find("問題はありません"), std::string::npos) << run.lines[0];
+    EXPECT_NE(run.lines[0].find("マップ1枚"), std::string::npos) << run.lines[0];
+}
+
+struct Expected {
+    const char* file;  // below the checked folder
+    int line;
+    const char* fragment;
+};
+
+// Finds each expected fault among the lines and returns the lines that no expectation claimed.
+std::vector<std::string> matchFaults(const std::string& folder, const std::vector<std::string>& lines,
+                                     const std::vector<Expected>& expected) {
+    std::vector<std::string> rest = lines;
+    for (const Expected& e : expected) {
+        const std::string head = folder + "/" + e.file + ":" + std::to_string(e.line) + ": ";
+        auto found = std::find_if(rest.begin(), rest.end(), [&](const std::string& line) {
+            return line.rfind(head, 0) == 0 && line.find(e.fragment) != std::string::npos;
+        });
+        EXPECT_NE(found, rest.end()) << "no fault " << head << "..." << e.fragment;
+        if (found != rest.end()) rest.erase(found);
+    }
+    return rest;
+}
+
+TEST_F(DataCheckTest, BrokenFolderReportsEveryFaultWithItsPlace) {
+    copyFixture("broken");
+    draw({
+        {"mapchip.png", 10, 1, 32, 32},  // 10 tiles for 17 terrain rows
+        {"battle.png", 7, 1, 200, 200},  // backdrops 0 to 6, but row 16 asks for 9
+        {"command.png", 1, 4, 64, 32},   // one menu line short
+        {"menu.png", 1, 4, 64, 32},
+        {"infochip.png", 6, 1, 16, 16},
+        {"explosion.png", 15, 1, 32, 32},
+        {"number.png", 11, 1, 30, 30},
+    });
+    // Not a whole number of 4 x 4 tiles, though it holds enough of them.
+    ASSERT_TRUE(writeTiledPng(folder.file("img/minimapchip.png"), 17, 1, 4, 4, 2, 0));
+    // unitchip.png and cursor.png are missing.
+
+    CheckerRun run = runChecker(folder.path.string());
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<Expected> expected{
+        {"gamedata/unitdata.vmk", 6, "移動タイプ"},
+        {"mapdata/ends_early.vmk", 3, "途中で終わって"},
+        {"mapdata/row_past_table.vmk", 3, "地形番号17"},
+        {"mapdata/too_big.vmk", 1, "幅300"},
+        {"mapdata/no_blue_headquarters.vmk", 0, "青(陣営1)の司令部"},
+        {"mapdata/no_factories.vmk", 0, "赤(陣営0)の工場"},
+        {"mapdata/no_factories.vmk", 0, "青(陣営1)の工場"},
+        {"img/mapchip.png", 0, "32x32のタイルが10枚しかありません"},
+        {"img/minimapchip.png", 0, "割り切れません"},
+        {"img/unitchip.png", 0, "画像がないか読めません"},
+        {"img/battle.png", 0, "戦闘背景9がありません"},
+        {"img/cursor.png", 0, "画像がないか読めません"},
+        {"img/command.png", 0, "大きさが64x128です: 64x160"},
+        {"img/explosion.png", 0, "大きさが480x32です: 512x32"},
+    };
+    std::vector<std::string> unexpected = matchFaults(folder.path.string(), run.lines, expected);
+    EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
+}
+
+TEST_F(DataCheckTest, MissingTableIsNamed) {
+    copyFixture("clean");
+    draw(kGoodPictures);
+    fs::remove(folder.path / "gamedata" / "landdata.vmk");
+    CheckerRun run = runChecker(folder.path.string());
+    EXPECT_EQ(run.exitCode, 1);
+    std::vector<std::string> unexpected =
+        matchFaults(folder.path.string(), run.lines, {{"gamedata/landdata.vmk", 0, "開けません"}});
+    EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
+}
+
+TEST_F(DataCheckTest, FolderWithoutMapsCannotStartAGame) {
+    copyFixture("clean");
+    draw(kGoodPictures);
+    fs::remove(folder.path / "mapdata" / "outpost.vmk");
+    CheckerRun run = runChecker(folder.path.string() + "/");
+    EXPECT_EQ(run.exitCode, 1);
+    std::vector<std::string> unexpected =
+        matchFaults(folder.path.string(), run.lines, {{"mapdata", 0, "マップファイル(.vmk)がありません"}});
+    EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
+}
+
+TEST_F(DataCheckTest, WithoutAFolderItExplainsItsUse) {
+    EXPECT_EQ(runChecker("").exitCode, 2);
+    EXPECT_EQ(runChecker(folder.file("no-such-folder")).exitCode, 2);
+}
+
+}  // namespace
