@@ -49,6 +49,7 @@ private:
     SDL_Texture* canvas_ = nullptr;
     kit::Controllers controllers_;
     bool closed_ = false;
+    bool shown_ = false;
     Uint64 lastPresent_ = 0;
 };
 
@@ -65,7 +66,7 @@ int SdlBackend::start(const std::string& title) {
         return -1;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         std::cerr << "Vortmark: cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -107,6 +108,12 @@ void SdlBackend::stop() {
 }
 
 void SdlBackend::showFrame() {
+    // The window appears with the first frame, so a start-up that fails (a missing table) never
+    // flashes an empty window.
+    if (!shown_) {
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -154,7 +161,7 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, sys::kIdNo, "いいえ"}};
     SDL_MessageBoxData data{};
     data.flags = yesNo ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
-    data.window = window_;
+    data.window = shown_ ? window_ : nullptr;
     data.title = caption.c_str();
     data.message = text.c_str();
     data.numbuttons = yesNo ? 2 : 1;
