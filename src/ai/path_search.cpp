@@ -15,14 +15,88 @@ int failureOf(int goalKind) {
     }
 }
 
-// Min-heap order: lower estimate first, then the node that entered the open list earlier. That is
+// Heap order: lower estimate first, then the node that entered the open list earlier. That is
 // exactly the node a front-to-back scan of the open list keeping only strict improvements picks.
-bool laterInHeap(const PathSearch::OpenEntry& a, const PathSearch::OpenEntry& b) {
-    if (a.estimate != b.estimate) return a.estimate > b.estimate;
-    return a.seq > b.seq;
+// Both go into one unsigned key (the sign bit flipped so that signed estimates keep their order).
+uint64_t orderKey(int estimate, uint32_t seq) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(estimate) ^ 0x80000000u) << 32) | seq;
 }
+int estimateOfKey(uint64_t key) { return static_cast<int>(static_cast<uint32_t>(key >> 32) ^ 0x80000000u); }
+
+struct LaterInSlot {
+    bool operator()(const PathSearch::OpenEntry& a, const PathSearch::OpenEntry& b) const { return a.order > b.order; }
+};
 
 }  // namespace
+
+bool PathSearch::OpenSlot::empty() const { return head == sorted.size() && heap.empty(); }
+
+uint64_t PathSearch::OpenSlot::lowestOrder() const {
+    uint64_t best = UINT64_MAX;
+    if (head < sorted.size()) best = sorted[head].order;
+    if (!heap.empty()) best = std::min(best, heap.front().order);
+    return best;
+}
+
+void PathSearch::OpenSlot::push(const OpenEntry& entry) {
+    if (head == sorted.size()) {
+        sorted.clear();
+        head = 0;
+    }
+    if (sorted.empty() || sorted.back().order <= entry.order) {
+        sorted.push_back(entry);
+    } else {
+        heap.push_back(entry);
+        std::push_heap(heap.begin(), heap.end(), LaterInSlot{});
+    }
+}
+
+PathSearch::OpenEntry PathSearch::OpenSlot::pop() {
+    if (head < sorted.size() && (heap.empty() || sorted[head].order < heap.front().order)) return sorted[head++];
+    std::pop_heap(heap.begin(), heap.end(), LaterInSlot{});
+    const OpenEntry entry = heap.back();
+    heap.pop_back();
+    return entry;
+}
+
+void PathSearch::OpenQueue::reset(int lowest) {
+    if (slots.empty()) slots.resize(kSlots);
+    for (auto& slot : slots) {
+        slot.sorted.clear();
+        slot.head = 0;
+        slot.heap.clear();
+    }
+    low = lowest;
+    count = 0;
+}
+
+void PathSearch::OpenQueue::push(const OpenEntry& entry) {
+    const int estimate = estimateOfKey(entry.order);
+    slots[static_cast<uint32_t>(estimate) & (kSlots - 1)].push(entry);
+    if (estimate < low) low = estimate;
+    ++count;
+}
+
+PathSearch::OpenEntry PathSearch::OpenQueue::pop() {
+    // Walk up from the lowest possible estimate to the first slot whose smallest entry has exactly
+    // that estimate; a slot can also hold estimates a whole ring further on, which wait their turn.
+    // When a full turn of the ring finds nothing, the live estimates are spread wider than the
+    // ring, and the smallest slot head is looked up directly.
+    int estimate = low;
+    for (int misses = 0;; ++estimate) {
+        const OpenSlot& slot = slots[static_cast<uint32_t>(estimate) & (kSlots - 1)];
+        if (!slot.empty() && estimateOfKey(slot.lowestOrder()) == estimate) break;
+        if (++misses == kSlots) {
+            uint64_t best = UINT64_MAX;
+            for (const OpenSlot& s : slots) best = std::min(best, s.lowestOrder());
+            estimate = estimateOfKey(best);
+            break;
+        }
+    }
+    low = estimate;
+    --count;
+    return slots[static_cast<uint32_t>(estimate) & (kSlots - 1)].pop();
+}
 
 PathSearch::PathSearch(int startX, int startY, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
                        const GameMap& map, const UnitLists& units, int unitType, int side)
@@ -96,24 +170,23 @@ int PathSearch::search(int goalKind, Route& route, int targetX, int targetY) {
     auto stepCost = [&](int x, int y) { return std::max(0, tableCost(x, y)); };
     auto estimateOf = [&](int x, int y, int cost) { return cost + std::abs(x - targetX) + std::abs(y - targetY); };
 
-    openHeap.clear();
+    open.reset(estimateOf(startX, startY, 0));
     nextSeq = 0;
     const int startCell = startY * width + startX;
     const int targetCell = targetY * width + targetX;
-    cells[startCell] = CellState{stamp, nextSeq++, 0, -1, kOpen};
-    openHeap.push_back({estimateOf(startX, startY, 0), cells[startCell].seq, startCell, 0});
+    cells[startCell] = CellState{stamp, nextSeq++, 0, -1, stepCost(startX, startY), kOpen};
+    open.push({orderKey(estimateOf(startX, startY, 0), cells[startCell].seq), startCell, 0});
 
     auto pushOpen = [&](int cell, int x, int y) {
         const CellState& c = cells[cell];
-        openHeap.push_back({estimateOf(x, y, c.cost), c.seq, cell, c.cost});
-        std::push_heap(openHeap.begin(), openHeap.end(), laterInHeap);
+        open.push({orderKey(estimateOf(x, y, c.cost), c.seq), cell, c.cost});
     };
 
     auto relax = [&](int nx, int ny, int from, int fromCost) {
         const int cell = ny * width + nx;
-        const int newCost = fromCost + stepCost(nx, ny);
         CellState& c = cells[cell];
         if (c.stamp == stamp) {
+            const int newCost = fromCost + c.step;
             if (c.cost <= newCost) return;
             c.cost = newCost;
             c.parent = from;
@@ -125,7 +198,8 @@ int PathSearch::search(int goalKind, Route& route, int targetX, int targetY) {
             return;
         }
         if (unitsBlock && blockedStamp[cell] == stamp) return;
-        c = CellState{stamp, nextSeq++, newCost, from, kOpen};
+        const int step = stepCost(nx, ny);
+        c = CellState{stamp, nextSeq++, fromCost + step, from, step, kOpen};
         pushOpen(cell, nx, ny);
     };
 
@@ -133,14 +207,12 @@ int PathSearch::search(int goalKind, Route& route, int targetX, int targetY) {
         // Pop until a current entry turns up; only stale entries left means the open list is empty.
         int chosen = -1;
         int chosenEstimate = 0;
-        while (!openHeap.empty()) {
-            std::pop_heap(openHeap.begin(), openHeap.end(), laterInHeap);
-            const OpenEntry e = openHeap.back();
-            openHeap.pop_back();
+        while (open.count > 0) {
+            const OpenEntry e = open.pop();
             const CellState& c = cells[e.cell];
-            if (c.list == kOpen && c.seq == e.seq && c.cost == e.cost) {
+            if (c.list == kOpen && c.seq == static_cast<uint32_t>(e.order) && c.cost == e.cost) {
                 chosen = e.cell;
-                chosenEstimate = e.estimate;
+                chosenEstimate = estimateOfKey(e.order);
                 break;
             }
         }

@@ -52,19 +52,45 @@ struct PathSearch {
         uint32_t seq = 0;  // place in the open list: order of entry, kept by in-place updates
         int cost = 0;
         int parent = -1;   // cell index, -1 for the start
+        int step = 0;      // cost of entering the cell, read from the map once per search
         uint8_t list = 0;
     };
     // A heap entry; it is stale once its cell has left the open list, re-entered it, or been
     // improved since it was pushed.
     struct OpenEntry {
-        int estimate;
-        uint32_t seq;
+        uint64_t order;  // estimate in the high half, open-list place in the low half
         int cell;
         int cost;
     };
+    // Entries of one estimate mostly arrive in order (new nodes take the next place), so a slot
+    // keeps them in a sorted run read from the front, and only the rest, nodes improved in place,
+    // in a small heap.
+    struct OpenSlot {
+        std::vector<OpenEntry> sorted;
+        size_t head = 0;
+        std::vector<OpenEntry> heap;
+
+        bool empty() const;
+        uint64_t lowestOrder() const;  // UINT64_MAX when empty
+        void push(const OpenEntry& entry);
+        OpenEntry pop();
+    };
+    // The open list as a priority queue on (estimate, place): a ring of slots by estimate. The
+    // estimates of live entries mostly lie within one step cost of each other, so the ring is
+    // walked a few slots at a time.
+    struct OpenQueue {
+        static constexpr int kSlots = 256;
+        std::vector<OpenSlot> slots;
+        int low = 0;  // no live entry has a lower estimate
+        size_t count = 0;
+
+        void reset(int lowest);
+        void push(const OpenEntry& entry);
+        OpenEntry pop();  // the entry of lowest order; the queue must not be empty
+    };
     std::vector<CellState> cells;
     std::vector<uint32_t> blockedStamp;
-    std::vector<OpenEntry> openHeap;
+    OpenQueue open;
     Route scratchRoute;
     uint32_t stamp = 0;
     uint32_t nextSeq = 0;

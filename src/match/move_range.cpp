@@ -21,20 +21,18 @@ MoveRange::MoveRange(int side, int moveType, const UnitLists& units, const GameM
     }
     if (!onMap(startX, startY)) return;
 
-    // Entry cost of every cell, clamped to 0..99: anything from 99 up is a wall, and a broken table
-    // with negative costs must not make totals fall for ever. Cells a short row lacks and rows
-    // missing from the table are walls too.
-    std::vector<int> entry(cellCount, kImpassable);
+    // Entry costs are read only for the cells the fill reaches, clamped to 0..99: anything from 99
+    // up is a wall, and a broken table with negative costs must not make totals fall for ever.
+    // Cells a short row lacks, rows missing from the table and unknown movement types are walls.
     const bool typeKnown = moveType >= 0 && moveType <= 2;
-    for (int y = 0; typeKnown && y < height; ++y) {
+    const int terrainRows = static_cast<int>(terrainTypes.size());
+    auto entryCost = [&](int x, int y) {
         const auto& row = map[y];
-        const int present = std::min(width, static_cast<int>(row.size()));
-        for (int x = 0; x < present; ++x) {
-            const int t = row[x].terrain;
-            if (t < 0 || t >= static_cast<int>(terrainTypes.size())) continue;
-            entry[static_cast<size_t>(y) * width + x] = std::clamp(terrainTypes[t].moveCost[moveType], 0, kImpassable);
-        }
-    }
+        if (!typeKnown || x >= static_cast<int>(row.size())) return kImpassable;
+        const int t = row[x].terrain;
+        if (t < 0 || t >= terrainRows) return kImpassable;
+        return std::clamp(terrainTypes[t].moveCost[moveType], 0, kImpassable);
+    };
 
     const int start = startY * width + startX;
     cost[start] = 0;
@@ -55,17 +53,17 @@ MoveRange::MoveRange(int side, int moveType, const UnitLists& units, const GameM
             if (cost[cell] != total) continue;  // improved after it was queued
             const int x = cell % width;
             const int y = cell / width;
-            auto relax = [&](int next) {
+            auto relax = [&](int next, int nx, int ny) {
                 if (unitsBlock && blocked[next]) return;
-                const int t = total + entry[next];
+                const int t = total + entryCost(nx, ny);
                 if (t > limit || t >= cost[next]) return;
                 cost[next] = t;
                 buckets[t].push_back(next);
             };
-            if (y > 0) relax(cell - width);
-            if (x > 0) relax(cell - 1);
-            if (x + 1 < width) relax(cell + 1);
-            if (y + 1 < height) relax(cell + width);
+            if (y > 0) relax(cell - width, x, y - 1);
+            if (x > 0) relax(cell - 1, x - 1, y);
+            if (x + 1 < width) relax(cell + 1, x + 1, y);
+            if (y + 1 < height) relax(cell + width, x, y + 1);
         }
         bucket.clear();
     }

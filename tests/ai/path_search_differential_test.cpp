@@ -119,6 +119,25 @@ TEST(PathSearchDifferential, SameAnswersAndRoutesAsTheLiteralSearchOnGeneratedMa
     EXPECT_EQ(tally.referenceWouldHang, 0);
 }
 
+// Costs far above 99 are not walls, only expensive; they spread the estimates in the open list
+// much wider than usual.
+TEST(PathSearchDifferential, VeryExpensiveTerrainGivesTheSameAnswersAndRoutes) {
+    std::mt19937 rng(31337u);
+    Tally tally;
+    for (int world = 0; world < 300; ++world) {
+        WorldShape shape;
+        shape.width = pick(rng, 1, 24);
+        shape.height = pick(rng, 1, 24);
+        shape.steepPercent = 30;
+        shape.steepMin = 100;
+        shape.steepMax = 3000;
+        RandomWorld w = makeRandomWorld(rng, shape);
+        compareOnWorld(world, w, rng, 3, 5, tally);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(tally.routesFound, 1000);
+}
+
 // Zero step costs let a closed node be re-opened, which can take a parent out of closed and so
 // break what the literal route building rests on. The choices must still match, and wherever the
 // literal version would loop for ever (no generated case has done so yet) the game's route must

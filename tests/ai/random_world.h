@@ -21,7 +21,9 @@ struct WorldShape {
     int wallPercent = 12;  // chance that a row's cost for one movement type is 99
     int minCost = 1;
     int maxCost = 9;
-    int steepPercent = 5;  // chance of a cost of 20 to 60, so that totals reach 99
+    int steepPercent = 5;  // chance of a cost of steepMin to steepMax, so that totals reach 99
+    int steepMin = 20;
+    int steepMax = 60;
     int maxUnitsPerSide = 10;
 };
 
@@ -34,7 +36,7 @@ inline RandomWorld makeRandomWorld(std::mt19937& rng, const WorldShape& shape) {
         TerrainType t;
         for (int k = 0; k < 3; ++k) {
             if (pick(rng, 1, 100) <= shape.wallPercent) t.moveCost[k] = kImpassable;
-            else if (pick(rng, 1, 100) <= shape.steepPercent) t.moveCost[k] = pick(rng, 20, 60);
+            else if (pick(rng, 1, 100) <= shape.steepPercent) t.moveCost[k] = pick(rng, shape.steepMin, shape.steepMax);
             else t.moveCost[k] = pick(rng, shape.minCost, shape.maxCost);
         }
         w.terrainTypes.push_back(t);

@@ -1,0 +1,88 @@
+// Path search, literal reference against the game's version, on generated 32 x 32 and
+// 128 x 128 maps: a route from one corner to the other, and a target no route reaches.
+#include <benchmark/benchmark.h>
+
+#include <deque>
+#include <random>
+#include <string>
+
+#include "ai/path_search.h"
+#include "ai/random_world.h"
+#include "ai/reference_path_search.h"
+#include "ratio_report.h"
+
+namespace {
+
+// Costs 1 to 9 with some walls and units of both sides scattered; the moving unit (side 0) stands
+// in the top left corner and the bottom right corner is free and passable.
+RandomWorld benchWorld(int size) {
+    std::mt19937 rng(static_cast<unsigned>(size) * 7919u);
+    WorldShape shape;
+    shape.width = size;
+    shape.height = size;
+    shape.wallPercent = 10;
+    shape.steepPercent = 0;
+    shape.maxUnitsPerSide = size / 2;
+    RandomWorld w = makeRandomWorld(rng, shape);
+    // Row 0 of the table is made passable for every movement type and put under both corners.
+    w.terrainTypes[0].moveCost = {1, 1, 1};
+    w.map[0][0].terrain = 0;
+    w.map[size - 1][size - 1].terrain = 0;
+    for (auto& list : w.units)
+        std::erase_if(list, [&](const Unit& u) {
+            return (u.x == 0 && u.y == 0) || (u.x == size - 1 && u.y == size - 1);
+        });
+    w.units[0].push_back(Unit{0, 0, false, 0, 10, 99, 0, -1});
+    return w;
+}
+
+// The same map with the far corner walled in by two enemy units.
+RandomWorld enclosedWorld(int size) {
+    RandomWorld w = benchWorld(size);
+    w.units[1].push_back(Unit{size - 2, size - 1, false, 0, 10, 99, 0, -1});
+    w.units[1].push_back(Unit{size - 1, size - 2, false, 0, 10, 99, 0, -1});
+    return w;
+}
+
+template <typename Search>
+void routeAcross(benchmark::State& state, const RandomWorld& w) {
+    const int far = static_cast<int>(w.map.size()) - 1;
+    Search search(0, 0, w.unitTypes, w.terrainTypes, w.map, w.units, 0, 0);
+    size_t cells = 0;
+    for (auto _ : state) {
+        Route route = search.pathTo(-1, far, far);
+        cells = route.size();
+        benchmark::DoNotOptimize(route.data());
+    }
+    state.counters["route_cells"] = static_cast<double>(cells);
+}
+
+void registerFor(int size) {
+    static std::deque<RandomWorld> worlds;  // kept alive, in place, for the registered lambdas
+    worlds.push_back(benchWorld(size));
+    const RandomWorld& open = worlds.back();
+    worlds.push_back(enclosedWorld(size));
+    const RandomWorld& closedIn = worlds.back();
+    const std::string n = std::to_string(size);
+    auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark(("route_across/" + n + "/reference").c_str(),
+                                 [&open](benchmark::State& s) { routeAcross<ReferencePathSearch>(s, open); })
+        ->Unit(ms);
+    benchmark::RegisterBenchmark(("route_across/" + n + "/fast").c_str(),
+                                 [&open](benchmark::State& s) { routeAcross<PathSearch>(s, open); })
+        ->Unit(ms);
+    benchmark::RegisterBenchmark(("unreachable/" + n + "/reference").c_str(),
+                                 [&closedIn](benchmark::State& s) { routeAcross<ReferencePathSearch>(s, closedIn); })
+        ->Unit(ms);
+    benchmark::RegisterBenchmark(("unreachable/" + n + "/fast").c_str(),
+                                 [&closedIn](benchmark::State& s) { routeAcross<PathSearch>(s, closedIn); })
+        ->Unit(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerFor(32);
+    registerFor(128);
+    return runWithRatios(argc, argv);
+}
