@@ -1,0 +1,136 @@
+// vortmark-sim: computer against computer on the headless kit, as fast as the machine allows.
+// Each match takes the title's road (new match, map built, both sides the computer's) and runs
+// the game's own frame loop until the victory screen is confirmed or the rounds run out; then one
+// JSON line goes to stdout. Faults go to stderr with exit code 2.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/scene_loop.h"
+#include "config/save_file.h"
+#include "data/map_file.h"
+#include "result_line.h"
+#include "sim_match.h"
+#include "sim_options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int fail(const std::string& message) {
+    std::string text = message;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::cerr << "vortmark-sim: " << text << "\n";
+    return 2;
+}
+
+// Paths given on the command line mean the caller's directory, not the game folder we move into.
+std::string absoluteFrom(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+// The maps to play, each checked before the first match starts, so a bad map stops the run
+// before any line is printed.
+bool chooseMaps(const SimOptions& options, const TerrainTable& terrainTypes, std::vector<std::string>& maps,
+                std::string& error) {
+    std::vector<std::string> available;
+    if (!listMapNames(available)) {
+        error = "no maps in " + options.dataDir + "/mapdata\n" + takeKitMessages();
+        return false;
+    }
+    maps = options.allMaps ? available : options.maps;
+    for (const std::string& name : maps) {
+        if (std::find(available.begin(), available.end(), name) == available.end()) {
+            error = "no map '" + name + "' in " + options.dataDir + "/mapdata";
+            return false;
+        }
+        MapFault fault;
+        const std::string file = "mapdata/" + name + ".vmk";
+        if (parseMapFile(file, terrainTypes, fault).empty()) {
+            error = options.dataDir + "/" + file + ":" + std::to_string(fault.line) + ": " + fault.problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+int run(SimOptions options) {
+    // A saved match is named in the output as the caller wrote its path.
+    const std::string loadName = options.loadPath;
+    options.loadPath = absoluteFrom(options.loadPath);
+    options.saveFinalPath = absoluteFrom(options.saveFinalPath);
+    options.screenshotDir = absoluteFrom(options.screenshotDir);
+    if (!options.screenshotDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(options.screenshotDir, ec);
+        if (ec || !fs::is_directory(options.screenshotDir))
+            return fail("cannot make the screenshot folder " + options.screenshotDir);
+    }
+    std::error_code ec;
+    fs::current_path(options.dataDir, ec);
+    if (ec) return fail("cannot enter the game folder '" + options.dataDir + "': " + ec.message());
+
+    Game base;
+    std::string error;
+    if (!startSimKit(base, error)) return fail("in '" + options.dataDir + "': " + error);
+
+    std::vector<std::string> maps;
+    if (options.loadPath.empty() && !chooseMaps(options, base.terrainTypes, maps, error)) {
+        stopSimKit(base);
+        return fail(error);
+    }
+
+    MatchLimits limits;
+    limits.rounds = options.rounds;
+    limits.screenshotEvery = options.screenshotEvery;
+    limits.screenshotDir = options.screenshotDir;
+
+    const bool loaded = !options.loadPath.empty();
+    const size_t matches = loaded ? 1 : maps.size();
+    int status = 0;
+    for (size_t i = 0; i < matches && status == 0; ++i) {
+        std::unique_ptr<Game> game = freshGame(base);
+        const std::string name = loaded ? loadName : maps[i];
+        const bool ready = loaded ? setUpLoadedMatch(*game, options.loadPath, error)
+                                  : setUpNewMatch(*game, name, error);
+        MatchResult result;
+        // Screenshots of a saved match are named after the file.
+        const std::string pictureName = loaded ? fs::path(name).stem().string() : name;
+        if (!ready || !playMatch(*game, pictureName, limits, result, error)) {
+            status = fail(error);
+            break;
+        }
+        result.name = name;
+        std::printf("%s\n", resultLine(result).c_str());
+        std::fflush(stdout);
+        if (!options.saveFinalPath.empty() &&
+            writeSaveFile(game->players, game->map, game->terrainTypes, game->units, result.sideToMove,
+                          options.saveFinalPath) != 0)
+            status = fail("cannot write " + options.saveFinalPath + "\n" + takeKitMessages());
+    }
+    stopSimKit(base);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    SimOptions options;
+    std::string error;
+    if (!parseSimOptions(args, options, error)) {
+        std::cerr << "vortmark-sim: " << error << "\n" << kSimUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kSimUsage;
+        return 0;
+    }
+    return run(options);
+}

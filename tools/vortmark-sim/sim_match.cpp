@@ -1,0 +1,165 @@
+#include "sim_match.h"
+
+#include <cstdio>
+
+#include "app/scene_loop.h"
+#include "config/key_bindings.h"
+#include "config/save_file.h"
+#include "data/images.h"
+#include "data/map_file.h"
+#include "data/match_setup.h"
+#include "match_hash.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace {
+
+// Virtual milliseconds per frame: the pace of a 60 Hz screen, so the victory screen's 150 ms
+// pass as they would for a player.
+constexpr int kMsPerFrame = 16;
+// A confirmed victory screen leaves at its first accepted press; this many frames without one
+// means the decide key never reaches it.
+constexpr long kVictoryFramesAllowed = 1000;
+constexpr long kVictoryLookMs = 150;
+
+void savePicture(const MatchLimits& limits, const std::string& name, long frame) {
+    char number[32];
+    std::snprintf(number, sizeof number, "-%06ld.png", frame);
+    std::string file = name;
+    for (char& c : file)
+        if (c == '/' || c == '\\') c = '_';
+    headless::savePng(limits.screenshotDir + "/" + file + number);
+}
+
+void finish(const Game& game, const std::string& name, int winner, int rounds, long frames, int sideToMove,
+            MatchResult& result) {
+    result.name = name;
+    result.winner = winner;
+    result.rounds = rounds;
+    result.frames = frames;
+    for (int side = 0; side < 2; ++side) {
+        result.units[side] = static_cast<int>(game.units[static_cast<size_t>(side)].size());
+        result.funds[side] = game.players[static_cast<size_t>(side)].funds;
+    }
+    result.sideToMove = sideToMove;
+    result.hash = matchHash(game.map, game.units, game.players, sideToMove);
+}
+
+}  // namespace
+
+std::string takeKitMessages() {
+    std::string text;
+    for (const headless::MessageShown& m : headless::messages()) text += m.caption + ": " + m.text + "\n";
+    headless::clearMessages();
+    return text;
+}
+
+bool startSimKit(Game& base, std::string& error) {
+    headless::use();
+    headless::setDrawing(false);
+    headless::setAutoAdvance(kMsPerFrame);
+    const int started = startUp(base);
+    if (started != 0) {
+        error = "the game could not start (are gamedata/unitdata.vmk and gamedata/landdata.vmk there?)\n" +
+                takeKitMessages();
+        if (started == 1) sys::end();
+        return false;
+    }
+    // Cut once here: every fresh game takes these handles instead of loading the pictures again.
+    loadBattleImages(base.battle.explosion, base.battle.numbers);
+    base.battle.picturesLoaded = true;
+    return true;
+}
+
+void stopSimKit(Game& base) { shutDown(base); }
+
+std::unique_ptr<Game> freshGame(const Game& base) {
+    auto game = std::make_unique<Game>();
+    game->terrainTypes = base.terrainTypes;
+    game->unitTypes = base.unitTypes;
+    game->images = base.images;
+    setDefaultBindings(game->inputs, game->bindings);
+    game->bindings = base.bindings;
+    game->battle.explosion = base.battle.explosion;
+    game->battle.numbers = base.battle.numbers;
+    game->battle.picturesLoaded = base.battle.picturesLoaded;
+    return game;
+}
+
+bool setUpNewMatch(Game& game, const std::string& mapName, std::string& error) {
+    headless::setTicks(0);
+    headless::clearKeys();
+    newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    if (buildMap(game.terrainTypes, mapName, game.map) != 0) {
+        error = "map '" + mapName + "' could not be built\n" + takeKitMessages();
+        return false;
+    }
+    for (Player& p : game.players) p.type = Computer;
+    game.currentSide = 0;
+    game.scene = MatchScene;
+    return true;
+}
+
+bool setUpLoadedMatch(Game& game, const std::string& savePath, std::string& error) {
+    headless::setTicks(0);
+    headless::clearKeys();
+    newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    const int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, savePath);
+    if (side < 0) {
+        error = "'" + savePath + "' is no saved match\n" + takeKitMessages();
+        return false;
+    }
+    for (Player& p : game.players) p.type = Computer;
+    game.currentSide = side;
+    game.scene = MatchScene;
+    return true;
+}
+
+bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
+               std::string& error) {
+    const int decideKey = game.bindings[0].entries[Decide];
+    int round = 1;
+    long frames = 0;
+    long victoryFrames = 0;
+    int winner = -1;
+    bool decideDown = false;
+    while (game.scene == MatchScene) {
+        const int side = game.currentSide;
+        // Like a player, look at the victory screen for 150 ms before pressing decide; the screen
+        // wants a newly pressed key, so it then goes down and up on alternate frames until taken.
+        if (game.players[static_cast<size_t>(side)].mode == Victory) {
+            winner = side;
+            decideDown = victoryFrames * kMsPerFrame >= kVictoryLookMs && !decideDown;
+            if (++victoryFrames > kVictoryFramesAllowed) {
+                error = "the victory screen of '" + name + "' does not take the decide key";
+                return false;
+            }
+        } else {
+            decideDown = false;
+        }
+        headless::setKey(decideKey, decideDown);
+
+        const bool picture = limits.screenshotEvery > 0 && (frames + 1) % limits.screenshotEvery == 0;
+        if (picture) headless::setDrawing(true);
+        const bool goesOn = runFrame(game);
+        ++frames;
+        if (picture) {
+            savePicture(limits, name, frames);
+            headless::setDrawing(false);
+        }
+        if (!goesOn || game.scene != MatchScene) {
+            headless::setKey(decideKey, false);
+            finish(game, name, winner, round, frames, side, result);
+            return true;
+        }
+        if (side == 1 && game.currentSide == 0) {
+            if (round >= limits.rounds) {
+                finish(game, name, -1, round, frames, game.currentSide, result);
+                return true;
+            }
+            ++round;
+        }
+    }
+    finish(game, name, winner, round, frames, game.currentSide, result);
+    return true;
+}

@@ -1,0 +1,47 @@
+// One computer-against-computer match on the headless kit, through the game's own scene loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+
+struct MatchResult {
+    std::string name;
+    int winner = -1;     // -1: the match had not ended when the rounds ran out
+    int rounds = 0;      // the round the match ended in, or the limit
+    long frames = 0;     // match frames, the victory screen included
+    int units[2] = {0, 0};
+    int funds[2] = {0, 0};
+    int sideToMove = 0;  // the side whose turn it was at the end
+    uint64_t hash = 0;
+};
+
+struct MatchLimits {
+    int rounds = 200;
+    int screenshotEvery = 0;    // 0: none
+    std::string screenshotDir;  // absolute
+};
+
+// Starts the headless kit with the working directory as game folder (tables, pictures and
+// bindings, as the program's start-up does). False with the reason when the game could not start.
+bool startSimKit(Game& base, std::string& error);
+void stopSimKit(Game& base);
+
+// A game in the state of a program just started: the loaded tables, pictures and bindings of
+// base, everything else new. Each match gets its own, so no match depends on the one before.
+std::unique_ptr<Game> freshGame(const Game& base);
+
+// The title's road to a match: new match, the map built, both sides played by the computer.
+bool setUpNewMatch(Game& game, const std::string& mapName, std::string& error);
+// The title's road to a saved match, with both sides then handed to the computer.
+bool setUpLoadedMatch(Game& game, const std::string& savePath, std::string& error);
+
+// Runs frames until the match is back at the title (the victory screen confirmed with the decide
+// key) or the round limit is reached. False with the reason when the match could not finish.
+bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
+               std::string& error);
+
+// The texts of the message boxes the kit has shown since the last call, one per line.
+std::string takeKitMessages();

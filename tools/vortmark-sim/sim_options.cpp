@@ -1,0 +1,100 @@
+#include "sim_options.h"
+
+#include <charconv>
+
+const char* const kSimUsage =
+    "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
+    "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
+    "Plays computer against computer on the headless kit and prints one JSON line per match.\n"
+    "  --data DIR            game folder (gamedata/, mapdata/, img/); default: game\n"
+    "  --map NAME            a map of DIR/mapdata, without .vmk; may be repeated\n"
+    "  --all-maps            every map of DIR/mapdata, in name order\n"
+    "  --rounds N            stop a match that has not ended after N rounds; default 200\n"
+    "  --load SAVEFILE       play on from a saved match instead of new matches\n"
+    "  --save-final FILE     write the final match in the save format (one match only)\n"
+    "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n";
+
+namespace {
+
+bool positiveNumber(const std::string& text, int& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last && value > 0;
+}
+
+}  // namespace
+
+bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
+    bool screenshotEveryGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        }
+        if (arg == "--all-maps") {
+            options.allMaps = true;
+            continue;
+        }
+        const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
+                                arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir";
+        if (!takesValue) {
+            error = "unknown argument '" + arg + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--data") {
+            options.dataDir = value;
+        } else if (arg == "--map") {
+            options.maps.push_back(value);
+        } else if (arg == "--rounds") {
+            if (!positiveNumber(value, options.rounds)) {
+                error = "--rounds needs a whole number above 0, not '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--load") {
+            options.loadPath = value;
+        } else if (arg == "--save-final") {
+            options.saveFinalPath = value;
+        } else if (arg == "--screenshot-every") {
+            if (!positiveNumber(value, options.screenshotEvery)) {
+                error = "--screenshot-every needs a whole number above 0, not '" + value + "'";
+                return false;
+            }
+            screenshotEveryGiven = true;
+        } else {
+            options.screenshotDir = value;
+        }
+        if (value.empty()) {
+            error = arg + " needs a value";
+            return false;
+        }
+    }
+    if (screenshotEveryGiven != !options.screenshotDir.empty()) {
+        error = "--screenshot-every and --screenshot-dir go together";
+        return false;
+    }
+    if (options.allMaps && !options.maps.empty()) {
+        error = "--map and --all-maps exclude each other";
+        return false;
+    }
+    const bool mapsGiven = options.allMaps || !options.maps.empty();
+    if (!options.loadPath.empty() && mapsGiven) {
+        error = "--load plays the saved match: it takes no --map or --all-maps";
+        return false;
+    }
+    if (options.loadPath.empty() && !mapsGiven) {
+        error = "nothing to play: give --map NAME, --all-maps or --load SAVEFILE";
+        return false;
+    }
+    if (!options.saveFinalPath.empty() && (options.allMaps || options.maps.size() > 1)) {
+        error = "--save-final writes one match: give one --map or --load";
+        return false;
+    }
+    return true;
+}
