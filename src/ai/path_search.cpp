@@ -15,7 +15,7 @@ int failureOf(int goalKind) {
     }
 }
 
-// Heap order: lower estimate first, then the node that entered the open list earlier. That is
+// Queue order: lower estimate first, then the node that entered the open list earlier. That is
 // exactly the node a front-to-back scan of the open list keeping only strict improvements picks.
 // Both go into one unsigned key (the sign bit flipped so that signed estimates keep their order).
 uint64_t orderKey(int estimate, uint32_t seq) {
@@ -226,10 +226,11 @@ int PathSearch::search(int goalKind, Route& route, int targetX, int targetY) {
             case 1: return chosenCost <= points ? 1 : 0;
             default: break;
             }
-            // Follow the parents back to the start. Every cell on the chain is in one of the two
-            // lists, and costs never rise towards the start, so the chain cannot loop; the bound
-            // only guards against a broken state. (With zero step costs a parent may be back in the
-            // open list; following it still gives a connected route.)
+            // Follow the parents back to the start. A cell takes a new parent only when its cost
+            // strictly falls, and never costs less than its parent did then, so the chain cannot
+            // close into a loop; the bound only guards against a broken state. With zero step costs
+            // a parent can be back in the open list (a scan of the closed list alone would then
+            // never find it); following the parent still gives a connected route.
             scratchRoute.clear();
             int cell = chosen;
             while (true) {
