@@ -57,6 +57,22 @@ void routeAcross(benchmark::State& state, const RandomWorld& w) {
     state.counters["route_cells"] = static_cast<double>(cells);
 }
 
+// The way the game searches: pathForSelectedUnit builds a new search object for every call, so
+// this includes setting up the per-cell state.
+void routeAcrossFresh(benchmark::State& state, const RandomWorld& w) {
+    const int far = static_cast<int>(w.map.size()) - 1;
+    Player player;
+    player.selSide = 0;
+    player.selIndex = static_cast<int>(w.units[0].size()) - 1;  // the unit in the top left corner
+    size_t cells = 0;
+    for (auto _ : state) {
+        Route route = player.pathForSelectedUnit(-1, far, far, w.units, w.map, w.unitTypes, w.terrainTypes);
+        cells = route.size();
+        benchmark::DoNotOptimize(route.data());
+    }
+    state.counters["route_cells"] = static_cast<double>(cells);
+}
+
 void registerFor(int size) {
     static std::deque<RandomWorld> worlds;  // kept alive, in place, for the registered lambdas
     worlds.push_back(benchWorld(size));
@@ -70,6 +86,9 @@ void registerFor(int size) {
         ->Unit(ms);
     benchmark::RegisterBenchmark(("route_across/" + n + "/fast").c_str(),
                                  [&open](benchmark::State& s) { routeAcross<PathSearch>(s, open); })
+        ->Unit(ms);
+    benchmark::RegisterBenchmark(("route_across_new_search_object/" + n).c_str(),
+                                 [&open](benchmark::State& s) { routeAcrossFresh(s, open); })
         ->Unit(ms);
     benchmark::RegisterBenchmark(("unreachable/" + n + "/reference").c_str(),
                                  [&closedIn](benchmark::State& s) { routeAcross<ReferencePathSearch>(s, closedIn); })
