@@ -45,7 +45,9 @@ void editItem(int item, Players& players) {
         case 1: {
             gfx::text(0, 100, "Input:", white(), black());
             int value = in::lineNumber(60, 100, 0, kMaxFunds, true);
-            if (value != kMaxFunds + 1 && value != -1) p.funds = value;
+            // Cancel answers kMaxFunds + 1 and failure -1; anything else outside the range is
+            // refused as well, so no kit can hand the match negative funds.
+            if (value >= 0 && value <= kMaxFunds) p.funds = value;
             break;
         }
         default:
