@@ -1,0 +1,437 @@
+// The screens before a match, played with scripted keys on a virtual clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/game_folder.h"
+#include "app/map_select.h"
+#include "app/player_setup.h"
+#include "app/title_menu.h"
+#include "config/input.h"
+#include "config/key_bindings.h"
+#include "data/images.h"
+#include "data/map_file.h"
+#include "data/match_setup.h"
+#include "data/rule_tables.h"
+#include "data/tiled_png.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kReturn = 28;
+constexpr int kUp = 200;
+constexpr int kLeft = 203;
+constexpr int kRight = 205;
+constexpr int kDown = 208;
+
+// The three screens with the shipped tables and maps, the default bindings and a clock that only
+// moves when a test moves it.
+struct FrontEnd : public ::testing::Test {
+    void SetUp() override {
+        headless::use();
+        headless::setAutoAdvance(0);
+        headless::setTicks(1000);
+        ASSERT_EQ(sys::init(), 0);
+        ASSERT_EQ(loadTables(unitTypes, terrainTypes), 0);
+        setDefaultBindings(inputs, bindings);
+        newMatch(units, map, players, images, inputs);
+    }
+    void TearDown() override { sys::end(); }
+
+    int titleFrame() {
+        gfx::clear();
+        int result = runTitleMenu(title, inputs[0]);
+        gfx::present();
+        return result;
+    }
+    int mapSelectFrame() {
+        gfx::clear();
+        int result = runMapSelectScreen(mapSelect, map, terrainTypes, inputs[0]);
+        gfx::present();
+        return result;
+    }
+    int setupFrame() {
+        gfx::clear();
+        int result = runPlayerSetupScreen(setup, players, inputs[0]);
+        gfx::present();
+        return result;
+    }
+    // Holds exactly the given key (-1: none) for the frames that follow.
+    static void hold(int key) {
+        headless::clearKeys();
+        if (key >= 0) headless::setKey(key, true);
+    }
+
+    GameFolderCopy folder;
+    TerrainTable terrainTypes;
+    UnitTypeTable unitTypes;
+    BindingTable bindings{};
+    std::array<PlayerInput, 2> inputs;
+    ImageBank images;
+    UnitLists units;
+    GameMap map;
+    Players players;
+    TitleMenuState title;
+    MapSelectState mapSelect;
+    PlayerSetupState setup;
+};
+
+// ---- auto-repeat, the same on all three screens -------------------------------------------------
+
+struct Screen {
+    const char* name;
+    int (*frame)(FrontEnd&);
+    int (*highlight)(FrontEnd&);
+    int stay;  // the result of a frame without a choice
+};
+
+const Screen kScreens[] = {
+    {"title", [](FrontEnd& f) { return f.titleFrame(); }, [](FrontEnd& f) { return f.title.titleItem; }, 0},
+    {"mapSelect", [](FrontEnd& f) { return f.mapSelectFrame(); }, [](FrontEnd& f) { return f.mapSelect.selected; }, 50},
+    {"playerSetup", [](FrontEnd& f) { return f.setupFrame(); }, [](FrontEnd& f) { return f.setup.setupItem; }, 60},
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+class RepeatTest : public FrontEnd, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(RepeatTest, HeldDownStepsOnceAtOnceThenWhenMoreThan150MsHavePassed) {
+    struct Frame {
+        int ticks;
+        bool down;
+        bool steps;
+    };
+    const Frame frames[] = {
+        {1000, false, false},  // the screen takes its first stamp
+        {2000, true, true},    // newly pressed: at once
+        {2016, true, false},
+        {2150, true, false},   // exactly 150 ms after the step: not yet
+        {2151, true, true},
+        {2300, true, false},
+        {2302, true, true},    // the stamp was renewed at 2151
+        {2310, false, false},
+        {2320, true, true},    // pressed anew: at once, whatever the stamp says
+    };
+    const Screen& screen = GetParam();
+    for (const Frame& f : frames) {
+        headless::setTicks(f.ticks);
+        hold(f.down ? kDown : -1);
+        const int before = screen.highlight(*this);
+        ASSERT_EQ(screen.frame(*this), screen.stay);
+        EXPECT_EQ(screen.highlight(*this) != before, f.steps) << "at " << f.ticks << " ms";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RepeatTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+// ---- wrap-around ----------------------------------------------------------------------------------
+
+struct WrapCase {
+    bool title;  // else map selection (six shipped maps)
+    int key;
+    int from;
+    int to;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << (c.title ? "title" : "map list") << " key " << c.key << " from " << c.from;
+}
+
+class WrapTest : public FrontEnd, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
+    const WrapCase& c = GetParam();
+    int& highlight = c.title ? title.titleItem : mapSelect.selected;
+    c.title ? titleFrame() : mapSelectFrame();
+    if (!c.title) {
+        ASSERT_EQ(mapSelect.names.size(), 6u);
+    }
+    highlight = c.from;
+    hold(c.key);
+    c.title ? titleFrame() : mapSelectFrame();
+    EXPECT_EQ(highlight, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
+                         ::testing::Values(WrapCase{true, kUp, 0, 2}, WrapCase{true, kDown, 2, 0},
+                                           WrapCase{true, kDown, 0, 1}, WrapCase{false, kUp, 0, 5},
+                                           WrapCase{false, kDown, 5, 0}, WrapCase{false, kUp, 5, 4}));
+
+TEST_F(FrontEnd, UpOnTheFirstTitleLineChoosesKeyConfiguration) {
+    titleFrame();
+    hold(kUp);
+    titleFrame();
+    hold(-1);
+    titleFrame();
+    hold(kReturn);
+    EXPECT_EQ(titleFrame(), 200);
+    // Every choice puts the highlight back on the first line.
+    EXPECT_EQ(title.titleItem, 0);
+}
+
+// ---- a Decide still held from before --------------------------------------------------------------
+
+TEST_F(FrontEnd, ADecideHeldFromTheMatchOrTheTitleChoosesNothingUntilPressedAgain) {
+    // Back from a match with Return still down: the records were reset.
+    resetInput(inputs[0]);
+    hold(kReturn);
+    for (int t = 1000; t < 1600; t += 100) {
+        headless::setTicks(t);
+        ASSERT_EQ(titleFrame(), 0) << t;
+    }
+    hold(-1);
+    titleFrame();
+    hold(kReturn);
+    ASSERT_EQ(titleFrame(), 10);
+
+    // The same press is still down on the map list, also long after the repeat time.
+    for (int t = 1600; t < 2400; t += 100) {
+        headless::setTicks(t);
+        ASSERT_EQ(mapSelectFrame(), 50) << t;
+    }
+    EXPECT_TRUE(map.empty());
+    hold(-1);
+    mapSelectFrame();
+    hold(kReturn);
+    ASSERT_EQ(mapSelectFrame(), 60);
+    EXPECT_EQ(mapHeight(map), 15);
+    EXPECT_EQ(mapWidth(map), 20);
+    EXPECT_EQ(mapSelect.selected, 0);
+}
+
+// ---- the map list ---------------------------------------------------------------------------------
+
+TEST_F(FrontEnd, ThePreviewOfA25By15MapFillsTheTopRightCornerCellByCell) {
+    // Minimap tiles whose red channel names the terrain row they stand for.
+    std::filesystem::create_directory(folder.file("img"));
+    ASSERT_TRUE(writeTiledPng(folder.file("img/minimapchip.png"), static_cast<int>(terrainTypes.size()), 1, 4, 4));
+    loadImages(terrainTypes, unitTypes, images);
+    ASSERT_GE(terrainTypes[0].miniImage, 0);
+
+    mapSelectFrame();
+    ASSERT_EQ(mapSelect.names[2], "03_twin_rivers");
+    mapSelect.selected = 2;
+    mapSelectFrame();
+
+    const Grid grid = readMapFile("03_twin_rivers", terrainTypes, false);
+    ASSERT_EQ(grid.size(), 15u);
+    ASSERT_EQ(grid[0].size(), 25u);
+    ASSERT_EQ(headless::images().size(), 25u * 15u);
+    int minX = 640, maxX = -1, minY = 480, maxY = -1;
+    for (const headless::ImageDrawn& d : headless::images()) {
+        minX = std::min(minX, d.x);
+        maxX = std::max(maxX, d.x + 3);
+        minY = std::min(minY, d.y);
+        maxY = std::max(maxY, d.y + 3);
+    }
+    EXPECT_EQ(minX, 539);
+    EXPECT_EQ(maxX, 638);
+    EXPECT_EQ(minY, 0);
+    EXPECT_EQ(maxY, 59);
+
+    for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 25; ++c) {
+            const uint32_t p = headless::pixel(539 + 4 * c + 2, 4 * r + 1);
+            ASSERT_EQ(p & 0xFFFF, 0x8040u) << c << "," << r;
+            ASSERT_EQ(static_cast<int>(p >> 16) - 1, grid[static_cast<size_t>(r)][static_cast<size_t>(c)]) << c << "," << r;
+        }
+    for (int y = 0; y < 64; ++y) {
+        EXPECT_EQ(headless::pixel(538, y), 0u) << y;
+        EXPECT_EQ(headless::pixel(639, y), 0u) << y;
+    }
+    for (int x = 539; x < 640; ++x) EXPECT_EQ(headless::pixel(x, 60), 0u) << x;
+}
+
+TEST_F(FrontEnd, ABrokenMapIsReportedOnceWhileItStaysHighlighted) {
+    namespace fs = std::filesystem;
+    fs::remove_all(folder.file("mapdata"));
+    fs::create_directory(folder.file("mapdata"));
+    fs::copy_file(fs::path(VORTMARK_SOURCE_DIR) / "game/mapdata/01_valley.vmk", folder.file("mapdata/a.vmk"));
+    writeWholeFile(folder.file("mapdata/b.vmk"), "20 15\r\n0 0 0\r\n");
+    fs::copy_file(fs::path(VORTMARK_SOURCE_DIR) / "game/mapdata/01_valley.vmk", folder.file("mapdata/c.vmk"));
+    const std::string kReadFailed = "マップの読み込みに失敗しました";
+
+    mapSelectFrame();
+    EXPECT_TRUE(headless::messages().empty());
+    hold(kDown);
+    mapSelectFrame();
+    ASSERT_EQ(mapSelect.selected, 1);
+    for (int t = 1000; t < 1100; t += 10) {
+        hold(-1);
+        headless::setTicks(t);
+        ASSERT_EQ(mapSelectFrame(), 50);
+    }
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0].text, kReadFailed);
+    EXPECT_EQ(headless::messages()[0].caption, "エラー");
+
+    // Highlighted anew, it is read (and reported) anew.
+    hold(kDown);
+    mapSelectFrame();
+    hold(kUp);
+    mapSelectFrame();
+    ASSERT_EQ(mapSelect.selected, 1);
+    EXPECT_EQ(headless::messages().size(), 2u);
+
+    // Choosing it ends the program; the map stays empty.
+    hold(-1);
+    mapSelectFrame();
+    hold(kReturn);
+    EXPECT_EQ(mapSelectFrame(), -1);
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(headless::messages().size(), 3u);
+}
+
+// ---- player setup ---------------------------------------------------------------------------------
+
+struct MoveCase {
+    int from;
+    int key;
+    int to;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << "key " << c.key << " from " << c.from; }
+
+class SetupMoveTest : public FrontEnd, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(SetupMoveTest, DirectionsMoveOverTheSevenItems) {
+    setupFrame();
+    setup.setupItem = GetParam().from;
+    hold(GetParam().key);
+    ASSERT_EQ(setupFrame(), 60);
+    EXPECT_EQ(setup.setupItem, GetParam().to);
+}
+
+// Items: 0-2 side 0's name, funds, type; 3-5 side 1's; 6 "ゲームスタート".
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SetupMoveTest,
+    ::testing::Values(
+        // Right within a row, and from the type column round to the name column.
+        MoveCase{0, kRight, 1}, MoveCase{1, kRight, 2}, MoveCase{2, kRight, 0}, MoveCase{5, kRight, 3},
+        // Left within a row, and from the name column round to the type column.
+        MoveCase{1, kLeft, 0}, MoveCase{0, kLeft, 2}, MoveCase{3, kLeft, 5},
+        // Left and Right leave the start line where it is.
+        MoveCase{6, kLeft, 6}, MoveCase{6, kRight, 6},
+        // Up: side 1 to side 0, side 0 to the start line, the start line to side 1's name.
+        MoveCase{4, kUp, 1}, MoveCase{0, kUp, 6}, MoveCase{2, kUp, 6}, MoveCase{6, kUp, 3},
+        // Down: side 0 to side 1, side 1 to the start line, the start line to side 0's name.
+        MoveCase{1, kDown, 4}, MoveCase{3, kDown, 6}, MoveCase{4, kDown, 6}, MoveCase{5, kDown, 6},
+        MoveCase{6, kDown, 0}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) {
+        const int key = info.param.key;
+        const char* name = key == kUp ? "Up" : key == kDown ? "Down" : key == kLeft ? "Left" : "Right";
+        return std::string(name) + "From" + std::to_string(info.param.from);
+    });
+
+// The translucent bar over an item lights the pixels right of the item's text.
+bool barAt(int x, int y) { return headless::pixel(x, y) != 0; }
+
+TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
+    setupFrame();
+    EXPECT_EQ(setup.setupItem, 0);
+    EXPECT_TRUE(barAt(140, 30));
+    EXPECT_FALSE(barAt(160, 30));
+    EXPECT_TRUE(headless::shown("Red"));
+    EXPECT_TRUE(headless::shown("コンピュータ"));
+
+    hold(kUp);
+    setupFrame();
+    ASSERT_EQ(setup.setupItem, 6);
+    hold(-1);
+    setupFrame();
+    EXPECT_TRUE(barAt(140, 70));  // under "ゲームスタート"
+    hold(kReturn);
+    ASSERT_EQ(setupFrame(), 100);
+
+    // The next match's setup.
+    hold(-1);
+    setupFrame();
+    EXPECT_EQ(setup.setupItem, 0);
+}
+
+TEST_F(FrontEnd, DecideOnATypeTogglesItAndHoldingRepeatsAfterMoreThan150Ms) {
+    setupFrame();
+    setup.setupItem = 5;  // side 1's type, "コンピュータ"
+    hold(kReturn);
+    headless::setTicks(2000);
+    setupFrame();
+    EXPECT_EQ(players[1].type, Human);
+    setupFrame();  // the change shows from the next frame on
+    EXPECT_TRUE(headless::shown("人間"));
+    EXPECT_FALSE(headless::shown("コンピュータ"));
+
+    headless::setTicks(2150);
+    setupFrame();
+    EXPECT_EQ(players[1].type, Human);
+    headless::setTicks(2151);
+    setupFrame();
+    EXPECT_EQ(players[1].type, Computer);
+
+    hold(-1);
+    setupFrame();
+    hold(kReturn);
+    setupFrame();
+    EXPECT_EQ(players[1].type, Human);
+    EXPECT_EQ(players[0].type, Human);
+}
+
+struct LineCase {
+    const char* name;
+    int item;
+    int result;        // the kit's answer: 1/2/-1 for text, the number (or cancel) for funds
+    std::string text;  // typed text
+    std::string expectName;
+    int expectFunds;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class SetupLineTest : public FrontEnd, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(SetupLineTest, OnlyAConfirmedEntryInRangeChangesTheField) {
+    const LineCase& c = GetParam();
+    const bool number = c.item % 3 == 1;
+    if (number)
+        headless::queueLineNumber(c.result);
+    else
+        headless::queueLineString(c.result, c.text);
+    setupFrame();
+    setup.setupItem = c.item;
+    hold(kReturn);
+    setupFrame();
+
+    ASSERT_EQ(headless::lineInputs().size(), 1u);
+    EXPECT_EQ(headless::lineInputs()[0].x, 60);
+    EXPECT_EQ(headless::lineInputs()[0].y, 100);
+    EXPECT_EQ(headless::lineInputs()[0].number, number);
+    bool prompt = false;
+    for (const headless::TextShown& t : headless::texts()) prompt = prompt || (t.text == "Input:" && t.x == 0 && t.y == 100);
+    EXPECT_TRUE(prompt);
+
+    const int side = c.item / 3;
+    EXPECT_EQ(players[static_cast<size_t>(side)].name, c.expectName);
+    EXPECT_EQ(players[static_cast<size_t>(side)].funds, c.expectFunds);
+    const Player& other = players[static_cast<size_t>(1 - side)];
+    EXPECT_EQ(other.name, side == 0 ? "Blue" : "Red");
+    EXPECT_EQ(other.funds, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SetupLineTest,
+    ::testing::Values(LineCase{"nameCancelled", 0, 2, "Zed", "Red", 10000},
+                      LineCase{"nameFailed", 0, -1, "Zed", "Red", 10000},
+                      LineCase{"nameConfirmed", 0, 1, "Zed", "Zed", 10000},
+                      LineCase{"japaneseName", 3, 1, "青軍", "青軍", 10000},
+                      LineCase{"name32Bytes", 0, 1, std::string(32, 'a'), std::string(32, 'a'), 10000},
+                      LineCase{"name33Bytes", 0, 1, std::string(33, 'a'), "Red", 10000},
+                      LineCase{"fundsCancelled", 1, kMaxFunds + 1, "", "Red", 10000},
+                      LineCase{"fundsFailed", 1, -1, "", "Red", 10000},
+                      LineCase{"fundsZero", 4, 0, "", "Blue", 0},
+                      LineCase{"fundsMaximum", 4, kMaxFunds, "", "Blue", kMaxFunds},
+                      LineCase{"fundsBelowRange", 1, -5, "", "Red", 10000}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include "app/scene_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game_folder.h"
+#include "data/map_file.h"
+#include "data/match_setup.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kReturn = 28;
+constexpr int kDownArrow = 208;
+
+// A started program in a copy of the game folder, driven frame by frame.
+class SceneLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::use();
+        headless::setAutoAdvance(16);
+        game = std::make_unique<Game>();
+        ASSERT_EQ(startUp(*game), 0);
+    }
+    void TearDown() override { shutDown(*game); }
+
+    // One frame with key held (or none), then every key up again.
+    bool frameWith(int key) {
+        if (key >= 0) headless::setKey(key, true);
+        bool going = runFrame(*game);
+        headless::clearKeys();
+        return going;
+    }
+    // Presses key for one frame and gives a frame of release, so the next press is new.
+    void tap(int key) {
+        ASSERT_TRUE(frameWith(key));
+        ASSERT_TRUE(frameWith(-1));
+    }
+
+    GameFolderCopy folder;
+    std::unique_ptr<Game> game;
+};
+
+// A match on the smallest shipped map, with human side 0 to move.
+void prepareMatch(Game& game) {
+    newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    ASSERT_EQ(buildMap(game.terrainTypes, "01_valley", game.map), 0);
+    game.currentSide = 0;
+}
+
+class ClosingInEveryScene : public SceneLoopTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClosingInEveryScene, EndsTheLoopAfterTheFramePresentedThen) {
+    const int scene = GetParam();
+    if (scene == MatchScene) prepareMatch(*game);
+    game->scene = scene;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runFrame(*game)) << "frame " << i;
+    ASSERT_EQ(headless::framesPresented(), 3);
+
+    headless::requestClose();
+    EXPECT_FALSE(runFrame(*game));
+    // The frame in which the close arrived was still drawn and shown.
+    EXPECT_EQ(headless::framesPresented(), 4);
+    EXPECT_TRUE(headless::messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ClosingInEveryScene,
+                         ::testing::Values(TitleScene, MapSelectScene, PlayerSetupScene, MatchScene, KeyConfigScene,
+                                           12345),
+                         [](const ::testing::TestParamInfo<int>& info) { return "scene" + std::to_string(info.param); });
+
+TEST(ProgramExit, WindowClosedBeforeTheFirstFrameEndsWithZeroAndNoFrame) {
+    GameFolderCopy folder;
+    headless::use();
+    headless::requestClose();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(headless::framesPresented(), 0);
+}
+
+class MissingTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MissingTable, EndsWithMinusOneBeforeAnyFrameAndShowsNothing) {
+    GameFolderCopy folder;
+    std::filesystem::remove(folder.file(std::string("gamedata/") + GetParam()));
+    std::filesystem::remove(folder.file("config.txt"));
+    headless::use();
+
+    EXPECT_EQ(runProgram(), -1);
+    EXPECT_EQ(headless::framesPresented(), 0);
+    EXPECT_TRUE(headless::messages().empty());
+    // The program stopped before the bindings: it neither complained about nor wrote config.txt.
+    EXPECT_FALSE(std::filesystem::exists(folder.file("config.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, MissingTable, ::testing::Values("landdata.vmk", "unitdata.vmk"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 8);
+                         });
+
+TEST_F(SceneLoopTest, AScreenThatEndsTheProgramLeavesWithoutPresentingItsFrame) {
+    std::filesystem::remove_all(folder.file("mapdata"));
+    std::filesystem::create_directory(folder.file("mapdata"));
+    game->scene = MapSelectScene;
+    const int before = headless::framesPresented();
+
+    EXPECT_FALSE(runFrame(*game));
+    EXPECT_EQ(headless::framesPresented(), before);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0].text, "ファイルの取得に失敗しました");
+}
+
+TEST_F(SceneLoopTest, AnUnknownSceneShowsAnEmptyFrameAndStays) {
+    game->scene = 77;
+    // Leave something on the canvas first, so an empty frame is the loop's doing.
+    gfx::rect(0, 0, 640, 480, gfx::color(200, 100, 50));
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(frameWith(kReturn));
+        EXPECT_EQ(game->scene, 77);
+    }
+    EXPECT_EQ(headless::framesPresented(), 5);
+    EXPECT_TRUE(headless::texts().empty());
+    EXPECT_TRUE(headless::images().empty());
+    for (int y = 0; y < 480; y += 37)
+        for (int x = 0; x < 640; x += 41) ASSERT_EQ(headless::pixel(x, y), 0u) << x << "," << y;
+}
+
+struct TitleChoice {
+    int downs;  // presses of the down arrow before Decide
+    int scene;  // the scene that follows
+};
+
+void PrintTo(const TitleChoice& c, std::ostream* os) { *os << c.downs << " down"; }
+
+class TitleChoiceTest : public SceneLoopTest, public ::testing::WithParamInterface<TitleChoice> {};
+
+TEST_P(TitleChoiceTest, EveryChoiceResetsTheMatchBeforeItsSceneStarts) {
+    // Leftovers of an earlier match.
+    ASSERT_EQ(buildMap(game->terrainTypes, "01_valley", game->map), 0);
+    game->units[0].push_back(Unit{});
+    game->units[1].push_back(Unit{});
+    game->players[0].name = "old";
+    game->players[0].funds = 1;
+    game->players[1].type = Human;
+    game->players[1].cursorX = 9;
+
+    ASSERT_TRUE(frameWith(-1));
+    for (int i = 0; i < GetParam().downs; ++i) tap(kDownArrow);
+    ASSERT_EQ(game->scene, TitleScene);
+    ASSERT_TRUE(frameWith(kReturn));
+
+    EXPECT_EQ(game->scene, GetParam().scene);
+    EXPECT_TRUE(game->map.empty());
+    EXPECT_TRUE(game->units[0].empty());
+    EXPECT_TRUE(game->units[1].empty());
+    EXPECT_EQ(game->players[0].name, "Red");
+    EXPECT_EQ(game->players[0].funds, 10000);
+    EXPECT_EQ(game->players[1].name, "Blue");
+    EXPECT_EQ(game->players[1].type, Computer);
+    EXPECT_EQ(game->players[1].cursorX, 0);
+    EXPECT_EQ(game->players[0].input, &game->inputs[0]);
+    EXPECT_EQ(game->players[1].input, &game->inputs[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TitleChoiceTest,
+                         ::testing::Values(TitleChoice{0, MapSelectScene}, TitleChoice{1, LoadSaveScene},
+                                           TitleChoice{2, KeyConfigScene}),
+                         [](const ::testing::TestParamInfo<TitleChoice>& info) {
+                             return "scene" + std::to_string(info.param.scene);
+                         });
+
+// Hand-over between the sides on a small made-up world: a side-1 city at (0, 0), a side-0 city
+// at (1, 0), plain ground at (2, 0), one unit per side on its own city, short of ammunition.
+class HandOverTest : public ::testing::Test {
+protected:
+    enum Row { Plain = 0, City0 = 1, City1 = 2 };
+
+    void SetUp() override {
+        headless::use();
+        ASSERT_EQ(sys::init(), 0);
+        game.terrainTypes.resize(3);
+        for (int owner = 1; owner <= 2; ++owner) {
+            TerrainType& city = game.terrainTypes[static_cast<size_t>(owner)];
+            city.owner = owner;
+            city.income = 1;
+            city.durability = 30;
+        }
+        game.unitTypes = {UnitType{.name = "infantry", .price = 1000, .maxFuel = 99, .maxAmmo = 8, .maxHp = 10}};
+        game.map = {{MapCell{0, 0, City1, 30, -1}, MapCell{1, 0, City0, 20, -1}, MapCell{2, 0, Plain, -1, -1}}};
+        for (int side = 0; side < 2; ++side) {
+            Player& p = game.players[static_cast<size_t>(side)];
+            p.side = side;
+            p.funds = 10000;
+            p.input = &game.inputs[static_cast<size_t>(side)];
+        }
+        game.units[0] = {Unit{.x = 1, .y = 0, .acted = true, .type = 0, .hp = 10, .fuel = 99, .ammo = 4},
+                         Unit{.x = 2, .y = 0, .acted = true, .type = 0, .hp = 10, .fuel = 99, .ammo = 8}};
+        game.units[1] = {Unit{.x = 0, .y = 0, .acted = true, .type = 0, .hp = 10, .fuel = 99, .ammo = 4}};
+        for (PlayerInput& input : game.inputs) dirty(input);
+    }
+    void TearDown() override { sys::end(); }
+
+    // A record in the middle of play: keys and pad bits down now, nothing before.
+    static void dirty(PlayerInput& input) {
+        input.padNow = 0x15;
+        input.padPrev = 0;
+        input.keysNow.fill(0);
+        input.keysNow[kReturn] = 1;
+        input.keysPrev.fill(0);
+    }
+    static bool isReset(const PlayerInput& input) {
+        for (size_t k = 0; k < 256; ++k)
+            if (input.keysNow[k] != 0 || input.keysPrev[k] != 1) return false;
+        return input.padNow == 0 && input.padPrev == 0xFFFFFFFFu;
+    }
+
+    Game game;
+};
+
+TEST_F(HandOverTest, EndOfSideZeroTurnServesSideOneWithoutIncome) {
+    game.currentSide = 0;
+    handOverTurn(game);
+
+    EXPECT_EQ(game.currentSide, 1);
+    // No income: the side-0 city would have paid 200 and the side-1 city 300.
+    EXPECT_EQ(game.players[0].funds, 10000);
+    // Side 1's unit was resupplied for 1000 / 100.
+    EXPECT_EQ(game.units[1][0].ammo, 8);
+    EXPECT_EQ(game.players[1].funds, 9990);
+    // Side 0's unit is not side 1's to serve.
+    EXPECT_EQ(game.units[0][0].ammo, 4);
+
+    EXPECT_FALSE(game.units[0][0].acted);
+    EXPECT_FALSE(game.units[0][1].acted);
+    EXPECT_TRUE(game.units[1][0].acted);
+
+    EXPECT_TRUE(isReset(game.inputs[1]));
+    EXPECT_FALSE(isReset(game.inputs[0]));
+    EXPECT_EQ(game.inputs[0].keysNow[kReturn], 1);
+}
+
+TEST_F(HandOverTest, EndOfSideOneTurnPaysTheRoundBeforeServingSideZero) {
+    game.currentSide = 1;
+    // Side 0 can only pay for the resupply with the income of this round.
+    game.players[0].funds = 0;
+    handOverTurn(game);
+
+    EXPECT_EQ(game.currentSide, 0);
+    // The round paid durability x 10 to each owner, then side 0's resupply cost 10.
+    EXPECT_EQ(game.players[0].funds, 200 - 10);
+    EXPECT_EQ(game.units[0][0].ammo, 8);
+    EXPECT_EQ(game.players[1].funds, 10000 + 300);
+    EXPECT_EQ(game.units[1][0].ammo, 4);
+
+    EXPECT_FALSE(game.units[1][0].acted);
+    EXPECT_TRUE(game.units[0][0].acted);
+    EXPECT_TRUE(game.units[0][1].acted);
+
+    EXPECT_TRUE(isReset(game.inputs[0]));
+    EXPECT_FALSE(isReset(game.inputs[1]));
+}
+
+TEST_F(HandOverTest, AFullRoundComesBackToSideZeroWithOneIncome) {
+    game.currentSide = 0;
+    handOverTurn(game);
+    handOverTurn(game);
+    EXPECT_EQ(game.currentSide, 0);
+    EXPECT_EQ(game.players[0].funds, 10000 + 200 - 10);
+    EXPECT_EQ(game.players[1].funds, 10000 - 10 + 300);
+}
+
+}  // namespace
