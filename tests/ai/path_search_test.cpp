@@ -1,6 +1,7 @@
 // Path search on small hand-drawn maps: the rules around units, targets and movement limits.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct KindCase {
     int result;
     Route route;  // appended on success; empty when nothing may be appended
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 // A 5 x 5 open field. The moving unit (side 0) stands on (0,0), a unit of its own side on (2,0)
 // and an enemy on (0,2).
@@ -109,6 +113,9 @@ struct CorridorCase {
     int mode;
     Route route;
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const CorridorCase& c, std::ostream* out) { *out << c.name; }
 
 // A one-row corridor with a unit on its middle cell: own units let the route through, enemies
 // only when units are ignored. The target at the far end can be reached only through that cell.
@@ -179,6 +186,9 @@ struct ReachCase {
     bool ownUnitOnTarget;
     int result;
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
 
 // Kind 1: within the movement points by cost, and within both the movement points and the fuel
 // by distance.

@@ -2,6 +2,7 @@
 // rules around fuel, movement points, units and walls on small hand-drawn maps.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,6 +104,8 @@ struct LimitCase {
     int move;
     std::vector<int> reachable;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
 // The fuel bounds the fill and the movement points bound the selection; the lower one wins.
 class FuelAndMove : public testing::TestWithParam<LimitCase> {};
