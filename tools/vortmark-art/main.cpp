@@ -1,0 +1,89 @@
+// vortmark-art OUTDIR [--preview DIR]
+//
+// Draws every picture of the game and writes them into OUTDIR (the game reads them from
+// game/img/). The pictures are drawn in code from the shared palette with seeded noise only,
+// so a run always writes the same files. With --preview, enlarged copies of each sheet and
+// mock screens (a match on a small map, a battle, the map choice) are written into DIR for
+// judging the pictures together; they are not part of the game.
+#include "preview.h"
+#include "sheets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string findFont(const std::string& outDir) {
+    const std::vector<std::string> places = {
+        "/usr/share/fonts/opentype/unifont/unifont_jp.otf",
+        outDir + "/../font/unifont_jp.otf",
+        "game/font/unifont_jp.otf",
+    };
+    for (const std::string& p : places)
+        if (std::ifstream(p).good()) return p;
+    return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
+        std::fprintf(stderr, "usage: vortmark-art OUTDIR [--preview DIR]\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::error_code ignored;
+    std::filesystem::create_directories(out, ignored);
+    if (argc == 4) std::filesystem::create_directories(argv[3], ignored);
+    if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "vortmark-art: SDL start-up failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    const std::string font = findFont(out);
+    if (font.empty()) {
+        std::fprintf(stderr, "vortmark-art: unifont_jp.otf not found (install fonts-unifont)\n");
+        return 1;
+    }
+
+    Sheets sheets;
+    sheets.mapChips = drawMapChips();
+    sheets.minimapChips = drawMinimapChips();
+    sheets.backdrops = drawBattleBackdrops();
+    sheets.unitChips = drawUnitChips();
+    sheets.cursor = drawCursor();
+    sheets.commands = drawCommandButtons(font);
+    sheets.menu = drawMenuButtons(font);
+    sheets.infoIcons = drawInfoIcons();
+    sheets.explosion = drawExplosionFrames();
+    sheets.numbers = drawNumberTiles();
+
+    const std::pair<const char*, const Image*> files[] = {
+        {"mapchip.png", &sheets.mapChips},   {"minimapchip.png", &sheets.minimapChips},
+        {"battle.png", &sheets.backdrops},   {"unitchip.png", &sheets.unitChips},
+        {"cursor.png", &sheets.cursor},      {"command.png", &sheets.commands},
+        {"menu.png", &sheets.menu},          {"infochip.png", &sheets.infoIcons},
+        {"explosion.png", &sheets.explosion}, {"number.png", &sheets.numbers},
+    };
+    int failures = 0;
+    for (const auto& [name, img] : files) {
+        std::string path = out + "/" + name;
+        if (img->w == 0 || !savePng(*img, path)) {
+            std::fprintf(stderr, "vortmark-art: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    if (argc == 4 && failures == 0 && !writePreviews(sheets, font, argv[3])) {
+        std::fprintf(stderr, "vortmark-art: cannot write the previews into %s\n", argv[3]);
+        ++failures;
+    }
+    TTF_Quit();
+    SDL_Quit();
+    return failures == 0 ? 0 : 1;
+}
