@@ -172,8 +172,8 @@ void peak(Image& b, float left, float peakX, float peakY, float right, float bas
             float f = (y - peakY) / (base - peakY);
             float ridge = peakX + f * 10.f + (valueNoise(0, y * 1.f, 6.f, seed + 2) - 0.5f) * 10.f;
             bool lit = x < ridge;
-            float n = valueNoise(x * 1.f, y * 1.f, 5.f, seed + 3);
-            Rgba c = lit ? (n > 0.6f ? r[4] : r[3]) : (n > 0.55f ? r[2] : r[1]);
+            float n = valueNoise(x * 1.f, y * 1.f, 2.5f, seed + 3);
+            Rgba c = lit ? (n > 0.72f ? r[4] : r[3]) : (n > 0.72f ? r[2] : r[1]);
             if (noise01(x / 2, y / 5, seed + 4) > 0.9f) c = lit ? r[2] : r[0];
             float edge = peakY + snow + (valueNoise(x * 1.f, 0, 4.f, seed + 5) - 0.5f) * snow * 0.9f;
             if (y < edge) c = lit ? snowLit : snowShade;
@@ -210,10 +210,9 @@ void drawMountainScene(Image& b) {
     sky(b, 110, {rgb(0x5a90d8), rgb(0x7eaee6), rgb(0xa6cbf0), rgb(0xcfe4f6), rgb(0xe6f2fa)});
     cloud(b, 36, 24, 44, 5);
     const std::array<Rgba, 5> far{rgb(0x5a6a8a), rgb(0x6c7e9c), rgb(0x8294b0), rgb(0x9aaac4), rgb(0xb4c2d8)};
-    peak(b, -50, 45, 12, 140, 100, 22, far, rgb(0xf2f6fc), rgb(0xc8d4e6), 31);
-    peak(b, 80, 150, 4, 260, 100, 26, far, rgb(0xf2f6fc), rgb(0xc8d4e6), 32);
-    peak(b, 30, 100, 40, 185, 104, 16, {pal::stone[1], pal::stone[2], pal::rock[2], pal::stone[3], pal::rock[4]}, pal::white, pal::stone[5], 33);
-    hills(b, 106, 14, 45, 37, pal::rock[3], pal::rock[2], pal::rock[1], 110);
+    peak(b, -50, 45, 12, 140, 106, 22, far, rgb(0xf2f6fc), rgb(0xc8d4e6), 31);
+    peak(b, 80, 150, 4, 260, 106, 26, far, rgb(0xf2f6fc), rgb(0xc8d4e6), 32);
+    peak(b, 30, 100, 40, 185, 106, 16, pal::rock, pal::white, pal::stone[5], 33);
     // Stony ground.
     groundPlane(b, 104, [](float a, float d, int x, int y) { return patches(a, d, x, y, 34, pal::rock[1], pal::rock[2], pal::rock[3]); });
     for (int k = 0; k < 24; ++k) {

@@ -228,7 +228,7 @@ bool writePreviews(const Sheets& s, const std::string& fontPath, const std::stri
     save(battleScreen(s, {3, 0, 0, 10, 8}, {0, 1, 1, 7, 2}, 66), "mock_battle_plains_forest.png");
     save(battleScreen(s, {4, 0, 2, 9, 9}, {2, 1, 3, 10, 0}, 80), "mock_battle_mountain_sea.png");
     save(battleScreen(s, {5, 1, 4, 10, 6}, {1, 0, 5, 6, 3}, 63), "mock_battle_town_river.png");
-    save(battleScreen(s, {4, 1, 6, 8, 8}, {5, 0, 7, 10, 4}, 110), "mock_battle_ruins_dusk.png");
+    save(battleScreen(s, {4, 1, 6, 8, 8}, {5, 0, 7, 10, 4}, 96), "mock_battle_ruins_dusk.png");
     save(mapChoiceScreen(s, text), "mock_map_choice.png");
 
     save(enlarged(s.mapChips, 3), "mapchip_x3.png");

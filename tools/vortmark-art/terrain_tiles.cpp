@@ -5,7 +5,6 @@
 #include "noise.h"
 #include "palette.h"
 #include "sheets.h"
-#include "terrain_art.h"
 
 #include <cmath>
 #include <functional>
@@ -16,6 +15,38 @@ namespace {
 constexpr int T = kMapTile;
 
 constexpr std::array<Rgba, 5> pave{rgb(0x5a5244), rgb(0x857a66), rgb(0xa89c82), rgb(0xc6baa0), rgb(0xe2d8be)};
+
+// The plains' grass, wrapping at the tile's edges. Every building stands on this same grass,
+// so towns join the fields around them without a seam.
+void grassGround(Image& t) {
+    const uint32_t s = 5;
+    for (int y = 0; y < t.h; ++y)
+        for (int x = 0; x < t.w; ++x) {
+            float n = valueNoise(x * 1.f, y * 1.f, 8.f, s, t.w / 8);
+            Rgba c = pal::leaf[3];
+            if (n > 0.66f) c = ((x + y) % 2 == 0 || n > 0.74f) ? mix(pal::leaf[3], pal::leaf[4], 0.55f) : c;
+            if (n < 0.28f) c = ((x + y) % 2 == 0 || n < 0.2f) ? mix(pal::leaf[3], pal::leaf[2], 0.5f) : c;
+            t.set(x, y, c);
+        }
+    // Tufts: three blades with a lit tip.
+    const int tufts[][2] = {{3, 5}, {13, 2}, {24, 6}, {8, 13}, {19, 12}, {28, 16}, {2, 22}, {14, 20}, {23, 25}, {9, 29}, {30, 28}};
+    for (auto& p : tufts) {
+        int x = p[0], y = p[1];
+        t.setWrapped(x, y, pal::leaf[2]);
+        t.setWrapped(x + 2, y, pal::leaf[2]);
+        t.setWrapped(x + 1, y + 1, pal::leaf[2]);
+        t.setWrapped(x + 1, y - 1, pal::leaf[4]);
+        t.setWrapped(x, y - 1, pal::leaf[4]);
+    }
+    // A few flowers.
+    const int flowers[][2] = {{20, 19}, {6, 9}};
+    for (auto& p : flowers) {
+        t.setWrapped(p[0], p[1], rgb(0xfff2d8));
+        t.setWrapped(p[0], p[1] + 1, pal::leaf[2]);
+    }
+    t.setWrapped(27, 10, pal::gold[2]);
+    t.setWrapped(27, 11, pal::leaf[2]);
+}
 
 // A darker copy of the pixel: the shadow a building or tree casts on whatever lies below.
 void shade(Image& t, int x, int y, float amount = 0.35f) {
@@ -58,10 +89,10 @@ void mapTree(Image& t, Image& layer, float cx, float cy, float r, uint32_t seed)
         }
 }
 
-void drawPlains(Image& t) { grassGround(t, 11); }
+void drawPlains(Image& t) { grassGround(t); }
 
 void drawForest(Image& t) {
-    grassGround(t, 12);
+    grassGround(t);
     // A darker floor under the canopy.
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x)
@@ -104,7 +135,7 @@ void mountainMass(Image& layer, const std::vector<float>& outlineXY, float peakX
 }
 
 void drawMountain(Image& t) {
-    grassGround(t, 13);
+    grassGround(t);
     shadeEllipse(t, 18.f, 28.5f, 14.f, 3.5f, 0.45f);
     Image layer(T, T);
     mountainMass(layer, {3.f, 29.f, 7.f, 21.f, 10.f, 15.f, 13.f, 8.f, 17.5f, 2.f, 21.f, 6.f, 23.f, 8.5f, 26.f, 14.f, 28.f, 19.f, 31.f, 29.f},
@@ -203,23 +234,23 @@ void drawRiver(Image& t) {
     }
 }
 
+// A swallow-tailed flag on a pole; drawn on its own layer so it gets its own rim.
 void flag(Image& layer, int poleX, int topY, int poleLen, const pal::Ramp& r) {
-    fillRect(layer, poleX, topY, 1, poleLen, pal::stone[2]);
-    layer.set(poleX, topY - 1, pal::gold[2]);
-    // Cloth waving to the right.
-    const char* cloth[] = {"3334", "33333322", "23333332", "2222222", "1 "};
-    (void)cloth;
-    for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 8; ++i) {
-            int wave = (i >= 3 && i <= 5) ? 1 : 0;
-            int yy = topY + j + wave;
-            if (j == 4 && i > 6) continue;
-            if (j == 0 && i > 6) continue;
+    const bool neutral = &r == &pal::neutralRamp;
+    Image f(layer.w, layer.h);
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            if (i >= 7 && j == 2) continue;
             Rgba c = j == 0 ? r[4] : j < 3 ? r[3] : r[2];
-            if (i == 7 || (i == 6 && j == 4)) c = r[2];
-            if (&r == &pal::neutralRamp) c = j == 0 ? pal::white : j < 3 ? pal::stone[6] : pal::stone[5];
-            layer.set(poleX + 1 + i, yy, c);
+            if (i == 8) c = r[2];
+            if (neutral) c = j == 0 || i < 2 ? pal::white : j < 3 ? pal::stone[6] : pal::stone[5];
+            f.set(poleX + 1 + i, topY + j, c);
         }
+    }
+    fillRect(f, poleX, topY - 1, 1, poleLen + 1, pal::stone[2]);
+    f.set(poleX, topY - 1, pal::gold[2]);
+    outline(f, pal::stone[0]);
+    blit(layer, f, 0, 0);
 }
 
 void star(Image& img, int cx, int cy, Rgba fill, Rgba dark) {
@@ -231,7 +262,7 @@ void star(Image& img, int cx, int cy, Rgba fill, Rgba dark) {
 
 void drawHeadquarters(Image& t, int owner) {
     const pal::Ramp& r = pal::ownerRamp(owner);
-    grassGround(t, 14);
+    grassGround(t);
     shadeRect(t, 6, 27, 25, 4, 0.4f);
     shadeRect(t, 28, 14, 3, 14, 0.4f);
     Image b(T, T);
@@ -265,13 +296,21 @@ void drawHeadquarters(Image& t, int owner) {
 }
 
 void house(Image& b, int x, int y, int w, int roofH, int wallH, const pal::Ramp& r, bool door) {
-    // Gable roof seen from the front: tiles in courses, a lit ridge and a dark eave.
-    fillRect(b, x, y, w, roofH, r[2]);
-    for (int j = 1; j < roofH - 1; j += 2)
-        for (int i = (j / 2) % 2; i < w; i += 3) b.set(x + i, y + j, r[1]);
-    fillRect(b, x, y, w, 1, r[3]);
-    fillRect(b, x + 1, y, w - 2, 1, r[4]);
-    fillRect(b, x, y + roofH - 1, w, 1, r[1]);
+    // Hipped roof: the front slope in tile courses under a lit ridge, the lit left hip, the
+    // shaded right hip and a dark eave.
+    for (int j = 0; j < roofH; ++j) {
+        int inset = (roofH - 1 - j) * 3 / 5;
+        int x0 = x + inset, x1 = x + w - 1 - inset;
+        for (int i = x0; i <= x1; ++i) {
+            Rgba c = r[2];
+            if ((j % 2 == 1) && ((i - x + j / 2) % 3 == 0)) c = r[1];
+            if (j == 0) c = r[4];
+            if (i <= x0 + (inset > 0 ? 1 : 0) && j > 0) c = r[3];
+            if (i >= x1 - (inset > 0 ? 1 : 0) && j > 0) c = r[1];
+            if (j == roofH - 1) c = r[1];
+            b.set(i, y + j, c);
+        }
+    }
     int wy = y + roofH;
     fillRect(b, x + 1, wy, w - 2, wallH, pal::earth[5]);
     fillRect(b, x + w - 2, wy, 1, wallH, pal::earth[4]);
@@ -290,12 +329,16 @@ void house(Image& b, int x, int y, int w, int roofH, int wallH, const pal::Ramp&
 
 void drawCity(Image& t, int owner) {
     const pal::Ramp& r = pal::ownerRamp(owner);
-    grassGround(t, 15);
+    grassGround(t);
     shadeRect(t, 15, 8, 2, 10, 0.4f);
     shadeRect(t, 29, 12, 2, 10, 0.4f);
     shadeRect(t, 8, 29, 17, 2, 0.4f);
     shadeRect(t, 23, 20, 2, 10, 0.4f);
     Image b(T, T);
+    // A chimney on the back house.
+    fillRect(b, 10, 1, 3, 4, pal::earth[2]);
+    fillRect(b, 10, 1, 1, 4, pal::earth[3]);
+    fillRect(b, 10, 1, 3, 1, pal::stone[1]);
     house(b, 1, 2, 14, 6, 9, r, true);
     house(b, 17, 6, 13, 6, 8, r, true);
     house(b, 6, 15, 17, 6, 8, r, true);
@@ -305,7 +348,7 @@ void drawCity(Image& t, int owner) {
 
 void drawFactory(Image& t, int owner) {
     const pal::Ramp& r = pal::ownerRamp(owner);
-    grassGround(t, 16);
+    grassGround(t);
     shadeRect(t, 4, 29, 28, 2, 0.4f);
     shadeRect(t, 30, 12, 2, 17, 0.4f);
     Image b(T, T);
@@ -350,7 +393,7 @@ void drawFactory(Image& t, int owner) {
 }
 
 void drawRuins(Image& t) {
-    grassGround(t, 17);
+    grassGround(t);
     // Scorched, trampled earth around the wreck.
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x) {
@@ -403,7 +446,7 @@ void drawRuins(Image& t) {
 }
 
 void drawVacantLot(Image& t) {
-    grassGround(t, 18);
+    grassGround(t);
     // Levelled earth inside a low fence.
     for (int y = 4; y < 29; ++y)
         for (int x = 3; x < 29; ++x) {
@@ -455,37 +498,6 @@ void drawVacantLot(Image& t) {
 }
 
 }  // namespace
-
-void grassGround(Image& t, uint32_t seed) {
-    (void)seed;  // every building shares the plains' grass, so towns join fields seamlessly
-    const uint32_t s = 5;
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) {
-            float n = valueNoise(x * 1.f, y * 1.f, 8.f, s, t.w / 8);
-            Rgba c = pal::leaf[3];
-            if (n > 0.66f) c = ((x + y) % 2 == 0 || n > 0.74f) ? mix(pal::leaf[3], pal::leaf[4], 0.55f) : c;
-            if (n < 0.28f) c = ((x + y) % 2 == 0 || n < 0.2f) ? mix(pal::leaf[3], pal::leaf[2], 0.5f) : c;
-            t.set(x, y, c);
-        }
-    // Tufts: three blades with a lit tip.
-    const int tufts[][2] = {{3, 5}, {13, 2}, {24, 6}, {8, 13}, {19, 12}, {28, 16}, {2, 22}, {14, 20}, {23, 25}, {9, 29}, {30, 28}};
-    for (auto& p : tufts) {
-        int x = p[0], y = p[1];
-        t.setWrapped(x, y, pal::leaf[2]);
-        t.setWrapped(x + 2, y, pal::leaf[2]);
-        t.setWrapped(x + 1, y + 1, pal::leaf[2]);
-        t.setWrapped(x + 1, y - 1, pal::leaf[4]);
-        t.setWrapped(x, y - 1, pal::leaf[4]);
-    }
-    // A few flowers.
-    const int flowers[][2] = {{20, 19}, {6, 9}};
-    for (auto& p : flowers) {
-        t.setWrapped(p[0], p[1], rgb(0xfff2d8));
-        t.setWrapped(p[0], p[1] + 1, pal::leaf[2]);
-    }
-    t.setWrapped(27, 10, pal::gold[2]);
-    t.setWrapped(27, 11, pal::leaf[2]);
-}
 
 Image drawMapChips() {
     // Indexed by terrain row of gamedata/landdata.vmk.
