@@ -66,17 +66,13 @@ bool listFiles(const std::string& folder, const std::string& extension, std::vec
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     if (ec) return false;
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    const std::string wanted = lower(extension);
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (ec) return false;
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         std::string name = it->path().filename().string();
-        if (name.size() > wanted.size() && lower(name.substr(name.size() - wanted.size())) == wanted)
+        // Exact match: the name is later opened with this very extension appended.
+        if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
             names.push_back(name);
     }
     if (ec) return false;

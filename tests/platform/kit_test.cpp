@@ -188,10 +188,10 @@ TEST_F(KitTest, PadsAndKeysComeFromTheScript) {
 TEST(ListFiles, OnlyMatchingFilesSortedByName) {
     fs::path dir = fs::temp_directory_path() / ("vortmark_list_" + std::to_string(::getpid()));
     fs::create_directories(dir / "sub.vmk");
-    for (const char* name : {"b.vmk", "a.vmk", "c.txt", "A2.VMK"}) std::ofstream(dir / name) << "1";
+    for (const char* name : {"b.vmk", "a.vmk", "c.txt", "A2.VMK", "Z.vmk.bak"}) std::ofstream(dir / name) << "1";
     std::vector<std::string> names;
     ASSERT_TRUE(sys::listFiles(dir.string(), ".vmk", names));
-    EXPECT_EQ(names, (std::vector<std::string>{"A2.VMK", "a.vmk", "b.vmk"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.vmk", "b.vmk"}));  // A2.VMK would not open as A2.vmk
     EXPECT_FALSE(sys::listFiles((dir / "none").string(), ".vmk", names));
     fs::remove_all(dir);
 }
