@@ -39,7 +39,9 @@ void editItem(int item, Players& players) {
         case 0: {
             gfx::text(0, 100, "Input:", white(), black());
             std::string name;
-            if (in::lineString(60, 100, 32, name, true) == 1) p.name = name;
+            // Return on an empty field keeps the old name: a side without a name would win
+            // as "の勝利です" alone.
+            if (in::lineString(60, 100, 32, name, true) == 1 && !name.empty()) p.name = name;
             break;
         }
         case 1: {
