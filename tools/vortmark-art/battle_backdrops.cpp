@@ -236,13 +236,16 @@ void drawSeaScene(Image& b) {
     sky(b, 92, kDaySky);
     cloud(b, 60, 30, 60, 6);
     cloud(b, 164, 58, 40, 7);
-    // A far island on the horizon.
-    hills(b, 92, 7, 30, 41, rgb(0x7a9cb0), rgb(0x6a8ca4), rgb(0x5e7e98), 92);
-    for (int x = 0; x < B; ++x)
-        for (int y = 0; y < 92; ++y)
-            if (x < 120 || x > 178) {
-                if (y > 80 && b.get(x, y).r == 0x6a) b.set(x, y, kDaySky.back());
-            }
+    // A far island on the horizon, hazy blue, lit along its crest.
+    Image island(B, B);
+    fillEllipse(island, 150.f, 93.f, 30.f, 7.f, rgb(0x6a8ca4));
+    fillEllipse(island, 136.f, 93.f, 12.f, 9.f, rgb(0x6a8ca4));
+    for (int y = 92; y < B; ++y)
+        for (int x = 0; x < B; ++x) island.set(x, y, kClear);
+    for (int y = 0; y < 92; ++y)
+        for (int x = 0; x < B; ++x)
+            if (island.get(x, y).a && !island.get(x, y - 1).a) island.set(x, y, rgb(0x8cacc0));
+    blit(b, island, 0, 0);
     groundPlane(b, 92, [](float a, float d, int x, int y) {
         Rgba c = patches(a, d, x, y, 42, pal::sea[1], pal::sea[2], pal::sea[3]);
         return d > 10.f ? mix(c, pal::sea[4], 0.35f) : c;

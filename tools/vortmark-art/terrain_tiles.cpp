@@ -235,8 +235,9 @@ void drawRiver(Image& t) {
 }
 
 // A swallow-tailed flag on a pole; drawn on its own layer so it gets its own rim.
-void flag(Image& layer, int poleX, int topY, int poleLen, const pal::Ramp& r) {
-    const bool neutral = &r == &pal::neutralRamp;
+void flag(Image& layer, int poleX, int topY, int poleLen, int owner) {
+    const pal::Ramp& r = pal::ownerRamp(owner);
+    const bool neutral = owner == 0;
     Image f(layer.w, layer.h);
     for (int i = 0; i < 9; ++i) {
         for (int j = 0; j < 5; ++j) {
@@ -291,7 +292,7 @@ void drawHeadquarters(Image& t, int owner) {
     fillRect(b, 15, 22, 1, 6, r[0]);
     fillRect(b, 12, 28, 7, 1, pal::stone[4]);
     outline(b, pal::stone[0]);
-    flag(b, 15, 1, 5, r);
+    flag(b, 15, 1, 5, owner);
     blit(t, b, 0, 0);
 }
 
