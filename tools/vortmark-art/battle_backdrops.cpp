@@ -73,7 +73,7 @@ void hills(Image& b, float base, float amp, float cell, uint32_t seed, Rgba rim,
     }
 }
 
-// A wall of round tree crowns between topMin and topMax, filled down to bottom.
+// A wall of round tree crowns, their tops between topY and topY + spread, filled down to bottom.
 void treeLine(Image& b, float topY, float spread, float rMin, float rMax, int bottom, const std::array<Rgba, 5>& ramp, Rgba edge, uint32_t seed) {
     Image layer(B, B);
     fillRect(layer, 0, int(topY + rMax), B, bottom - int(topY + rMax), ramp[1]);
@@ -117,7 +117,7 @@ Rgba patches(float across, float depth, int x, int y, uint32_t seed, Rgba dark, 
     return c;
 }
 
-// A field seen at a low angle: bands of ground that widen towards the viewer, with tufts.
+// Grass on the ground plane, with tufts that grow towards the viewer.
 void grassField(Image& b, int y0, const std::array<Rgba, 6>& g, uint32_t seed) {
     groundPlane(b, y0, [&](float a, float d, int x, int y) { return patches(a, d, x, y, seed, g[2], g[3], g[4]); });
     // Tufts: larger near the bottom.
@@ -134,6 +134,7 @@ void grassField(Image& b, int y0, const std::array<Rgba, 6>& g, uint32_t seed) {
     }
 }
 
+// An ink rim with a lit inner top-left edge, so the two backdrops of a battle read as panels.
 void frameEdge(Image& b) {
     for (int i = 0; i < B; ++i) {
         b.set(i, 0, pal::ink);
