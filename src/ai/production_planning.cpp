@@ -81,7 +81,9 @@ void planProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& u
                 type = queue.front();
                 queue.pop_front();
             }
-            if (type == -1) break;  // nothing this side can buy
+            // The tables have no type of the kind wanted here: this part of the plan is skipped,
+            // and the factory is passed over like any other.
+            if (type == -1) continue;
             const int price = unitTypes[static_cast<size_t>(type)].price;
             // Too poor for this one: the rest of the row waits for another turn.
             if (player.funds < price) break;
