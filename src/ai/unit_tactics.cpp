@@ -190,7 +190,7 @@ void captureAction(FrameContext& f) {
     }
     captureCell(cell, f.terrainTypes, f.player.side);
     u.acted = true;
-    f.player.mode = f.player.checkVictory(f.map) ? Victory : SelectNext;
+    f.player.mode = f.player.checkVictory(f.map) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
 }
 
 void buildRepairAction(FrameContext& f) {
