@@ -2,6 +2,7 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "data/images.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (!state.started) {
         state.started = true;
         state.lastStep = now;
+        state.backdrop = gfx::loadImage(kTitlePicture.file);
     }
     sampleInput(input);
     if (frontEndStep(input, Up, now, state.lastStep)) {
@@ -36,6 +38,7 @@ int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (state.titleItem < 0) state.titleItem = 2;
     if (state.titleItem > 2) state.titleItem = 0;
 
+    gfx::image(0, 0, state.backdrop, false);
     for (int i = 0; i < 3; ++i) gfx::text(20, 20 + 20 * i, kLines[i].text, white(), black());
     drawHighlight(20, 20 + 20 * state.titleItem, 200, 36 + 20 * state.titleItem);
 

@@ -7,6 +7,7 @@ struct TitleMenuState {
     int titleItem = 0;
     int lastStep = 0;
     bool started = false;
+    int backdrop = -1;  // img/title.png, loaded on the first frame
 };
 
 // Results: 0 no choice this frame, 10 new match, 17 load the saved match, 200 key configuration.

@@ -28,6 +28,8 @@ constexpr FixedPicture kMenuPicture{"img/menu.png", 64, 32, 1, 4};
 constexpr FixedPicture kInfoPicture{"img/infochip.png", 16, 16, 6, 1};
 constexpr FixedPicture kExplosionPicture{"img/explosion.png", 32, 32, 16, 1};
 constexpr FixedPicture kNumberPicture{"img/number.png", 30, 30, 11, 1};
+// The backdrop of the title screen, drawn whole.
+constexpr FixedPicture kTitlePicture{"img/title.png", 640, 480, 1, 1};
 
 // Start-up, right after the tables: fills the map, minimap and battle tiles of every terrain
 // row (the backdrop number in battleImage becomes a handle), the two unit tiles of every unit

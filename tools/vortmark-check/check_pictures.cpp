@@ -103,7 +103,7 @@ int checkPictures(const std::string& folder, const TerrainTable& terrainTypes, c
     if (checkPresent(cursor, "カーソルの画像が必要です", faults)) ++read;
 
     for (const FixedPicture* fixed :
-         {&kCommandPicture, &kMenuPicture, &kInfoPicture, &kExplosionPicture, &kNumberPicture})
+         {&kCommandPicture, &kMenuPicture, &kInfoPicture, &kExplosionPicture, &kNumberPicture, &kTitlePicture})
         checkFixed(folder, *fixed, faults, read);
     return read;
 }
