@@ -1,0 +1,259 @@
+// Whole matches through the real frame loop on the headless kit, in the shipped game folder,
+// driven by the default keys alone: title, map choice, player setup, then the match.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/game.h"
+#include "app/scene_loop.h"
+#include "match/system_menu.h"
+#include "match/unit_commands.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kKeyUp = 200;
+constexpr int kKeyLeft = 203;
+constexpr int kKeyRight = 205;
+constexpr int kKeyDown = 208;
+constexpr int kKeyReturn = 28;
+constexpr int kKeyEsc = 1;
+
+class HumanMatchScenario : public ::testing::Test {
+public:
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(VORTMARK_SOURCE_DIR "/game");
+        headless::use();
+        ASSERT_EQ(startUp(game), 0);
+    }
+    void TearDown() override {
+        shutDown(game);
+        std::filesystem::current_path(previous);
+    }
+
+    void frame(const std::vector<int>& keys = {}) {
+        headless::clearKeys();
+        for (int k : keys) headless::setKey(k, true);
+        ASSERT_TRUE(runFrame(game));
+    }
+    void idle(int frames) {
+        for (int i = 0; i < frames; ++i) frame();
+    }
+    void tap(int key) {
+        frame({key});
+        frame();
+    }
+    Player& current() { return game.players[static_cast<size_t>(game.currentSide)]; }
+
+    // Title, the map at rank mapRank of the sorted list, both sides human, into the match.
+    void startHumanMatch(int mapRank) {
+        idle(2);
+        ASSERT_TRUE(headless::shown("ゲームスタート"));
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, MapSelectScene);
+        idle(1);
+        for (int i = 0; i < mapRank; ++i) tap(kKeyDown);
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, PlayerSetupScene);
+        idle(1);
+        tap(kKeyDown);   // side 1's name
+        tap(kKeyRight);  // its funds
+        tap(kKeyRight);  // its type
+        tap(kKeyReturn);
+        ASSERT_EQ(game.players[1].type, Human);
+        tap(kKeyDown);  // the start line
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, MatchScene);
+        ASSERT_EQ(game.currentSide, 0);
+    }
+
+    void cursorTo(int x, int y) {
+        for (int guard = 0; guard < 400 && (current().cursorX != x || current().cursorY != y); ++guard) {
+            if (current().cursorX < x) tap(kKeyRight);
+            else if (current().cursorX > x) tap(kKeyLeft);
+            else if (current().cursorY < y) tap(kKeyDown);
+            else tap(kKeyUp);
+        }
+        ASSERT_EQ(current().cursorX, x);
+        ASSERT_EQ(current().cursorY, y);
+    }
+    // A decide in Browse counts only 80 ms after the last cursor step.
+    void decideInBrowse() {
+        idle(6);
+        tap(kKeyReturn);
+    }
+    // The highlighted item of the open menu moved to the given bit, then chosen.
+    void chooseItem(int bit) {
+        const int items = game.scratch.menuItems;
+        ASSERT_TRUE((items >> bit) & 1) << "item " << bit << " not offered in " << items;
+        int rank = 0;
+        for (int b = 0; b < bit; ++b) rank += (items >> b) & 1;
+        for (int i = 0; i < rank; ++i) tap(kKeyDown);
+        tap(kKeyReturn);
+    }
+    void endTurn() {
+        const int side = game.currentSide;
+        idle(6);
+        tap(kKeyEsc);
+        ASSERT_EQ(current().mode, SystemMenu);
+        tap(kKeyReturn);
+        ASSERT_EQ(game.currentSide, 1 - side);
+        ASSERT_EQ(game.players[static_cast<size_t>(side)].mode, Browse);
+    }
+    // Selects the unit under (x, y), walks it to (tx, ty) and waits for the command menu.
+    void moveUnit(int x, int y, int tx, int ty) {
+        cursorTo(x, y);
+        decideInBrowse();
+        ASSERT_EQ(current().mode, UnitSelected);
+        cursorTo(tx, ty);
+        tap(kKeyReturn);
+        for (int i = 0; i < 100 && current().mode == Moving; ++i) frame();
+        ASSERT_EQ(current().mode, CommandMenu);
+        frame();  // the menu's first frame builds its items
+        ASSERT_NE(game.scratch.menuItems, 0);
+    }
+    bool occupied(int x, int y) const {
+        for (const auto& list : game.units)
+            for (const Unit& u : list)
+                if (u.x == x && u.y == y) return true;
+        return false;
+    }
+    // The reachable free cell closest to the goal (the unit's own cell counts as free).
+    Cell closestReachable(const Unit& u, Cell goal) {
+        Cell best{u.x, u.y};
+        int bestDistance = std::abs(u.x - goal[0]) + std::abs(u.y - goal[1]);
+        const Grid& reach = current().reachable;
+        for (int y = 0; y < static_cast<int>(reach.size()); ++y) {
+            for (int x = 0; x < static_cast<int>(reach[static_cast<size_t>(y)].size()); ++x) {
+                if (!reach[static_cast<size_t>(y)][static_cast<size_t>(x)] || occupied(x, y)) continue;
+                const int d = std::abs(x - goal[0]) + std::abs(y - goal[1]);
+                if (d < bestDistance) {
+                    best = {x, y};
+                    bestDistance = d;
+                }
+            }
+        }
+        return best;
+    }
+
+    Game game;
+    std::filesystem::path previous;
+};
+
+// On the shipped 20 x 15 valley: Red's tank drives next to Blue's infantry, attacks the only
+// target, and the battle plays its 150 frames before Red browses again.
+TEST_F(HumanMatchScenario, SelectMoveAttackAndWatchTheBattle) {
+    startHumanMatch(0);
+    ASSERT_EQ(game.map.size(), 15u);
+    ASSERT_EQ(game.map[0].size(), 20u);
+    const int tank = 3;  // the rule table's fourth unit type
+    const int infantry = 0;
+    ASSERT_EQ(game.unitTypes[tank].name, "戦車");
+    const UnitType& tankType = game.unitTypes[tank];
+    game.units[0].push_back(Unit{7, 8, false, tank, tankType.maxHp, tankType.maxFuel, tankType.maxAmmo,
+                                 tankType.images[0]});
+    const UnitType& infantryType = game.unitTypes[infantry];
+    game.units[1].push_back(Unit{10, 8, false, infantry, infantryType.maxHp, infantryType.maxFuel,
+                                 infantryType.maxAmmo, infantryType.images[1]});
+
+    moveUnit(7, 8, 9, 8);
+    EXPECT_EQ(game.units[0][0].fuel, tankType.maxFuel - 2);
+    chooseItem(AttackItem);
+    // The single target was taken at once: the battle starts with the next frame.
+    ASSERT_EQ(current().mode, Battle);
+    EXPECT_EQ(game.scratch.battleFrom, (Cell{9, 8}));
+    EXPECT_EQ(game.scratch.battleTo, (Cell{10, 8}));
+    EXPECT_TRUE(game.units[0][0].acted);
+    EXPECT_EQ(game.units[1][0].hp, 10);
+    int battleFrames = 0;
+    while (current().mode == Battle && battleFrames < 400) {
+        frame();
+        ++battleFrames;
+        if (current().mode == Battle) {
+            EXPECT_EQ(game.battle.frame, battleFrames);
+        }
+        // Tank 80 against infantry 30 on the road: 5 hit points, from the first frame on; the
+        // infantry's 40 cannot pierce the tank's 60.
+        EXPECT_EQ(game.units[1][0].hp, 5);
+        EXPECT_EQ(game.units[0][0].hp, 10);
+    }
+    EXPECT_EQ(battleFrames, 150);
+    EXPECT_EQ(current().mode, Browse);
+    EXPECT_EQ(game.battle.frame, 0);
+    EXPECT_EQ(game.currentSide, 0);
+    // The tank has acted: it can be looked at but not moved again this turn.
+    cursorTo(9, 8);
+    decideInBrowse();
+    ASSERT_EQ(current().mode, UnitSelected);
+    cursorTo(8, 8);
+    tap(kKeyReturn);
+    EXPECT_EQ(current().mode, UnitSelected);
+    EXPECT_EQ(game.units[0][0].x, 9);
+}
+
+// On the shipped 15 x 10 outpost: Red buys infantry, marches it turn by turn to Blue's
+// headquarters while Blue passes, captures it, wins, and goes back to the title.
+TEST_F(HumanMatchScenario, WholeMatchEndsWithACaptureAndTheVictoryScreen) {
+    startHumanMatch(1);
+    ASSERT_EQ(game.map.size(), 10u);
+    ASSERT_EQ(game.map[0].size(), 15u);
+    const Cell factory{5, 1};
+    const Cell blueHeadquarters{13, 8};
+    ASSERT_EQ(game.map[1][5].terrain, 13);
+    ASSERT_EQ(game.map[8][13].terrain, 8);
+
+    cursorTo(factory[0], factory[1]);
+    decideInBrowse();
+    ASSERT_EQ(current().mode, Production);
+    ASSERT_TRUE(headless::shown("資金"));
+    tap(kKeyReturn);  // the first row: infantry
+    ASSERT_EQ(game.units[0].size(), 1u);
+    EXPECT_TRUE(game.units[0][0].acted);
+    EXPECT_EQ(game.players[0].funds, 10000 - game.unitTypes[0].price);
+    endTurn();
+    endTurn();
+    // One round: Red's headquarters (50) and factory (30) pay 10 per point.
+    EXPECT_EQ(game.players[0].funds, 10000 - game.unitTypes[0].price + 500 + 300);
+    EXPECT_FALSE(game.units[0][0].acted);
+
+    int turns = 0;
+    for (; turns < 12; ++turns) {
+        const Unit& u = game.units[0][0];
+        cursorTo(u.x, u.y);
+        decideInBrowse();
+        ASSERT_EQ(current().mode, UnitSelected);
+        const Cell to = closestReachable(game.units[0][0], blueHeadquarters);
+        ASSERT_NE(to, (Cell{u.x, u.y})) << "stuck at " << u.x << "," << u.y;
+        cursorTo(to[0], to[1]);
+        tap(kKeyReturn);
+        for (int i = 0; i < 100 && current().mode == Moving; ++i) frame();
+        ASSERT_EQ(current().mode, CommandMenu);
+        frame();
+        ASSERT_EQ(game.units[0][0].x, to[0]);
+        if (to == blueHeadquarters) break;
+        chooseItem(WaitItem);
+        EXPECT_TRUE(game.units[0][0].acted);
+        endTurn();
+        endTurn();
+    }
+    ASSERT_LT(turns, 12);
+    EXPECT_GE(turns, 4);  // 15 cells away at no more than 3 a turn
+    chooseItem(CaptureItem);
+    EXPECT_EQ(game.map[8][13].terrain, 7);
+    ASSERT_EQ(current().mode, Victory);
+    frame();
+    EXPECT_TRUE(headless::shown("Redの勝利です"));
+    EXPECT_TRUE(headless::shown("決定ボタンで次に進みます..."));
+    idle(10);
+    tap(kKeyReturn);
+    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_EQ(game.currentSide, 0);
+    idle(1);
+    EXPECT_TRUE(headless::shown("ゲームスタート"));
+}
+
+}  // namespace
