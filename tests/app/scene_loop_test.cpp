@@ -6,13 +6,16 @@
 #include <memory>
 
 #include "app/game_folder.h"
+#include "config/input.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
 #include "platform/headless.h"
+#include "match/turn_scratch.h"
 #include "platform/kit.h"
 
 namespace {
 
+constexpr int kEsc = 1;
 constexpr int kReturn = 28;
 constexpr int kDownArrow = 208;
 
@@ -125,6 +128,65 @@ TEST_F(SceneLoopTest, AnUnknownSceneShowsAnEmptyFrameAndStays) {
     EXPECT_TRUE(headless::images().empty());
     for (int y = 0; y < 480; y += 37)
         for (int x = 0; x < 640; x += 41) ASSERT_EQ(headless::pixel(x, y), 0u) << x << "," << y;
+}
+
+TEST_F(SceneLoopTest, EndingATurnInTheMatchHandsOverToTheOtherSide) {
+    prepareMatch(*game);
+    Player& second = game->players[1];
+    second.type = Human;  // so the second side waits for its player
+    // Side 1's cursor rests on its own unit, where a new Decide would select it.
+    game->units[1].push_back(Unit{.x = 3, .y = 3, .type = 0, .hp = 10, .fuel = 99, .ammo = 9});
+    second.cursorX = 3;
+    second.cursorY = 3;
+    second.lastActionTime = -100000;
+    // Side 1's record was last read with nothing down.
+    sampleInput(game->inputs[1]);
+    endInputFrame(game->inputs[1]);
+    game->scene = MatchScene;
+
+    ASSERT_TRUE(frameWith(-1));
+    tap(kEsc);  // the system menu; its first line ends the turn
+    ASSERT_EQ(game->players[0].mode, SystemMenu);
+    headless::setKey(kReturn, true);
+    ASSERT_TRUE(runFrame(*game));
+    EXPECT_EQ(game->currentSide, 1);
+    EXPECT_EQ(game->scene, MatchScene);
+
+    // Return is still down in side 1's first frames: its record was reset, so it is not new.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runFrame(*game));
+    EXPECT_EQ(second.mode, Browse);
+    headless::clearKeys();
+    ASSERT_TRUE(runFrame(*game));
+    ASSERT_TRUE(frameWith(kReturn));
+    EXPECT_EQ(second.mode, UnitSelected);
+    EXPECT_EQ(game->currentSide, 1);
+}
+
+TEST_F(SceneLoopTest, LeavingTheVictoryScreenReturnsToTheTitleKeepingTheMatch) {
+    prepareMatch(*game);
+    game->units[0].push_back(Unit{.x = 1, .y = 1, .type = 0, .hp = 10});
+    game->currentSide = 1;
+    game->players[1].mode = Victory;
+    game->players[1].lastActionTime = 0;
+    game->scene = MatchScene;
+    headless::setTicks(5000);
+    ASSERT_TRUE(frameWith(-1));
+    ASSERT_TRUE(frameWith(kReturn));
+
+    EXPECT_EQ(game->scene, TitleScene);
+    EXPECT_EQ(game->currentSide, 0);
+    for (const PlayerInput& input : game->inputs) {
+        EXPECT_EQ(input.padPrev, 0xFFFFFFFFu);
+        EXPECT_EQ(input.keysPrev[kReturn], 1);
+        EXPECT_EQ(input.keysNow[kReturn], 0);
+    }
+    EXPECT_EQ(mapHeight(game->map), 15);
+    EXPECT_EQ(game->units[0].size(), 1u);
+    // The Return that left the match does not choose in the title.
+    headless::setKey(kReturn, true);
+    ASSERT_TRUE(runFrame(*game));
+    EXPECT_EQ(game->scene, TitleScene);
+    headless::clearKeys();
 }
 
 struct TitleChoice {

@@ -149,20 +149,23 @@ grep -q '^watching' "$work/maps-2.log" || fail "the window watcher did not start
 if grep -q '^mapped' "$work/maps-2.log"; then fail "a window was shown although a table is missing"; fi
 echo "smoke: missing table ended with 255 and showed no window"
 
-# Where the highlight bars lie tells the screens apart (the bars are translucent white, the
-# texts end well before the points looked at).
-on_map_list() { lit 195 48; }                  # bar over the first map name
+# Where the highlight bars lie tells the screens apart. A bar is translucent white: over the black
+# of the screens after the title it leaves exactly grey 128; the points looked at lie beside the
+# texts. The title may have a picture behind it, so there only changes are looked for.
+grey() { [[ "$(pixel "$1" "$2")" =~ ^12[789]\ 12[789]\ 12[789]$ ]]; }
+black() { [ "$(pixel "$1" "$2")" = "0 0 0" ]; }
+screen_sum() { xwd -root -silent | xwdtopnm 2>/dev/null | md5sum | cut -d ' ' -f 1; }
+on_map_list() { grey 195 48 && black 195 28; }  # bar over the first map name
 entry_open() { [ "$(pixel 300 108)" = "16 24 48" ]; }
-on_setup() { lit 140 28 || entry_open; }       # bar under side 0's name (or its name entry)
-on_setup_start() { lit 140 68 && ! lit 140 28; }
+on_setup() { (grey 140 28 && black 195 48) || entry_open; }  # bar under side 0's name
+on_setup_start() { grey 140 68 && black 140 28; }             # bar under ゲームスタート
 lower_right_lit() {
   local max
   max=$(xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left 320 -top 240 | pamsumm -max -brief)
   [ "${max%.*}" -gt 0 ]
 }
-on_title_key_config() { lit 195 68 && ! lit 195 28; }
-on_key_config() { lit 195 28 && ! lit 195 68; }  # row 0 bar beside "決定"
-on_leave_row() { ! lit 195 28 && ! lit 195 48 && ! lit 195 68; }
+on_key_config() { grey 195 28 && black 195 68; }  # row 0 bar beside "決定"
+on_leave_row() { black 195 28 && black 195 48 && black 195 68; }
 first_config_line() { head -n 1 "$dir/config.txt" | tr -d '\r'; }
 config_has_z() { [ "$(first_config_line)" = "208 203 205 200 44 1 42" ]; }
 
@@ -171,12 +174,12 @@ dir=$(fresh_copy three)
 start_game "$dir"
 window=$(game_window)
 sleep 0.3
-lower_right_lit && fail "the title already draws in the lower right quarter"
 press_until Return on_map_list       # title: ゲームスタート
 press_until Return on_setup          # map list: the first map
 # A Return held past the repeat time on the setup screen opens side 0's name entry; leave it.
 if entry_open; then press Escape; fi
 press_until Up on_setup_start        # from side 0's name up to ゲームスタート
+lower_right_lit && fail "the setup screen already draws in the lower right quarter"
 press_until Return lower_right_lit   # the match draws the map and the cell panel
 sleep 0.3
 shot="$work/match.png"
@@ -195,15 +198,22 @@ dir=$(fresh_copy four)
 start_game "$dir"
 window=$(game_window)
 sleep 0.3
+# Line 2 of the title is highlighted once the point beside it differs from how it looked with
+# the highlight on line 0.
+line2_plain=$(pixel 195 68)
+on_title_key_config() { [ "$(pixel 195 68)" != "$line2_plain" ]; }
 press_until Up on_title_key_config   # title: キーコンフィグ
 press_until Return on_key_config
 press z 0.3                          # Decide on the keyboard becomes Z (taken while held)
 press_until Down on_leave_row        # キーコンフィグの終了; the rows stop there
 [ "$(first_config_line)" = "208 203 205 200 28 1 42" ] || fail "config.txt was written before leaving"
 press_until z config_has_z           # the new Decide leaves and writes config.txt
-# Back in the title, Z chooses and Return does not.
+# Back in the title, Return no longer chooses and Z does.
+sleep 0.2
+title_sum=$(screen_sum)
 press Return
-on_map_list && fail "Return still chooses in the title"
+sleep 0.2
+[ "$(screen_sum)" = "$title_sum" ] || fail "Return still chooses in the title"
 press_until z on_map_list
 close_game "$window"
 wait_for_exit 10
