@@ -2,10 +2,66 @@
 # Checks on whole computer-against-computer matches of the shipped game, played by vortmark-sim.
 #   sim_runs.sh determinism SIM GAME_DIR   two runs over every map print the same lines
 #   sim_runs.sh victories SIM GAME_DIR     every map ends in a victory within the default rounds
+#   sim_runs.sh resume SIM GAME_DIR        a match saved after some rounds and loaded again ends
+#                                          in the same position as the match played straight
+#   sim_runs.sh errors SIM GAME_DIR        bad arguments and bad files: a message, exit code 2
 set -eu
 check=$1
 sim=$2
 game=$3
+
+# Runs the simulator expecting exit code 2, a message on stderr and nothing on stdout.
+refused() {
+    status=0
+    "$sim" "$@" > out.txt 2> err.txt || status=$?
+    if [ "$status" -ne 2 ] || [ -s out.txt ] || [ ! -s err.txt ]; then
+        echo "vortmark-sim $*: exit code $status (expected 2), stdout:"
+        cat out.txt
+        echo "stderr:"
+        cat err.txt
+        rm -f out.txt err.txt
+        exit 1
+    fi
+    rm -f out.txt err.txt
+}
+
+# The "state" field of a result line.
+state_of() {
+    printf '%s\n' "$1" | sed -n 's/.*"state":"\([0-9a-f]*\)".*/\1/p'
+}
+
+case $check in
+resume)
+    for map in 01_valley 02_outpost; do
+        straight=$("$sim" --data "$game" --map "$map")
+        "$sim" --data "$game" --map "$map" --rounds 5 --save-final saved.vmk > /dev/null
+        resumed=$("$sim" --data "$game" --load saved.vmk)
+        rm -f saved.vmk
+        if [ -z "$(state_of "$straight")" ] || [ "$(state_of "$straight")" != "$(state_of "$resumed")" ]; then
+            echo "$map played straight:  $straight"
+            echo "$map saved and resumed: $resumed"
+            exit 1
+        fi
+    done
+    exit 0
+    ;;
+errors)
+    refused --data "$game" --bogus
+    refused --data "$game"
+    refused --data "$game" --map
+    refused --data "$game" --map no_such_map
+    refused --data "$game" --all-maps --rounds 0
+    refused --data "$game" --all-maps --rounds ten
+    refused --data "$game" --map 01_valley --map 02_outpost --save-final final.vmk
+    refused --data "$game" --all-maps --screenshot-every 10
+    refused --data "$game" --load no_such_save.vmk
+    printf '0\n3 2\n 0  1\n' > damaged.vmk
+    refused --data "$game" --load damaged.vmk
+    rm -f damaged.vmk
+    refused --data no_such_folder --all-maps
+    exit 0
+    ;;
+esac
 
 maps=$(ls "$game"/mapdata/*.vmk | wc -l)
 first=$("$sim" --data "$game" --all-maps)
