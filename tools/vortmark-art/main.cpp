@@ -3,8 +3,8 @@
 // Draws every picture of the game and writes them into OUTDIR (the game reads them from
 // game/img/). The pictures are drawn in code from the shared palette with seeded noise only,
 // so a run always writes the same files. With --preview, enlarged copies of each sheet and
-// mock screens (a match on a small map, a battle, the map choice) are written into DIR for
-// judging the pictures together; they are not part of the game.
+// mock screens (a match on a small map, a battle, the map choice, the title) are written
+// into DIR for judging the pictures together; they are not part of the game.
 #include "preview.h"
 #include "sheets.h"
 
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     sheets.infoIcons = drawInfoIcons();
     sheets.explosion = drawExplosionFrames();
     sheets.numbers = drawNumberTiles();
+    sheets.title = drawTitleBackdrop(font);
 
     const std::pair<const char*, const Image*> files[] = {
         {"mapchip.png", &sheets.mapChips},   {"minimapchip.png", &sheets.minimapChips},
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         {"cursor.png", &sheets.cursor},      {"command.png", &sheets.commands},
         {"menu.png", &sheets.menu},          {"infochip.png", &sheets.infoIcons},
         {"explosion.png", &sheets.explosion}, {"number.png", &sheets.numbers},
+        {"title.png", &sheets.title},
     };
     int failures = 0;
     for (const auto& [name, img] : files) {

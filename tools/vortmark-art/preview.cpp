@@ -195,6 +195,20 @@ Image mapChoiceScreen(const Sheets& s, const Text& text) {
     return screen;
 }
 
+// The title menu over its backdrop: white lines with a one-pixel black edge, the first one
+// under the half-white highlight bar.
+Image titleScreen(const Sheets& s, const Text& text) {
+    Image screen = s.title;
+    const char* lines[] = {"ゲームスタート", "セーブデータのロード", "キーコンフィグ"};
+    for (int i = 0; i < 3; ++i)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy) text.draw(screen, 20 + dx, 20 + 20 * i + dy, lines[i], rgb(0x000000));
+    for (int i = 0; i < 3; ++i) text.draw(screen, 20, 20 + 20 * i, lines[i]);
+    blendRect(screen, 20, 20, 181, 17, rgb(0xffffff, 128));
+    return screen;
+}
+
 // A sheet enlarged on a grey checkerboard, so see-through pixels show.
 Image enlarged(const Image& sheet, int factor) {
     Image out(sheet.w * factor, sheet.h * factor);
@@ -230,6 +244,10 @@ bool writePreviews(const Sheets& s, const std::string& fontPath, const std::stri
     save(battleScreen(s, {5, 1, 4, 10, 6}, {1, 0, 5, 6, 3}, 63), "mock_battle_town_river.png");
     save(battleScreen(s, {4, 1, 6, 8, 8}, {5, 0, 7, 10, 4}, 96), "mock_battle_ruins_dusk.png");
     save(mapChoiceScreen(s, text), "mock_map_choice.png");
+    const Image title = titleScreen(s, text);
+    save(title, "mock_title.png");
+    save(scaled(crop(title, 0, 0, 260, 110), 3), "mock_title_menu_x3.png");
+    save(scaled(s.title, 2), "title_x2.png");
 
     save(enlarged(s.mapChips, 3), "mapchip_x3.png");
     save(enlarged(s.minimapChips, 12), "minimapchip_x12.png");

@@ -7,7 +7,7 @@
 #include <string>
 
 struct Sheets {
-    Image mapChips, minimapChips, backdrops, unitChips, cursor, commands, menu, infoIcons, explosion, numbers;
+    Image mapChips, minimapChips, backdrops, unitChips, cursor, commands, menu, infoIcons, explosion, numbers, title;
 };
 
 bool writePreviews(const Sheets& sheets, const std::string& fontPath, const std::string& dir);

@@ -29,3 +29,6 @@ Image drawInfoIcons();
 Image drawExplosionFrames();
 // Eleven 30 x 30 tiles with the numbers 0 to 10.
 Image drawNumberTiles();
+// The 640 x 480 backdrop of the title screen, opaque. An empty picture when the font cannot
+// be opened.
+Image drawTitleBackdrop(const std::string& fontPath);
