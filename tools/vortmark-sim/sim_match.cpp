@@ -65,6 +65,9 @@ bool startSimKit(Game& base, std::string& error) {
         if (started == 1) sys::end();
         return false;
     }
+    // A missing config.txt was reported (and written anew) like the game does; it is no fault of a
+    // match, so its box must not turn up in a later error.
+    takeKitMessages();
     // Cut once here: every fresh game takes these handles instead of loading the pictures again.
     loadBattleImages(base.battle.explosion, base.battle.numbers);
     base.battle.picturesLoaded = true;
