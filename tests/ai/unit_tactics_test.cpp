@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, Tank, 10, 1}, {1, Infantry, 0, 1}, {1, Infantry, 19, 1}}, {16, 1}}),
     nameOf);
 
-// Capture units (infantry: move 3 on foot; forest costs 2).
+// Capture units (infantry: move 3 on foot).
 INSTANTIATE_TEST_SUITE_P(
     Capture, PlanTest,
     ::testing::Values(
