@@ -99,7 +99,7 @@ const Transition kTransitions[] = {
          t.selectAt(2, 2);
          t.me().cursorX = 3;
          t.step({kKeyReturn});
-         while (t.scratch().pathRemaining > 0) t.step();
+         for (int i = 0; i < 10 && t.scratch().pathRemaining > 0; ++i) t.step();
          ASSERT_EQ(t.me().mode, Moving);
      },
      {}, 16, CommandMenu, Continue, false},
@@ -358,6 +358,23 @@ TEST_F(PlayerFrameTest, VictoryIgnoresDecideUntil150msAfterTheStamp) {
         EXPECT_EQ(me().mode, wait >= 150 ? Browse : Victory);
         step({}, 16);
     }
+}
+
+// After a winning capture the 150 ms count from the capture itself.
+TEST_F(PlayerFrameTest, VictoryCountsFromTheWinningCapture) {
+    setMap({"A...", "...B"});
+    addUnit(0, Infantry, 3, 0);
+    openCommandMenu(3, 0, 3, 1);
+    highlight(CaptureItem);
+    step({kKeyReturn});
+    ASSERT_EQ(me().mode, Victory);
+    const int capturedAt = now();
+    step({}, 100);
+    EXPECT_EQ(step({kKeyReturn}, 49), Continue);
+    EXPECT_EQ(me().mode, Victory);
+    step({}, 0);
+    EXPECT_EQ(step({kKeyReturn}, 1), ToTitle);
+    EXPECT_EQ(now() - capturedAt, 150);
 }
 
 // A player of no known type, or a human in a mode with no number of its own, only ends the

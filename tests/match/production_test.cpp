@@ -19,10 +19,11 @@ public:
         step();
     }
     void highlightRow(int row) {
-        while (scratch().productionSelection < row) {
+        for (int i = 0; i < 10 && scratch().productionSelection < row; ++i) {
             step({kKeyDown});
             step();
         }
+        ASSERT_EQ(scratch().productionSelection, row);
     }
 };
 

@@ -357,6 +357,19 @@ TEST_F(TargetTest, UpOrRightCycleForwardDownOrLeftBackward) {
     }
 }
 
+// A decide and a cancel in the same frame: the attack has started and is not taken back, so
+// the unit cannot end up having acted without its battle.
+TEST_F(TargetTest, DecideWinsOverACancelInTheSameFrame) {
+    arrange();
+    step({kKeyReturn, kKeyEsc});
+    EXPECT_EQ(me().mode, Battle);
+    EXPECT_EQ(scratch().battleTo, (Cell{2, 1}));
+    EXPECT_TRUE(unit(0, 0).acted);
+    step();
+    EXPECT_EQ(me().mode, Battle);
+    EXPECT_LT(unit(1, 0).hp, 10);
+}
+
 TEST_F(TargetTest, CancelGoesBackToTheRebuiltMenu) {
     arrange();
     const int items = scratch().menuItems;
