@@ -377,6 +377,30 @@ TEST_F(PlayerFrameTest, VictoryCountsFromTheWinningCapture) {
     EXPECT_EQ(now() - capturedAt, 150);
 }
 
+// Red's tank on its own headquarters (durability 1) attacks; the counter-blow wrecks the
+// headquarters, yet Red's own check only looks for Blue's. Blue's next battle finds Red's gone.
+TEST_F(PlayerFrameTest, VictoryIsCheckedOnlyForTheSideThatFought) {
+    setMap({"....", ".A..", "...B"});
+    setCell(1, 1, Hq0, 1);
+    addUnit(0, Tank, 1, 1);
+    addUnit(1, Infantry, 2, 1);
+    auto fight = [&](Cell from, Cell to) {
+        me().mode = Battle;
+        scratch().battleFrom = from;
+        scratch().battleTo = to;
+        step();
+        step({kKeyReturn});
+        step();
+    };
+    fight({1, 1}, {2, 1});
+    EXPECT_EQ(cell(1, 1).terrain, Ruins);
+    EXPECT_EQ(me().mode, Browse);
+    game.currentSide = 1;
+    fight({2, 1}, {1, 1});
+    EXPECT_EQ(me().mode, Victory);
+    EXPECT_TRUE(headless::shown("Blueの勝利です"));
+}
+
 // A player of no known type, or a human in a mode with no number of its own, only ends the
 // input frame: the key held now is not newly pressed in the next frame.
 TEST_F(PlayerFrameTest, UnknownTypeOrModeOnlyEndsTheInputFrame) {
