@@ -1,7 +1,5 @@
 // The frame of a side's update: every mode change of a human side with its trigger and whether
 // it renews the stamp, the repeat timing of the cursor, and the modes both player types share.
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 
@@ -245,18 +243,8 @@ TEST_F(PlayerFrameTest, HeldDirectionRepeatsAfter150msOr80msWithFastMove) {
         me().cursorX = 2;
         me().cursorY = 2;
         step({}, 500);
-        auto keys = [&](int dir) {
-            hold({dir});
-            if (c.fast) headless::setKey(kKeyShift, true);
-        };
-        auto heldStep = [&](int ms) {
-            keys(kKeyRight);
-            headless::advance(ms);
-            gfx::clear();
-            Cell view = game.mapView.draw(game.units, game.map, me().cursorX, me().cursorY);
-            me().update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
-                        game.scratch, game.battle);
-        };
+        const std::vector<int> keys = c.fast ? std::vector<int>{kKeyRight, kKeyShift} : std::vector<int>{kKeyRight};
+        auto heldStep = [&](int ms) { step(keys, ms); };
         heldStep(16);  // newly pressed: moves at once
         EXPECT_EQ(me().cursorX, 3);
         const int pressedAt = now();
@@ -301,14 +289,7 @@ TEST_F(PlayerFrameTest, CursorStaysOnTheMapAndAnEdgeDoesNotStamp) {
         me().cursorY = c.y;
         me().lastActionTime = now();
         const int stamp = me().lastActionTime;
-        for (int i = 0; i < 5; ++i) {
-            hold({});
-            for (int k : c.keys) headless::setKey(k, true);
-            headless::advance(200);
-            gfx::clear();
-            me().update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, 0, 0, game.scratch,
-                        game.battle);
-        }
+        for (int i = 0; i < 5; ++i) step(c.keys, 200);
         EXPECT_EQ(me().cursorX, c.x);
         EXPECT_EQ(me().cursorY, c.y);
         EXPECT_EQ(me().lastActionTime, stamp);
