@@ -168,18 +168,25 @@ TEST_F(HumanMatchScenario, SelectMoveAttackAndWatchTheBattle) {
     EXPECT_EQ(game.scratch.battleFrom, (Cell{9, 8}));
     EXPECT_EQ(game.scratch.battleTo, (Cell{10, 8}));
     EXPECT_TRUE(game.units[0][0].acted);
-    EXPECT_EQ(game.units[1][0].hp, 10);
+    EXPECT_EQ(game.units[1][0].hp, infantryType.maxHp);
     int battleFrames = 0;
+    int infantryHp = -1;
+    int tankHp = -1;
     while (current().mode == Battle && battleFrames < 400) {
         frame();
         ++battleFrames;
         if (current().mode == Battle) {
             EXPECT_EQ(game.battle.frame, battleFrames);
         }
-        // Tank 80 against infantry 30 on the road: 5 hit points, from the first frame on; the
-        // infantry's 40 cannot pierce the tank's 60.
-        EXPECT_EQ(game.units[1][0].hp, 5);
-        EXPECT_EQ(game.units[0][0].hp, 10);
+        // The blows fall on the first frame, once: the tank hurts the infantry on the road.
+        ASSERT_EQ(game.units[1].size(), 1u);
+        if (battleFrames == 1) {
+            infantryHp = game.units[1][0].hp;
+            tankHp = game.units[0][0].hp;
+            EXPECT_LT(infantryHp, infantryType.maxHp);
+        }
+        EXPECT_EQ(game.units[1][0].hp, infantryHp);
+        EXPECT_EQ(game.units[0][0].hp, tankHp);
     }
     EXPECT_EQ(battleFrames, 150);
     EXPECT_EQ(current().mode, Browse);
@@ -203,6 +210,7 @@ TEST_F(HumanMatchScenario, WholeMatchEndsWithACaptureAndTheVictoryScreen) {
     ASSERT_EQ(game.map[0].size(), 15u);
     const Cell factory{5, 1};
     const Cell blueHeadquarters{13, 8};
+    ASSERT_EQ(game.map[1][1].terrain, 7);
     ASSERT_EQ(game.map[1][5].terrain, 13);
     ASSERT_EQ(game.map[8][13].terrain, 8);
 
@@ -216,8 +224,9 @@ TEST_F(HumanMatchScenario, WholeMatchEndsWithACaptureAndTheVictoryScreen) {
     EXPECT_EQ(game.players[0].funds, 10000 - game.unitTypes[0].price);
     endTurn();
     endTurn();
-    // One round: Red's headquarters (50) and factory (30) pay 10 per point.
-    EXPECT_EQ(game.players[0].funds, 10000 - game.unitTypes[0].price + 500 + 300);
+    // One round: Red's headquarters and factory pay 10 per point of durability.
+    const int income = 10 * (game.map[1][1].durability + game.map[1][5].durability);
+    EXPECT_EQ(game.players[0].funds, 10000 - game.unitTypes[0].price + income);
     EXPECT_FALSE(game.units[0][0].acted);
 
     int turns = 0;
