@@ -23,7 +23,7 @@ struct Script {
     std::array<uint8_t, 256> keys{};
     std::array<uint32_t, 3> pads{};
     int padCount = 0;
-    int ticks = 0;
+    uint32_t ticks = 0;  // wraps like the window's 32-bit counter
     int autoAdvance = 16;
     bool closeRequested = false;
     bool drawing = true;
@@ -61,13 +61,13 @@ public:
     SDL_Renderer* renderer() override { return renderer_; }
     void present() override {
         ++script.frames;
-        script.ticks += script.autoAdvance;
+        script.ticks += static_cast<uint32_t>(script.autoAdvance);
     }
     int pump() override {
         if (script.closeRequested) closed_ = true;
         return closed_ ? -1 : 0;
     }
-    int ticks() override { return script.ticks & 0x7FFFFFFF; }
+    int ticks() override { return static_cast<int>(script.ticks); }
     void keys(uint8_t out[256]) override {
         for (int i = 0; i < 256; ++i) out[i] = script.keys[static_cast<size_t>(i)];
     }
@@ -162,8 +162,8 @@ void setPad(int index, uint32_t bits) {
 
 void setPadCount(int count) { script.padCount = count; }
 
-void setTicks(int ms) { script.ticks = ms; }
-void advance(int ms) { script.ticks += ms; }
+void setTicks(int ms) { script.ticks = static_cast<uint32_t>(ms); }
+void advance(int ms) { script.ticks += static_cast<uint32_t>(ms); }
 void setAutoAdvance(int msPerFrame) { script.autoAdvance = msPerFrame; }
 void requestClose() { script.closeRequested = true; }
 void setDrawing(bool on) { script.drawing = on; }

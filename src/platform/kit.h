@@ -24,7 +24,7 @@ int init();
 void end();
 // Handles window events once per frame; -1 once the window has been closed.
 int pump();
-// Millisecond counter, 31 bits; only differences are meaningful.
+// Millisecond counter; only differences (in 32-bit arithmetic, see elapsedSince) are meaningful.
 int ticks();
 // Modal box over the window; answers kIdOk, kIdYes or kIdNo.
 int messageBox(const std::string& text, const std::string& caption, int style);

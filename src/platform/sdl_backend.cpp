@@ -29,7 +29,9 @@ public:
     SDL_Renderer* renderer() override { return renderer_; }
     void present() override;
     int pump() override;
-    int ticks() override { return static_cast<int>(SDL_GetTicks() & 0x7FFFFFFF); }
+    // All 32 bits: the game compares stamps in 32-bit arithmetic, which stays right across the
+    // wrap of a 32-bit counter (a 31-bit one would stall held keys after 24.8 days).
+    int ticks() override { return static_cast<int>(SDL_GetTicks()); }
     void keys(uint8_t out[256]) override;
     uint32_t pad(int index) override { return controllers_.bits(index); }
     int padCount() override { return controllers_.count(); }

@@ -13,13 +13,15 @@ inline const char* kDefaultConfig = "208 203 205 200 28 1 42\r\n1 2 4 8 16 32 64
 
 class GameFolderCopy {
 public:
-    // Copies gamedata/ and mapdata/ (not the pictures: the screens under test draw without them)
-    // and writes the default config.txt, so start-up shows no message about a missing file.
-    GameFolderCopy() {
+    // Copies gamedata/ and mapdata/ (the pictures too with withPictures; most screens under test
+    // draw without them) and writes the default config.txt, so start-up shows no message about a
+    // missing file.
+    explicit GameFolderCopy(bool withPictures = false) {
         namespace fs = std::filesystem;
         const fs::path game = fs::path(VORTMARK_SOURCE_DIR) / "game";
         fs::copy(game / "gamedata", temp_.path / "gamedata", fs::copy_options::recursive);
         fs::copy(game / "mapdata", temp_.path / "mapdata", fs::copy_options::recursive);
+        if (withPictures) fs::copy(game / "img", temp_.path / "img", fs::copy_options::recursive);
         std::filesystem::remove(temp_.path / "gamedata" / "savedata.vmk");
         writeWholeFile(file("config.txt"), kDefaultConfig);
         previous_ = fs::current_path();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/records.h"
 #include "platform/backend.h"
 #include "platform/controllers.h"
 #include "platform/headless.h"
@@ -169,6 +170,18 @@ TEST_F(KitTest, VirtualClockCloseAndDialogAnswers) {
     headless::queueLineString(1, std::string(33, 'a'));  // longer than the field allows
     EXPECT_EQ(in::lineString(60, 100, 32, name, true), -1);
     EXPECT_EQ(in::lineNumber(60, 100, 0, 99, true), 100);
+}
+
+TEST_F(KitTest, ClockDifferencesStayRightAcrossTheCounterWrap) {
+    headless::setAutoAdvance(0);
+    headless::setTicks(-16);  // 16 ms before the 32-bit counter wraps
+    int stamp = sys::ticks();
+    headless::advance(200);
+    EXPECT_EQ(elapsedSince(sys::ticks(), stamp), 200);
+    headless::setTicks(0x7FFFFFF0);  // and across the sign bit
+    stamp = sys::ticks();
+    headless::advance(0x20);
+    EXPECT_EQ(elapsedSince(sys::ticks(), stamp), 0x20);
 }
 
 TEST_F(KitTest, PadsAndKeysComeFromTheScript) {

@@ -1,12 +1,14 @@
-// Whole matches through the real frame loop on the headless kit, in the shipped game folder,
+// Whole matches through the real frame loop on the headless kit, in a copy of the shipped game folder,
 // driven by the default keys alone: title, map choice, player setup, then the match.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "app/game.h"
+#include "app/game_folder.h"
 #include "app/scene_loop.h"
 #include "match/system_menu.h"
 #include "match/unit_commands.h"
@@ -25,14 +27,13 @@ constexpr int kKeyEsc = 1;
 class HumanMatchScenario : public ::testing::Test {
 public:
     void SetUp() override {
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(VORTMARK_SOURCE_DIR "/game");
+        folder = std::make_unique<GameFolderCopy>(true);
         headless::use();
         ASSERT_EQ(startUp(game), 0);
     }
     void TearDown() override {
         shutDown(game);
-        std::filesystem::current_path(previous);
+        folder.reset();
     }
 
     void frame(const std::vector<int>& keys = {}) {
@@ -141,7 +142,7 @@ public:
     }
 
     Game game;
-    std::filesystem::path previous;
+    std::unique_ptr<GameFolderCopy> folder;
 };
 
 // On the shipped 20 x 15 valley: Red's tank drives next to Blue's infantry, attacks the only
