@@ -4,6 +4,7 @@
 #include "ai/unit_tactics.h"
 #include "config/input.h"
 #include "match/move_range.h"
+#include "match/walk_step.h"
 
 namespace {
 
@@ -47,23 +48,10 @@ void plan(FrameContext& f) {
     p.mode = Walk;
 }
 
+// Unlike the human walk, the computer acts in the frame of its last step.
 void walk(FrameContext& f) {
-    Player& p = f.player;
-    TurnScratch& s = f.scratch;
-    Unit& u = f.selectedUnit();
-    if (s.pathRemaining > 0 && s.pathRemaining <= static_cast<int>(s.path.size())) {
-        const Cell next = s.path[static_cast<size_t>(s.pathRemaining - 1)];
-        u.x = next[0];
-        u.y = next[1];
-        p.cursorX = next[0];
-        p.cursorY = next[1];
-        if (next[0] != p.savedX || next[1] != p.savedY)
-            u.fuel -= entryCost(f.map, f.terrainTypes, next[0], next[1], f.unitTypes[static_cast<size_t>(u.type)].moveType);
-        --s.pathRemaining;
-    } else {
-        s.pathRemaining = 0;
-    }
-    if (s.pathRemaining == 0) p.mode = Act;
+    walkOneStep(f);
+    if (f.scratch.pathRemaining == 0) f.player.mode = Act;
 }
 
 void act(FrameContext& f) {

@@ -6,6 +6,7 @@
 #include "match/production.h"
 #include "match/system_menu.h"
 #include "match/unit_commands.h"
+#include "match/walk_step.h"
 
 namespace {
 
@@ -94,22 +95,8 @@ void unitSelectedFrame(FrameContext& f) {
 }
 
 void movingFrame(FrameContext& f) {
-    Player& p = f.player;
-    TurnScratch& s = f.scratch;
-    if (s.pathRemaining <= 0) {
-        p.mode = CommandMenu;
-        return;
-    }
-    const Cell next = s.path[static_cast<size_t>(s.pathRemaining - 1)];
-    Unit& u = f.selectedUnit();
-    u.x = next[0];
-    u.y = next[1];
-    p.cursorX = next[0];
-    p.cursorY = next[1];
-    if (next[0] != p.savedX || next[1] != p.savedY) {
-        u.fuel -= entryCost(f.map, f.terrainTypes, next[0], next[1], f.unitTypes[static_cast<size_t>(u.type)].moveType);
-    }
-    --s.pathRemaining;
+    // The menu opens in the frame after the last step.
+    if (!walkOneStep(f)) f.player.mode = CommandMenu;
 }
 
 UpdateResult runHumanMode(FrameContext& f) {

@@ -1,0 +1,20 @@
+#include "match/walk_step.h"
+
+bool walkOneStep(FrameContext& f) {
+    Player& p = f.player;
+    TurnScratch& s = f.scratch;
+    if (s.pathRemaining <= 0 || s.pathRemaining > static_cast<int>(s.path.size())) {
+        s.pathRemaining = 0;
+        return false;
+    }
+    const Cell next = s.path[static_cast<size_t>(s.pathRemaining - 1)];
+    Unit& u = f.selectedUnit();
+    u.x = next[0];
+    u.y = next[1];
+    p.cursorX = next[0];
+    p.cursorY = next[1];
+    if (next[0] != p.savedX || next[1] != p.savedY)
+        u.fuel -= entryCost(f.map, f.terrainTypes, next[0], next[1], f.unitTypes[static_cast<size_t>(u.type)].moveType);
+    --s.pathRemaining;
+    return true;
+}
