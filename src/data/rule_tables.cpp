@@ -83,21 +83,30 @@ struct Reader {
     void fault(int line, const std::string& what) { problems.push_back({file, line, what}); }
 };
 
+// Walks the rows of a table, linesPerRow lines each, up to a remainder of blank lines; readRow
+// gets the index of a row's name line. A row cut short or too many rows are faults.
+template <typename ReadRow>
+void readRows(const TextLines& text, Reader& r, size_t linesPerRow, const char* cutShort, ReadRow readRow) {
+    size_t rows = 0;
+    for (size_t i = 0; i < text.lines.size() && !restIsEmpty(text, i); i += linesPerRow, ++rows) {
+        if (rows >= kMaxRows) {
+            r.fault(static_cast<int>(i + 1), "行が多すぎます");
+            return;
+        }
+        if (i + linesPerRow > text.lines.size()) {
+            r.fault(static_cast<int>(i + 1), cutShort);
+            return;
+        }
+        readRow(i);
+    }
+}
+
 bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
     size_t before = r.problems.size();
     std::vector<int> v;
-    size_t i = 0;
-    while (i < text.lines.size() && !restIsEmpty(text, i)) {
-        if (table.size() >= kMaxRows) {
-            r.fault(static_cast<int>(i + 1), "行が多すぎます");
-            break;
-        }
+    readRows(text, r, 2, "名前の次に数値の行がありません", [&](size_t i) {
         UnitType u;
         u.name = sys::cp932ToUtf8(text.lines[i]);
-        if (i + 1 >= text.lines.size()) {
-            r.fault(static_cast<int>(i + 1), "名前の次に数値の行がありません");
-            break;
-        }
         int numbersLine = static_cast<int>(i + 2);
         if (!parseInts(text.lines[i + 1], 9, false, v)) {
             r.fault(numbersLine, "数値が9個そろっていません");
@@ -117,8 +126,7 @@ bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
             if (u.price < 0 || u.maxFuel < 0 || u.maxAmmo < 0) r.fault(numbersLine, "価格・燃料・弾薬は0以上です");
         }
         table.push_back(u);
-        i += 2;
-    }
+    });
     if (table.empty() && r.problems.size() == before) r.fault(0, "ユニットが1つもありません");
     return r.problems.size() == before;
 }
@@ -126,18 +134,9 @@ bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
 bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std::vector<int>& rowLines) {
     size_t before = r.problems.size();
     std::vector<int> v;
-    size_t i = 0;
-    while (i < text.lines.size() && !restIsEmpty(text, i)) {
-        if (table.size() >= kMaxRows) {
-            r.fault(static_cast<int>(i + 1), "行が多すぎます");
-            break;
-        }
+    readRows(text, r, 3, "名前の次に数値の行と移動コストの行が必要です", [&](size_t i) {
         TerrainType t;
         t.name = sys::cp932ToUtf8(text.lines[i]);
-        if (i + 2 >= text.lines.size()) {
-            r.fault(static_cast<int>(i + 1), "名前の次に数値の行と移動コストの行が必要です");
-            break;
-        }
         int numbersLine = static_cast<int>(i + 2);
         int costLine = static_cast<int>(i + 3);
         if (!parseInts(text.lines[i + 1], 8, false, v)) {
@@ -160,8 +159,7 @@ bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std
         }
         table.push_back(t);
         rowLines.push_back(numbersLine);
-        i += 3;
-    }
+    });
     return r.problems.size() == before;
 }
 
