@@ -17,14 +17,9 @@
 #include "data/tiled_png.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "key_codes.h"
 
 namespace {
-
-constexpr int kReturn = 28;
-constexpr int kUp = 200;
-constexpr int kLeft = 203;
-constexpr int kRight = 205;
-constexpr int kDown = 208;
 
 // The three screens with the shipped tables and maps, the default bindings and a clock that only
 // moves when a test moves it.
@@ -117,7 +112,7 @@ TEST_P(RepeatTest, HeldDownStepsOnceAtOnceThenWhenMoreThan150MsHavePassed) {
     const Screen& screen = GetParam();
     for (const Frame& f : frames) {
         headless::setTicks(f.ticks);
-        hold(f.down ? kDown : -1);
+        hold(f.down ? kKeyDown : -1);
         const int before = screen.highlight(*this);
         ASSERT_EQ(screen.frame(*this), screen.stay);
         EXPECT_EQ(screen.highlight(*this) != before, f.steps) << "at " << f.ticks << " ms";
@@ -156,17 +151,17 @@ TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
-                         ::testing::Values(WrapCase{true, kUp, 0, 2}, WrapCase{true, kDown, 2, 0},
-                                           WrapCase{true, kDown, 0, 1}, WrapCase{false, kUp, 0, 5},
-                                           WrapCase{false, kDown, 5, 0}, WrapCase{false, kUp, 5, 4}));
+                         ::testing::Values(WrapCase{true, kKeyUp, 0, 2}, WrapCase{true, kKeyDown, 2, 0},
+                                           WrapCase{true, kKeyDown, 0, 1}, WrapCase{false, kKeyUp, 0, 5},
+                                           WrapCase{false, kKeyDown, 5, 0}, WrapCase{false, kKeyUp, 5, 4}));
 
 TEST_F(FrontEnd, UpOnTheFirstTitleLineChoosesKeyConfiguration) {
     titleFrame();
-    hold(kUp);
+    hold(kKeyUp);
     titleFrame();
     hold(-1);
     titleFrame();
-    hold(kReturn);
+    hold(kKeyReturn);
     EXPECT_EQ(titleFrame(), 200);
     // Every choice puts the highlight back on the first line.
     EXPECT_EQ(title.titleItem, 0);
@@ -177,14 +172,14 @@ TEST_F(FrontEnd, UpOnTheFirstTitleLineChoosesKeyConfiguration) {
 TEST_F(FrontEnd, ADecideHeldFromTheMatchOrTheTitleChoosesNothingUntilPressedAgain) {
     // Back from a match with Return still down: the records were reset.
     resetInput(inputs[0]);
-    hold(kReturn);
+    hold(kKeyReturn);
     for (int t = 1000; t < 1600; t += 100) {
         headless::setTicks(t);
         ASSERT_EQ(titleFrame(), 0) << t;
     }
     hold(-1);
     titleFrame();
-    hold(kReturn);
+    hold(kKeyReturn);
     ASSERT_EQ(titleFrame(), 10);
 
     // The same press is still down on the map list, also long after the repeat time.
@@ -195,7 +190,7 @@ TEST_F(FrontEnd, ADecideHeldFromTheMatchOrTheTitleChoosesNothingUntilPressedAgai
     EXPECT_TRUE(map.empty());
     hold(-1);
     mapSelectFrame();
-    hold(kReturn);
+    hold(kKeyReturn);
     ASSERT_EQ(mapSelectFrame(), 60);
     EXPECT_EQ(mapHeight(map), 15);
     EXPECT_EQ(mapWidth(map), 20);
@@ -256,7 +251,7 @@ TEST_F(FrontEnd, ABrokenMapIsReportedOnceWhileItStaysHighlighted) {
 
     mapSelectFrame();
     EXPECT_TRUE(headless::messages().empty());
-    hold(kDown);
+    hold(kKeyDown);
     mapSelectFrame();
     ASSERT_EQ(mapSelect.selected, 1);
     for (int t = 1000; t < 1100; t += 10) {
@@ -269,9 +264,9 @@ TEST_F(FrontEnd, ABrokenMapIsReportedOnceWhileItStaysHighlighted) {
     EXPECT_EQ(headless::messages()[0].caption, "エラー");
 
     // Highlighted anew, it is read (and reported) anew.
-    hold(kDown);
+    hold(kKeyDown);
     mapSelectFrame();
-    hold(kUp);
+    hold(kKeyUp);
     mapSelectFrame();
     ASSERT_EQ(mapSelect.selected, 1);
     EXPECT_EQ(headless::messages().size(), 2u);
@@ -279,7 +274,7 @@ TEST_F(FrontEnd, ABrokenMapIsReportedOnceWhileItStaysHighlighted) {
     // Choosing it ends the program; the map stays empty.
     hold(-1);
     mapSelectFrame();
-    hold(kReturn);
+    hold(kKeyReturn);
     EXPECT_EQ(mapSelectFrame(), -1);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(headless::messages().size(), 3u);
@@ -310,19 +305,19 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, SetupMoveTest,
     ::testing::Values(
         // Right within a row, and from the type column round to the name column.
-        MoveCase{0, kRight, 1}, MoveCase{1, kRight, 2}, MoveCase{2, kRight, 0}, MoveCase{5, kRight, 3},
+        MoveCase{0, kKeyRight, 1}, MoveCase{1, kKeyRight, 2}, MoveCase{2, kKeyRight, 0}, MoveCase{5, kKeyRight, 3},
         // Left within a row, and from the name column round to the type column.
-        MoveCase{1, kLeft, 0}, MoveCase{0, kLeft, 2}, MoveCase{3, kLeft, 5},
+        MoveCase{1, kKeyLeft, 0}, MoveCase{0, kKeyLeft, 2}, MoveCase{3, kKeyLeft, 5},
         // Left and Right leave the start line where it is.
-        MoveCase{6, kLeft, 6}, MoveCase{6, kRight, 6},
+        MoveCase{6, kKeyLeft, 6}, MoveCase{6, kKeyRight, 6},
         // Up: side 1 to side 0, side 0 to the start line, the start line to side 1's name.
-        MoveCase{4, kUp, 1}, MoveCase{0, kUp, 6}, MoveCase{2, kUp, 6}, MoveCase{6, kUp, 3},
+        MoveCase{4, kKeyUp, 1}, MoveCase{0, kKeyUp, 6}, MoveCase{2, kKeyUp, 6}, MoveCase{6, kKeyUp, 3},
         // Down: side 0 to side 1, side 1 to the start line, the start line to side 0's name.
-        MoveCase{1, kDown, 4}, MoveCase{3, kDown, 6}, MoveCase{4, kDown, 6}, MoveCase{5, kDown, 6},
-        MoveCase{6, kDown, 0}),
+        MoveCase{1, kKeyDown, 4}, MoveCase{3, kKeyDown, 6}, MoveCase{4, kKeyDown, 6}, MoveCase{5, kKeyDown, 6},
+        MoveCase{6, kKeyDown, 0}),
     [](const ::testing::TestParamInfo<MoveCase>& info) {
         const int key = info.param.key;
-        const char* name = key == kUp ? "Up" : key == kDown ? "Down" : key == kLeft ? "Left" : "Right";
+        const char* name = key == kKeyUp ? "Up" : key == kKeyDown ? "Down" : key == kKeyLeft ? "Left" : "Right";
         return std::string(name) + "From" + std::to_string(info.param.from);
     });
 
@@ -337,13 +332,13 @@ TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
     EXPECT_TRUE(headless::shown("Red"));
     EXPECT_TRUE(headless::shown("コンピュータ"));
 
-    hold(kUp);
+    hold(kKeyUp);
     setupFrame();
     ASSERT_EQ(setup.setupItem, 6);
     hold(-1);
     setupFrame();
     EXPECT_TRUE(barAt(140, 70));  // under "ゲームスタート"
-    hold(kReturn);
+    hold(kKeyReturn);
     ASSERT_EQ(setupFrame(), 100);
 
     // The next match's setup.
@@ -355,7 +350,7 @@ TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
 TEST_F(FrontEnd, DecideOnATypeTogglesItAndHoldingRepeatsAfterMoreThan150Ms) {
     setupFrame();
     setup.setupItem = 5;  // side 1's type, "コンピュータ"
-    hold(kReturn);
+    hold(kKeyReturn);
     headless::setTicks(2000);
     setupFrame();
     EXPECT_EQ(players[1].type, Human);
@@ -372,7 +367,7 @@ TEST_F(FrontEnd, DecideOnATypeTogglesItAndHoldingRepeatsAfterMoreThan150Ms) {
 
     hold(-1);
     setupFrame();
-    hold(kReturn);
+    hold(kKeyReturn);
     setupFrame();
     EXPECT_EQ(players[1].type, Human);
     EXPECT_EQ(players[0].type, Human);
@@ -400,7 +395,7 @@ TEST_P(SetupLineTest, OnlyAConfirmedEntryInRangeChangesTheField) {
         headless::queueLineString(c.result, c.text);
     setupFrame();
     setup.setupItem = c.item;
-    hold(kReturn);
+    hold(kKeyReturn);
     setupFrame();
 
     ASSERT_EQ(headless::lineInputs().size(), 1u);

@@ -12,12 +12,9 @@
 #include "platform/headless.h"
 #include "match/turn_scratch.h"
 #include "platform/kit.h"
+#include "key_codes.h"
 
 namespace {
-
-constexpr int kEsc = 1;
-constexpr int kReturn = 28;
-constexpr int kDownArrow = 208;
 
 // A started program in a copy of the game folder, driven frame by frame.
 class SceneLoopTest : public ::testing::Test {
@@ -120,7 +117,7 @@ TEST_F(SceneLoopTest, AnUnknownSceneShowsAnEmptyFrameAndStays) {
     // Leave something on the canvas first, so an empty frame is the loop's doing.
     gfx::rect(0, 0, 640, 480, gfx::color(200, 100, 50));
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(frameWith(kReturn));
+        ASSERT_TRUE(frameWith(kKeyReturn));
         EXPECT_EQ(game->scene, 77);
     }
     EXPECT_EQ(headless::framesPresented(), 5);
@@ -145,9 +142,9 @@ TEST_F(SceneLoopTest, EndingATurnInTheMatchHandsOverToTheOtherSide) {
     game->scene = MatchScene;
 
     ASSERT_TRUE(frameWith(-1));
-    tap(kEsc);  // the system menu; its first line ends the turn
+    tap(kKeyEsc);  // the system menu; its first line ends the turn
     ASSERT_EQ(game->players[0].mode, SystemMenu);
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     ASSERT_TRUE(runFrame(*game));
     EXPECT_EQ(game->currentSide, 1);
     EXPECT_EQ(game->scene, MatchScene);
@@ -157,7 +154,7 @@ TEST_F(SceneLoopTest, EndingATurnInTheMatchHandsOverToTheOtherSide) {
     EXPECT_EQ(second.mode, Browse);
     headless::clearKeys();
     ASSERT_TRUE(runFrame(*game));
-    ASSERT_TRUE(frameWith(kReturn));
+    ASSERT_TRUE(frameWith(kKeyReturn));
     EXPECT_EQ(second.mode, UnitSelected);
     EXPECT_EQ(game->currentSide, 1);
 }
@@ -171,19 +168,19 @@ TEST_F(SceneLoopTest, LeavingTheVictoryScreenReturnsToTheTitleKeepingTheMatch) {
     game->scene = MatchScene;
     headless::setTicks(5000);
     ASSERT_TRUE(frameWith(-1));
-    ASSERT_TRUE(frameWith(kReturn));
+    ASSERT_TRUE(frameWith(kKeyReturn));
 
     EXPECT_EQ(game->scene, TitleScene);
     EXPECT_EQ(game->currentSide, 0);
     for (const PlayerInput& input : game->inputs) {
         EXPECT_EQ(input.padPrev, 0xFFFFFFFFu);
-        EXPECT_EQ(input.keysPrev[kReturn], 1);
-        EXPECT_EQ(input.keysNow[kReturn], 0);
+        EXPECT_EQ(input.keysPrev[kKeyReturn], 1);
+        EXPECT_EQ(input.keysNow[kKeyReturn], 0);
     }
     EXPECT_EQ(mapHeight(game->map), 15);
     EXPECT_EQ(game->units[0].size(), 1u);
     // The Return that left the match does not choose in the title.
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     ASSERT_TRUE(runFrame(*game));
     EXPECT_EQ(game->scene, TitleScene);
     headless::clearKeys();
@@ -209,9 +206,9 @@ TEST_P(TitleChoiceTest, EveryChoiceResetsTheMatchBeforeItsSceneStarts) {
     game->players[1].cursorX = 9;
 
     ASSERT_TRUE(frameWith(-1));
-    for (int i = 0; i < GetParam().downs; ++i) tap(kDownArrow);
+    for (int i = 0; i < GetParam().downs; ++i) tap(kKeyDown);
     ASSERT_EQ(game->scene, TitleScene);
-    ASSERT_TRUE(frameWith(kReturn));
+    ASSERT_TRUE(frameWith(kKeyReturn));
 
     EXPECT_EQ(game->scene, GetParam().scene);
     EXPECT_TRUE(game->map.empty());
@@ -269,7 +266,7 @@ protected:
         input.padNow = 0x15;
         input.padPrev = 0;
         input.keysNow.fill(0);
-        input.keysNow[kReturn] = 1;
+        input.keysNow[kKeyReturn] = 1;
         input.keysPrev.fill(0);
     }
     static bool isReset(const PlayerInput& input) {
@@ -300,7 +297,7 @@ TEST_F(HandOverTest, EndOfSideZeroTurnServesSideOneWithoutIncome) {
 
     EXPECT_TRUE(isReset(game.inputs[1]));
     EXPECT_FALSE(isReset(game.inputs[0]));
-    EXPECT_EQ(game.inputs[0].keysNow[kReturn], 1);
+    EXPECT_EQ(game.inputs[0].keysNow[kKeyReturn], 1);
 }
 
 TEST_F(HandOverTest, EndOfSideOneTurnPaysTheRoundBeforeServingSideZero) {

@@ -5,11 +5,10 @@
 #include "config/key_bindings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "key_codes.h"
 
 namespace {
 
-constexpr int kReturn = 28;
-constexpr int kDownArrow = 208;
 constexpr uint32_t kPadDownBit = 1u << 0;
 constexpr uint32_t kButton1 = 1u << 4;
 constexpr uint32_t kButton2 = 1u << 5;
@@ -48,18 +47,18 @@ struct EdgeCase {
 };
 
 const EdgeCase kEdgeCases[] = {
-    {"key newly down", 0, 0, kReturn, -1, Decide, true, true},
-    {"key still down", 0, 0, kReturn, kReturn, Decide, false, true},
-    {"key released", 0, 0, -1, kReturn, Decide, false, false},
-    {"other key", 0, 0, kDownArrow, -1, Decide, false, false},
-    {"arrow key answers Down", 0, 0, kDownArrow, -1, Down, true, true},
+    {"key newly down", 0, 0, kKeyReturn, -1, Decide, true, true},
+    {"key still down", 0, 0, kKeyReturn, kKeyReturn, Decide, false, true},
+    {"key released", 0, 0, -1, kKeyReturn, Decide, false, false},
+    {"other key", 0, 0, kKeyDown, -1, Decide, false, false},
+    {"arrow key answers Down", 0, 0, kKeyDown, -1, Down, true, true},
     {"pad newly down", kButton1, 0, -1, -1, Decide, true, true},
     {"pad still down", kButton1, kButton1, -1, -1, Decide, false, true},
     {"pad down answers Down", kPadDownBit, 0, -1, -1, Down, true, true},
     // Any pad bit shuts the keyboard out, also for actions bound to other bits.
-    {"pad direction hides Return", kPadDownBit, kPadDownBit, kReturn, -1, Decide, false, false},
-    {"pad button hides the arrow key", kButton1, 0, kDownArrow, -1, Down, false, false},
-    {"pad released, keyboard again", 0, kButton1, kReturn, -1, Decide, true, true},
+    {"pad direction hides Return", kPadDownBit, kPadDownBit, kKeyReturn, -1, Decide, false, false},
+    {"pad button hides the arrow key", kButton1, 0, kKeyDown, -1, Down, false, false},
+    {"pad released, keyboard again", 0, kButton1, kKeyReturn, -1, Decide, true, true},
 };
 
 TEST_F(InputTest, PressedAndHeldFollowTheBindings) {
@@ -80,14 +79,14 @@ TEST_F(InputTest, PressedAndHeldFollowTheBindings) {
 TEST_F(InputTest, SamplingReadsTheRecordsOwnPadAndTheKeyboard) {
     headless::setPad(1, kButton1);
     headless::setPad(2, kButton2);
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     inputs[1].padIndex = 2;
     sampleInput(inputs[0]);
     sampleInput(inputs[1]);
     EXPECT_EQ(inputs[0].padNow, kButton1);
     EXPECT_EQ(inputs[1].padNow, kButton2);
-    EXPECT_EQ(inputs[0].keysNow[kReturn], 1);
-    EXPECT_EQ(inputs[1].keysNow[kReturn], 1);
+    EXPECT_EQ(inputs[0].keysNow[kKeyReturn], 1);
+    EXPECT_EQ(inputs[1].keysNow[kKeyReturn], 1);
     // Pad 2 reads its masks from row 2: move Decide there to button 2 and only record 1 sees it.
     table[2].entries[Decide] = static_cast<int>(kButton2);
     inputs[0].padPrev = 0;
@@ -99,7 +98,7 @@ TEST_F(InputTest, SamplingReadsTheRecordsOwnPadAndTheKeyboard) {
 }
 
 TEST_F(InputTest, UnconnectedPadLeavesTheKeyboardInCharge) {
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     inputs[1].padIndex = 2;  // no second pad
     inputs[1].keysPrev.fill(0);
     sampleInput(inputs[1]);
@@ -111,7 +110,7 @@ TEST_F(InputTest, KeyHeldAcrossAResetActsOnlyAfterItsRelease) {
     PlayerInput& input = inputs[1];
     bool pressed = false;
     bool held = false;
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     frame(input, pressed, held, Decide);  // the press that ended the other side's turn
     resetInput(input);
     for (int i = 0; i < 3; ++i) {
@@ -119,11 +118,11 @@ TEST_F(InputTest, KeyHeldAcrossAResetActsOnlyAfterItsRelease) {
         EXPECT_FALSE(pressed) << "frame " << i;
         EXPECT_TRUE(held) << "frame " << i;
     }
-    headless::setKey(kReturn, false);
+    headless::setKey(kKeyReturn, false);
     frame(input, pressed, held, Decide);
     EXPECT_FALSE(pressed);
     EXPECT_FALSE(held);
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     frame(input, pressed, held, Decide);
     EXPECT_TRUE(pressed);
     frame(input, pressed, held, Decide);

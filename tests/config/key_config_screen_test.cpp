@@ -11,17 +11,9 @@
 #include "config/temp_folder.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "key_codes.h"
 
 namespace {
-
-constexpr int kEsc = 1;
-constexpr int kQ = 16;
-constexpr int kReturn = 28;
-constexpr int kZ = 44;
-constexpr int kUp = 200;
-constexpr int kLeft = 203;
-constexpr int kRight = 205;
-constexpr int kDown = 208;
 
 constexpr uint32_t kPadDown = 1u << 0;
 constexpr uint32_t kPadUp = 1u << 3;
@@ -71,46 +63,46 @@ TEST_F(KeyConfigTest, ZOnTheKeyboardBecomesDecideIsSavedOnLeavingAndChoosesInThe
     EXPECT_EQ(textAt(120, 0), "キーボード");
     EXPECT_EQ(textAt(120, 20), "RETURN");
 
-    ASSERT_EQ(tap(kZ), 200);
-    EXPECT_EQ(bindings[0].entries[Decide], kZ);
+    ASSERT_EQ(tap(kKeyZ), 200);
+    EXPECT_EQ(bindings[0].entries[Decide], kKeyZ);
     EXPECT_EQ(textAt(120, 20), "Z");
 
     // The arrows move the selection and bind nothing.
     for (int row = 1; row <= 3; ++row) {
-        ASSERT_EQ(tap(kDown), 200);
+        ASSERT_EQ(tap(kKeyDown), 200);
         EXPECT_EQ(state.row, row);
     }
-    EXPECT_EQ(bindings[0].entries, (std::array<int, 7>{208, 203, 205, 200, kZ, 1, 42}));
+    EXPECT_EQ(bindings[0].entries, (std::array<int, 7>{208, 203, 205, 200, kKeyZ, 1, 42}));
     EXPECT_FALSE(std::filesystem::exists(configPath));
 
     // Return is no longer Decide; Z leaves.
-    ASSERT_EQ(tap(kReturn), 200);
-    ASSERT_EQ(tap(kZ), 0);
+    ASSERT_EQ(tap(kKeyReturn), 200);
+    ASSERT_EQ(tap(kKeyZ), 0);
     EXPECT_EQ(state.row, 0);
     const std::string saved = readWholeFile(configPath);
     EXPECT_EQ(saved.substr(0, saved.find("\r\n")), "208 203 205 200 44 1 42");
 
     TitleMenuState title;
     runTitleMenu(title, inputs[0]);
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     EXPECT_EQ(runTitleMenu(title, inputs[0]), 0);
-    headless::setKey(kReturn, false);
+    headless::setKey(kKeyReturn, false);
     runTitleMenu(title, inputs[0]);
-    headless::setKey(kZ, true);
+    headless::setKey(kKeyZ, true);
     EXPECT_EQ(runTitleMenu(title, inputs[0]), 10);
 }
 
 TEST_F(KeyConfigTest, AKeyIsTakenWhileHeldAndTheLowestCodeWins) {
     frame();
-    ASSERT_EQ(tap(kDown), 200);  // to Cancel
-    headless::setKey(kZ, true);
-    headless::setKey(kQ, true);
+    ASSERT_EQ(tap(kKeyDown), 200);  // to Cancel
+    headless::setKey(kKeyZ, true);
+    headless::setKey(kKeyQ, true);
     frame();
-    EXPECT_EQ(bindings[0].entries[Cancel], kQ);
-    headless::setKey(kQ, false);
+    EXPECT_EQ(bindings[0].entries[Cancel], kKeyQ);
+    headless::setKey(kKeyQ, false);
     frame();
-    EXPECT_EQ(bindings[0].entries[Cancel], kZ);
-    EXPECT_EQ(bindings[0].entries[Decide], kReturn);
+    EXPECT_EQ(bindings[0].entries[Cancel], kKeyZ);
+    EXPECT_EQ(bindings[0].entries[Decide], kKeyReturn);
 }
 
 TEST_F(KeyConfigTest, AKeyStillDownWhenTheScreenStartsReadingDoesNotLeave) {
@@ -119,18 +111,18 @@ TEST_F(KeyConfigTest, AKeyStillDownWhenTheScreenStartsReadingDoesNotLeave) {
     // now from counting as a new press.
     sampleInput(inputs[0]);
     endInputFrame(inputs[0]);
-    headless::setKey(kReturn, true);
+    headless::setKey(kKeyReturn, true);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(frame(), 200) << i;
-    headless::setKey(kReturn, false);
+    headless::setKey(kKeyReturn, false);
     frame();
-    EXPECT_EQ(tap(kReturn), 0);
+    EXPECT_EQ(tap(kKeyReturn), 0);
 }
 
 TEST_F(KeyConfigTest, HeldArrowStepsAgainOnceAtLeast150MsHavePassed) {
     headless::setAutoAdvance(0);
     headless::setTicks(1000);
     frame();
-    headless::setKey(kDown, true);
+    headless::setKey(kKeyDown, true);
     headless::setTicks(2000);
     frame();
     EXPECT_EQ(state.row, 1);
@@ -156,7 +148,7 @@ protected:
     void toFirstPad() {
         headless::setPadCount(1);
         frame();
-        ASSERT_EQ(tap(kRight), 200);
+        ASSERT_EQ(tap(kKeyRight), 200);
         ASSERT_EQ(state.device, 1);
         frame();
     }
@@ -180,7 +172,7 @@ TEST_F(JoypadTest, Button3OnTheCancelRowBindsMask64AndShowsButton3) {
     EXPECT_EQ(textAt(120, 40), "ボタン3");
     // The other pad's row and the keyboard stay as they were.
     EXPECT_EQ(bindings[2].entries[Cancel], 32);
-    EXPECT_EQ(bindings[0].entries[Cancel], kEsc);
+    EXPECT_EQ(bindings[0].entries[Cancel], kKeyEsc);
 }
 
 TEST_F(JoypadTest, AButtonPressedWhileADirectionIsHeldBindsNothing) {
@@ -199,8 +191,8 @@ TEST_F(JoypadTest, TheSecondPadIsReadThroughRecordOneAndBindsRowTwo) {
     headless::setPadCount(2);
     inputs[1].padIndex = 2;  // as the new-match set-up leaves it with two pads
     frame();
-    ASSERT_EQ(tap(kRight), 200);
-    ASSERT_EQ(tap(kRight), 200);
+    ASSERT_EQ(tap(kKeyRight), 200);
+    ASSERT_EQ(tap(kKeyRight), 200);
     ASSERT_EQ(state.device, 2);
     EXPECT_EQ(textAt(120, 0), "ジョイパッド1");
     headless::setPad(2, kButton3);
@@ -227,13 +219,13 @@ TEST_P(DeviceArrowTest, RightGoesAsFarAsThePadsConnectedAndArrowsShowTheWay) {
     EXPECT_EQ(textAt(100, 0), "(none)");
     EXPECT_EQ(textAt(210, 0), c.pads > 0 ? "→" : "(none)");
     for (size_t i = 0; i < c.devices.size(); ++i) {
-        tap(kRight);
+        tap(kKeyRight);
         ASSERT_EQ(state.device, c.devices[i]) << "press " << i;
         EXPECT_EQ(textAt(100, 0), c.devices[i] != 0 ? "←" : "(none)");
         EXPECT_EQ(textAt(210, 0), c.rightArrowShown[i] ? "→" : "(none)") << "press " << i;
     }
     // And back to the keyboard.
-    for (int i = 0; i < 3; ++i) tap(kLeft);
+    for (int i = 0; i < 3; ++i) tap(kKeyLeft);
     EXPECT_EQ(state.device, 0);
     EXPECT_EQ(textAt(120, 0), "キーボード");
 }
@@ -249,10 +241,10 @@ INSTANTIATE_TEST_SUITE_P(Pads, DeviceArrowTest,
 TEST_F(KeyConfigTest, TheDeviceStaysAndTheRowStartsOverOnTheNextVisit) {
     headless::setPadCount(1);
     frame();
-    tap(kRight);
-    tap(kDown);
-    tap(kDown);
-    tap(kDown);
+    tap(kKeyRight);
+    tap(kKeyDown);
+    tap(kKeyDown);
+    tap(kKeyDown);
     ASSERT_EQ(state.row, 3);
     headless::setPad(1, kButton1);
     ASSERT_EQ(frame(), 0);

@@ -14,15 +14,9 @@
 #include "match/unit_commands.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "key_codes.h"
 
 namespace {
-
-constexpr int kKeyUp = 200;
-constexpr int kKeyLeft = 203;
-constexpr int kKeyRight = 205;
-constexpr int kKeyDown = 208;
-constexpr int kKeyReturn = 28;
-constexpr int kKeyEsc = 1;
 
 class HumanMatchScenario : public ::testing::Test {
 public:

@@ -1,0 +1,12 @@
+// The game's key codes that tests press (the defaults of config.txt and a few letters).
+#pragma once
+
+constexpr int kKeyEsc = 1;
+constexpr int kKeyQ = 16;
+constexpr int kKeyReturn = 28;
+constexpr int kKeyShift = 42;
+constexpr int kKeyZ = 44;
+constexpr int kKeyUp = 200;
+constexpr int kKeyLeft = 203;
+constexpr int kKeyRight = 205;
+constexpr int kKeyDown = 208;
