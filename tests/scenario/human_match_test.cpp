@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -258,6 +259,71 @@ TEST_F(HumanMatchScenario, WholeMatchEndsWithACaptureAndTheVictoryScreen) {
     EXPECT_EQ(game.currentSide, 0);
     idle(1);
     EXPECT_TRUE(headless::shown("ゲームスタート"));
+}
+
+}  // namespace
+
+namespace {
+
+// Save in the middle of Blue's turn, leave for the title, load: the match goes on with Blue to
+// move, the same units, funds and player types, and the sides named as in a new match.
+TEST_F(HumanMatchScenario, SavedMatchResumesFromTheTitle) {
+    startHumanMatch(1);
+    cursorTo(5, 1);  // Red's factory on the outpost
+    decideInBrowse();
+    ASSERT_EQ(current().mode, Production);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.units[0].size(), 1u);
+    endTurn();
+    game.players[1].name = "青軍";
+    const Unit bought = game.units[0][0];
+    const int redFunds = game.players[0].funds;
+    const int blueFunds = game.players[1].funds;
+
+    idle(6);
+    tap(kKeyEsc);
+    chooseItem(SaveItem);
+    ASSERT_TRUE(headless::messages().empty()) << headless::messages().front().text;
+    ASSERT_TRUE(std::filesystem::exists(folder->file("gamedata/savedata.vmk")));
+    tap(kKeyEsc);
+    headless::queueMessageAnswer(sys::kIdYes);
+    chooseItem(ReturnToTitleItem);
+    ASSERT_EQ(game.scene, TitleScene);
+
+    idle(2);
+    tap(kKeyDown);  // "セーブデータのロード"
+    frame({kKeyReturn});
+    ASSERT_EQ(game.scene, LoadSaveScene);
+    frame();
+    ASSERT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(game.currentSide, 1);
+    ASSERT_EQ(game.units[0].size(), 1u);
+    EXPECT_EQ(game.units[0][0].x, bought.x);
+    EXPECT_EQ(game.units[0][0].y, bought.y);
+    EXPECT_EQ(game.units[0][0].type, bought.type);
+    EXPECT_FALSE(game.units[0][0].acted);  // Red's turn had ended before the save
+    EXPECT_EQ(game.units[0][0].image, game.unitTypes[bought.type].images[0]);
+    EXPECT_EQ(game.players[0].funds, redFunds);
+    EXPECT_EQ(game.players[1].funds, blueFunds);
+    EXPECT_EQ(game.players[1].type, Human);
+    EXPECT_EQ(game.players[1].name, "Blue");
+    frame();
+    EXPECT_EQ(current().mode, Browse);  // Blue goes on playing
+}
+
+// A damaged save is refused with its message and the title comes back; nothing of it is kept.
+TEST_F(HumanMatchScenario, DamagedSaveLeavesForTheTitle) {
+    std::ofstream(folder->file("gamedata/savedata.vmk")) << "0\r\n3 2\r\n 0  1\r\n";
+    idle(2);
+    tap(kKeyDown);
+    frame({kKeyReturn});
+    ASSERT_EQ(game.scene, LoadSaveScene);
+    frame();
+    EXPECT_EQ(game.scene, TitleScene);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0].text, "セーブファイルの読み込みに失敗しました");
+    EXPECT_TRUE(game.map.empty());
+    EXPECT_TRUE(game.units[0].empty() && game.units[1].empty());
 }
 
 }  // namespace
