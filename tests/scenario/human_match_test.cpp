@@ -327,3 +327,31 @@ TEST_F(HumanMatchScenario, DamagedSaveLeavesForTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same road with a joypad alone: button 1 decides, the d-pad moves.
+TEST_F(HumanMatchScenario, AJoypadAloneReachesTheMatch) {
+    constexpr uint32_t kPadUp = 8, kPadDown = 1, kPadRight = 4, kButton1 = 16;
+    auto press = [&](uint32_t bits) {
+        headless::setPad(1, bits);
+        frame();
+        headless::setPad(1, 0);
+        frame();
+    };
+    idle(2);
+    press(kButton1);
+    ASSERT_EQ(game.scene, MapSelectScene);
+    press(kPadDown);
+    press(kButton1);
+    ASSERT_EQ(game.scene, PlayerSetupScene);
+    ASSERT_EQ(game.map.size(), 10u);  // the second map, the 15 x 10 outpost
+    press(kPadUp);
+    press(kButton1);
+    ASSERT_EQ(game.scene, MatchScene);
+    idle(6);
+    press(kPadRight);
+    EXPECT_EQ(game.players[0].cursorX, 1);
+}
+
+}  // namespace
