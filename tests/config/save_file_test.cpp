@@ -200,6 +200,18 @@ TEST_F(SaveFileTest, OnlyAnActedFlagOfOneLoadsAsActed) {
     EXPECT_FALSE(loaded.units[0][0].acted);
 }
 
+// A computer unit sent the whole way to a far goal can spend more fuel than it had; such a match
+// must still save and load.
+TEST_F(SaveFileTest, FuelBelowZeroSurvivesSaveAndLoad) {
+    Match m = exampleMatch();
+    m.units[0][0].fuel = -17;
+    ASSERT_EQ(writeSaveFile(m.players, m.map, terrain, m.units, m.sideToMove, path), 0);
+    ASSERT_EQ(load(path), 0);
+    ASSERT_EQ(loaded.units[0].size(), 1u);
+    EXPECT_EQ(loaded.units[0][0].fuel, -17);
+    EXPECT_TRUE(headless::messages().empty());
+}
+
 TEST_F(SaveFileTest, GeneratedMatchesSurviveSaveAndLoad) {
     std::mt19937 random(20240601u);
     auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -299,7 +311,6 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWithoutTouchingTheMatch) {
         {"no hit points", exampleWith(9, "1 0 1 2 0 99 9")},
         {"hit points above the type's", exampleWith(9, "1 0 1 2 11 99 9")},
         {"fuel above the type's", exampleWith(9, "1 0 1 2 10 100 9")},
-        {"negative fuel", exampleWith(9, "1 0 1 2 10 -1 9")},
         {"ammunition above the type's", exampleWith(9, "1 0 1 2 10 99 10")},
         {"negative ammunition", exampleWith(9, "1 0 1 2 10 99 -1")},
     };
