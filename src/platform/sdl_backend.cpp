@@ -2,6 +2,7 @@
 // game controllers with hot-plug, message boxes and the modal line input.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -17,6 +18,15 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr Uint64 kFrameMicros = 1000000 / 60;
+
+// The game draws 640 x 480; on a large desktop the window starts at the largest whole multiple
+// of that which leaves some room around it, so the pixels stay crisp and the game not tiny.
+int windowScale() {
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int scale = std::min(usable.w * 9 / 10 / kWidth, usable.h * 9 / 10 / kHeight);
+    return std::max(1, std::min(scale, 4));
+}
 
 bool isHeadlessVideoDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -67,8 +77,9 @@ int SdlBackend::start(const std::string& title) {
         SDL_Quit();
         return -1;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    const int scale = windowScale();
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                               kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         std::cerr << "Vortmark: cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
