@@ -355,3 +355,39 @@ TEST_F(HumanMatchScenario, AJoypadAloneReachesTheMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The default setup: Red is a person, Blue the computer. Red ends its turn; Blue buys and plays
+// on its own, hands the turn back, and Red plays again.
+TEST_F(HumanMatchScenario, TheComputerTakesItsTurnAndHandsBack) {
+    idle(2);
+    tap(kKeyReturn);
+    tap(kKeyDown);  // the outpost
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, PlayerSetupScene);
+    idle(1);
+    tap(kKeyUp);  // the start line
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.players[1].type, Computer);
+
+    endTurn();
+    ASSERT_EQ(game.currentSide, 1);
+    for (int i = 0; i < 5000 && game.currentSide == 1; ++i) frame();
+    ASSERT_EQ(game.currentSide, 0);
+    EXPECT_FALSE(game.units[1].empty());  // it bought at its factory
+    EXPECT_LT(game.players[1].funds, 10000 + 1000);
+    for (const Unit& u : game.units[1]) EXPECT_FALSE(u.acted);  // flags cleared at the hand-over
+
+    for (int turn = 0; turn < 3; ++turn) {
+        endTurn();
+        for (int i = 0; i < 5000 && game.currentSide == 1; ++i) frame();
+        ASSERT_EQ(game.currentSide, 0) << "turn " << turn;
+    }
+    bool moved = false;
+    for (const Unit& u : game.units[1]) moved = moved || !(u.x == 9 && u.y == 8);
+    EXPECT_TRUE(moved) << "the computer's units left their factory";
+}
+
+}  // namespace
