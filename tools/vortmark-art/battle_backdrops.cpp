@@ -3,6 +3,7 @@
 // without its own. The battle display stands ten small figures on the lower half (rows 100 to
 // 196 of the picture), so every scene puts its horizon near row 100 and keeps the lower half
 // an even, mid-toned ground: the scenery lives in the sky band above.
+#include "dither.h"
 #include "noise.h"
 #include "palette.h"
 #include "sheets.h"
@@ -15,19 +16,6 @@
 namespace {
 
 constexpr int B = 200;
-
-float bayer(int x, int y) {
-    static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return (m[y & 3][x & 3] + 0.5f) / 16.f;
-}
-
-// A colour of the ramp for t in [0, 1], ordered-dithered between neighbouring steps.
-Rgba dither(const std::vector<Rgba>& ramp, float t, int x, int y) {
-    float f = std::clamp(t, 0.f, 1.f) * (ramp.size() - 1);
-    int i = int(f);
-    if (i >= int(ramp.size()) - 1) return ramp.back();
-    return (f - i) > bayer(x, y) ? ramp[size_t(i + 1)] : ramp[size_t(i)];
-}
 
 void sky(Image& b, int y1, const std::vector<Rgba>& ramp) {
     for (int y = 0; y < y1; ++y)

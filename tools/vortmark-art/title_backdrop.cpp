@@ -10,6 +10,7 @@
 // The landscape is drawn at the screen's own pixel size; the figures and buildings are the
 // game's pixel art enlarged two or three times, the way the map shows them, so they read as the
 // game's own pieces standing on its board.
+#include "dither.h"
 #include "noise.h"
 #include "palette.h"
 #include "sheets.h"
@@ -30,19 +31,6 @@ constexpr int H = 480;
 constexpr int kHorizon = 296;  // where the ground plane meets the sky
 constexpr float kLensF = 294.f;  // ground plane projection: screen x = 320 + X * f / Z
 constexpr float kLensK = 846.f;  // and screen y = horizon + K / Z
-
-float bayer(int x, int y) {
-    static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return (m[y & 3][x & 3] + 0.5f) / 16.f;
-}
-
-// A colour of the ramp for t in [0, 1], ordered-dithered between neighbouring steps.
-Rgba dither(const std::vector<Rgba>& ramp, float t, int x, int y) {
-    float f = std::clamp(t, 0.f, 1.f) * (ramp.size() - 1);
-    int i = int(f);
-    if (i >= int(ramp.size()) - 1) return ramp.back();
-    return (f - i) > bayer(x, y) ? ramp[size_t(i + 1)] : ramp[size_t(i)];
-}
 
 // ---------------------------------------------------------------------------------------
 // Sky
