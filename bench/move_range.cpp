@@ -15,14 +15,7 @@
 namespace {
 
 RandomWorld benchWorld(int size, bool plain) {
-    std::mt19937 rng(static_cast<unsigned>(size) * 104729u);
-    WorldShape shape;
-    shape.width = size;
-    shape.height = size;
-    shape.wallPercent = 10;
-    shape.steepPercent = 0;
-    shape.maxUnitsPerSide = size / 2;
-    RandomWorld w = makeRandomWorld(rng, shape);
+    RandomWorld w = makeSquareWorld(size, static_cast<unsigned>(size) * 104729u);
     if (plain) {
         for (auto& t : w.terrainTypes) t.moveCost = {1, 1, 1};
         for (auto& list : w.units) list.clear();

@@ -16,14 +16,7 @@ namespace {
 // Costs 1 to 9 with some walls and units of both sides scattered; the moving unit (side 0) stands
 // in the top left corner and the bottom right corner is free and passable.
 RandomWorld benchWorld(int size) {
-    std::mt19937 rng(static_cast<unsigned>(size) * 7919u);
-    WorldShape shape;
-    shape.width = size;
-    shape.height = size;
-    shape.wallPercent = 10;
-    shape.steepPercent = 0;
-    shape.maxUnitsPerSide = size / 2;
-    RandomWorld w = makeRandomWorld(rng, shape);
+    RandomWorld w = makeSquareWorld(size, static_cast<unsigned>(size) * 7919u);
     // Row 0 of the table is made passable for every movement type and put under both corners.
     w.terrainTypes[0].moveCost = {1, 1, 1};
     w.map[0][0].terrain = 0;

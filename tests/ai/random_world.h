@@ -74,3 +74,16 @@ inline void pickSize(std::mt19937& rng, WorldShape& shape) {
     shape.width = pick(rng, 1, top);
     shape.height = pick(rng, 1, top);
 }
+
+// A square world for the benchmarks: costs 1 to 9, a tenth of the rows walled for some
+// movement type, no steep terrain, and up to size / 2 units a side.
+inline RandomWorld makeSquareWorld(int size, unsigned seed) {
+    std::mt19937 rng(seed);
+    WorldShape shape;
+    shape.width = size;
+    shape.height = size;
+    shape.wallPercent = 10;
+    shape.steepPercent = 0;
+    shape.maxUnitsPerSide = size / 2;
+    return makeRandomWorld(rng, shape);
+}
