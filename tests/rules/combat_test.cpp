@@ -52,6 +52,40 @@ struct Battle {
     const MapCell& cell(int x, int y) const { return map[static_cast<size_t>(y)][static_cast<size_t>(x)]; }
 };
 
+bool sameUnit(const Unit& a, const Unit& b) {
+    return a.x == b.x && a.y == b.y && a.acted == b.acted && a.type == b.type && a.hp == b.hp && a.fuel == b.fuel &&
+           a.ammo == b.ammo && a.image == b.image;
+}
+
+bool sameCell(const MapCell& a, const MapCell& b) {
+    return a.x == b.x && a.y == b.y && a.terrain == b.terrain && a.durability == b.durability && a.image == b.image;
+}
+
+// The forecast taken before the battle leaves the match as it is and tells exactly what the
+// battle then does to the two units (one each side) and their cells.
+void fightCheckingForecast(Battle& b) {
+    const UnitLists before = b.units;
+    const GameMap mapBefore = b.map;
+    const CombatForecast f = forecastCombat(b.units, b.map, b.types, b.terrain, 0, 0, 1, 0);
+    for (size_t side = 0; side < 2; ++side) {
+        ASSERT_EQ(b.units[side].size(), before[side].size());
+        for (size_t i = 0; i < before[side].size(); ++i) EXPECT_TRUE(sameUnit(b.units[side][i], before[side][i]));
+    }
+    for (size_t y = 0; y < b.map.size(); ++y)
+        for (size_t x = 0; x < b.map[y].size(); ++x) EXPECT_TRUE(sameCell(b.map[y][x], mapBefore[y][x]));
+    b.fight();
+    const int hpAfter[2] = {before[0][0].hp - f.attackerLoss, before[1][0].hp - f.defenderLoss};
+    for (size_t side = 0; side < 2; ++side) {
+        ASSERT_EQ(b.units[side].size(), hpAfter[side] > 0 ? 1u : 0u) << "side " << side;
+        if (hpAfter[side] > 0) {
+            EXPECT_EQ(b.units[side][0].hp, hpAfter[side]) << "side " << side;
+        }
+    }
+    ASSERT_TRUE(f.attackerOnMap && f.defenderOnMap);
+    EXPECT_TRUE(sameCell(b.cell(0, 0), f.attackerCell));
+    EXPECT_TRUE(sameCell(b.cell(1, 0), f.defenderCell));
+}
+
 TEST(CombatTest, WorkedExample) {
     Battle b;
     b.addUnit(0, 0, 0, 60, 20, 10, 9);   // A1 = 60, D1 = 20 on plain
@@ -101,7 +135,7 @@ TEST(CombatTest, HitPointsAmmunitionAndDestruction) {
         Battle b;
         b.addUnit(0, 0, 0, c.aAttack, c.aDefence, c.aHp, c.aAmmo);
         b.addUnit(1, 1, 0, c.dAttack, c.dDefence, c.dHp, c.dAmmo);
-        b.fight();
+        fightCheckingForecast(b);
         ASSERT_EQ(b.units[0].size(), c.aHpAfter > 0 ? 1u : 0u);
         ASSERT_EQ(b.units[1].size(), c.dHpAfter > 0 ? 1u : 0u);
         if (c.aHpAfter > 0) {
@@ -140,7 +174,7 @@ TEST(CombatTest, GroundUnderTheDefender) {
         b.addUnit(0, 0, 0, 120, 0, 10, c.aAmmo);
         b.addUnit(1, 1, 0, 0, 1000, 10, 0);
         b.setCell(1, 0, c.row, c.durability);
-        b.fight();
+        fightCheckingForecast(b);
         EXPECT_EQ(b.cell(1, 0).terrain, c.rowAfter);
         EXPECT_EQ(b.cell(1, 0).durability, c.durabilityAfter);
         EXPECT_EQ(b.cell(1, 0).image, c.imageAfter);
@@ -154,7 +188,7 @@ TEST(CombatTest, GroundIsDamagedWhenItsUnitIsDestroyedAndOnlyByTheOtherSide) {
     b.addUnit(1, 1, 0, 40, 0, 5, 1);   // A2 = 20 hits the attacker's wall
     b.setCell(1, 0, Fort, 9);
     b.setCell(0, 0, Wall, 8);
-    b.fight();
+    fightCheckingForecast(b);
     EXPECT_TRUE(b.units[1].empty());
     EXPECT_EQ(b.cell(1, 0).durability, 9 - 5);  // (60 - 10) div 10
     EXPECT_EQ(b.cell(0, 0).durability, 8 - 2);  // (20 - 0) div 10
@@ -178,13 +212,9 @@ TEST(CombatTest, BystandersKeepTheirStateAndOrder) {
 
     ASSERT_EQ(b.units[0].size(), 2u);
     ASSERT_EQ(b.units[1].size(), 2u);
-    auto same = [](const Unit& a, const Unit& b) {
-        return a.x == b.x && a.y == b.y && a.acted == b.acted && a.type == b.type && a.hp == b.hp &&
-               a.fuel == b.fuel && a.ammo == b.ammo && a.image == b.image;
-    };
-    EXPECT_TRUE(same(b.units[0][0], before[0][0]));
-    EXPECT_TRUE(same(b.units[0][1], before[0][2]));
-    EXPECT_TRUE(same(b.units[1][0], before[1][0]));
+    EXPECT_TRUE(sameUnit(b.units[0][0], before[0][0]));
+    EXPECT_TRUE(sameUnit(b.units[0][1], before[0][2]));
+    EXPECT_TRUE(sameUnit(b.units[1][0], before[1][0]));
     // The defender spent a shot; nothing else of it but its hit points may change.
     const Unit& defender = b.units[1][1];
     EXPECT_EQ(defender.ammo, 4);
