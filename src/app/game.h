@@ -7,8 +7,10 @@
 #include "app/map_select.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
+#include "app/settings_screen.h"
 #include "app/title_menu.h"
 #include "config/key_config_screen.h"
+#include "config/settings.h"
 #include "data/records.h"
 #include "match/turn_scratch.h"
 #include "rules/battle_display.h"
@@ -20,6 +22,7 @@ enum Scene {
     LoadSaveScene = 70,
     MatchScene = 100,
     KeyConfigScene = 200,
+    SettingsScene = 300,
 };
 
 struct Game {
@@ -30,6 +33,7 @@ struct Game {
     std::array<PlayerInput, 2> inputs;
     Players players;
     BindingTable bindings{};
+    Settings settings;
     ImageBank images;
     int scene = TitleScene;
     int currentSide = 0;
@@ -39,6 +43,7 @@ struct Game {
     PlayerSetupState playerSetup;
     MapView mapView;
     KeyConfigState keyConfig;
+    SettingsScreenState settingsScreen;
     TurnScratch scratch;
     BattleDisplay battle;
 

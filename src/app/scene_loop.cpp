@@ -3,6 +3,7 @@
 #include "config/input.h"
 #include "config/key_bindings.h"
 #include "config/save_file.h"
+#include "config/settings.h"
 #include "data/images.h"
 #include "data/match_setup.h"
 #include "data/rule_tables.h"
@@ -38,6 +39,8 @@ bool runScene(Game& game) {
     switch (game.scene) {
         case TitleScene: {
             int choice = runTitleMenu(game.title, game.inputs[0]);
+            if (choice == -1) return false;
+            if (choice == 300) game.scene = SettingsScene;
             if (choice == 10 || choice == 17 || choice == 200) {
                 startNewMatch(game);
                 game.scene = choice == 10 ? MapSelectScene : (choice == 17 ? LoadSaveScene : KeyConfigScene);
@@ -71,6 +74,9 @@ bool runScene(Game& game) {
             return true;
         case KeyConfigScene:
             game.scene = runKeyConfigScreen(game.keyConfig, game.inputs, game.bindings);
+            return true;
+        case SettingsScene:
+            game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
             return true;
         default:
             // An unknown scene shows an empty frame and stays.
@@ -106,6 +112,8 @@ int startUp(Game& game) {
     loadImages(game.terrainTypes, game.unitTypes, game.images);
     setDefaultBindings(game.inputs, game.bindings);
     readConfigFile(game.bindings);
+    readSettingsFile(game.settings);
+    applySettings(game.settings);
     if (sys::pump() == -1) return 1;
     return 0;
 }

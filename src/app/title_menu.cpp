@@ -1,5 +1,7 @@
 #include "app/title_menu.h"
 
+#include <iterator>
+
 #include "app/front_end.h"
 #include "config/input.h"
 #include "data/images.h"
@@ -15,7 +17,13 @@ constexpr TitleLine kLines[] = {
     {"ゲームスタート", 10},
     {"セーブデータのロード", 17},
     {"キーコンフィグ", 200},
+    // Below the three lines every player knows: the settings, and a way out without the
+    // window's close button (which the whole screen does not have).
+    {"設定", 300},
+    {"終了", -1},
 };
+
+constexpr int kLineCount = static_cast<int>(std::size(kLines));
 
 }  // namespace
 
@@ -35,11 +43,11 @@ int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
         ++state.titleItem;
         state.lastStep = sys::ticks();
     }
-    if (state.titleItem < 0) state.titleItem = 2;
-    if (state.titleItem > 2) state.titleItem = 0;
+    if (state.titleItem < 0) state.titleItem = kLineCount - 1;
+    if (state.titleItem >= kLineCount) state.titleItem = 0;
 
     gfx::image(0, 0, state.backdrop, false);
-    for (int i = 0; i < 3; ++i) gfx::text(20, 20 + 20 * i, kLines[i].text, white(), black());
+    for (int i = 0; i < kLineCount; ++i) gfx::text(20, 20 + 20 * i, kLines[i].text, white(), black());
     drawHighlight(20, 20 + 20 * state.titleItem, 200, 36 + 20 * state.titleItem);
 
     bool chosen = isPressed(input, Decide);

@@ -1,4 +1,4 @@
-// Scene 0: three lines, one highlighted; the first screen and the one a match returns to.
+// Scene 0: five lines, one highlighted; the first screen and the one a match returns to.
 #pragma once
 
 #include "data/records.h"
@@ -10,5 +10,6 @@ struct TitleMenuState {
     int backdrop = -1;  // img/title.png, loaded on the first frame
 };
 
-// Results: 0 no choice this frame, 10 new match, 17 load the saved match, 200 key configuration.
+// Results: 0 no choice this frame, 10 new match, 17 load the saved match, 200 key configuration,
+// 300 settings, -1 quit.
 int runTitleMenu(TitleMenuState& state, PlayerInput& input);

@@ -27,6 +27,9 @@ public:
     virtual int messageBox(const std::string& text, const std::string& caption, int style) = 0;
     virtual int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) = 0;
     virtual int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) = 0;
+    virtual void setFullscreen(bool on) = 0;
+    virtual bool fullscreen() const = 0;
+    virtual void setWindowScale(int scale) = 0;
     // Whether drawing calls should reach the renderer at all.
     virtual bool drawing() const { return true; }
 };

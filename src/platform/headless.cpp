@@ -27,6 +27,8 @@ struct Script {
     int autoAdvance = 16;
     bool closeRequested = false;
     bool drawing = true;
+    bool fullscreen = false;
+    int windowScale = 0;
     std::deque<int> messageAnswers;
     std::deque<LineAnswer> stringAnswers;
     std::deque<int> numberAnswers;
@@ -105,6 +107,9 @@ public:
         script.numberAnswers.pop_front();
         return answer;
     }
+    void setFullscreen(bool on) override { script.fullscreen = on; }
+    bool fullscreen() const override { return script.fullscreen; }
+    void setWindowScale(int scale) override { script.windowScale = scale; }
     bool drawing() const override { return script.drawing; }
     SDL_Surface* surface() { return surface_; }
 
@@ -200,5 +205,7 @@ bool savePng(const std::string& path) {
 }
 
 int framesPresented() { return script.frames; }
+
+int windowScale() { return script.windowScale; }
 
 }  // namespace headless

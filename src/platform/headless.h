@@ -74,5 +74,7 @@ bool shown(const std::string& utf8);
 uint32_t pixel(int x, int y);
 bool savePng(const std::string& path);
 int framesPresented();
+// The window scale last asked for with sys::setWindowScale (sys::fullscreen tells the display).
+int windowScale();
 
 }  // namespace headless

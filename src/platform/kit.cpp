@@ -30,6 +30,16 @@ void windowed(int) {
     // The game only ever runs in a window.
 }
 
+void setFullscreen(bool on) {
+    if (active) active->setFullscreen(on);
+}
+
+bool fullscreen() { return active && active->fullscreen(); }
+
+void setWindowScale(int scale) {
+    if (active) active->setWindowScale(scale);
+}
+
 void setTitle(const std::string& title) { windowTitle = title; }
 
 int init() {

@@ -18,6 +18,14 @@ constexpr int kBoxOk = 0;
 constexpr int kBoxYesNoDefaultNo = 0x104;
 
 void windowed(int on);
+// The whole screen instead of a window: the desktop's resolution stays, the 640 x 480 picture is
+// shown at the largest whole multiple that fits, centred, black around it. F11 and Alt+Return
+// switch it on every screen, so fullscreen() may change between two frames.
+void setFullscreen(bool on);
+bool fullscreen();
+// The window's size as a whole multiple of 640 x 480; 0 = the largest that fits the desktop's
+// usable area (the screen less its panels). Taken up when the window is next shown as a window.
+void setWindowScale(int scale);
 void setTitle(const std::string& title);
 // 0 on success, -1 when no window (or headless canvas) can be had.
 int init();

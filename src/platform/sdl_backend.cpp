@@ -19,13 +19,12 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr Uint64 kFrameMicros = 1000000 / 60;
 
-// The game draws 640 x 480; on a large desktop the window starts at the largest whole multiple
-// of that which leaves some room around it, so the pixels stay crisp and the game not tiny.
-int windowScale() {
+// The largest whole multiple of 640 x 480 that fits the usable area of the display (the screen
+// less its panels), so the pixels stay crisp and the game as large as the desktop allows.
+int automaticScale(int display) {
     SDL_Rect usable{0, 0, kWidth, kHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    int scale = std::min(usable.w * 9 / 10 / kWidth, usable.h * 9 / 10 / kHeight);
-    return std::max(1, std::min(scale, 4));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
 }
 
 bool isHeadlessVideoDriver(const char* driver) {
@@ -48,6 +47,9 @@ public:
     int messageBox(const std::string& text, const std::string& caption, int style) override;
     int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) override;
     int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) override;
+    void setFullscreen(bool on) override;
+    bool fullscreen() const override { return fullscreen_; }
+    void setWindowScale(int scale) override;
 
 private:
     // Runs the modal entry; accept decides whether an appended piece of text may stay.
@@ -55,6 +57,7 @@ private:
     EntryEnd runEntry(int x, int y, bool cancelAllowed, std::string& text, bool (*accept)(const std::string&, void*),
                       void* context, int fieldWidth);
     void showFrame();
+    void sizeWindow();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -62,6 +65,8 @@ private:
     kit::Controllers controllers_;
     bool closed_ = false;
     bool shown_ = false;
+    bool fullscreen_ = false;
+    int scale_ = 0;  // 0 = automatic
     Uint64 lastPresent_ = 0;
 };
 
@@ -77,7 +82,7 @@ int SdlBackend::start(const std::string& title) {
         SDL_Quit();
         return -1;
     }
-    const int scale = windowScale();
+    const int scale = automaticScale(0);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
                                kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
@@ -95,6 +100,9 @@ int SdlBackend::start(const std::string& title) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+    // Whole multiples only, black around the picture: a window dragged to any size and the whole
+    // screen alike keep every game pixel the same square of screen pixels.
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
     if (!canvas_) {
         std::cerr << "Vortmark: cannot draw into the window: " << SDL_GetError() << "\n";
@@ -118,6 +126,33 @@ void SdlBackend::stop() {
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
+}
+
+void SdlBackend::sizeWindow() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const int scale = scale_ > 0 ? scale_ : automaticScale(display);
+    SDL_SetWindowSize(window_, kWidth * scale, kHeight * scale);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+void SdlBackend::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    // The desktop's own resolution: no mode change, so switching is quick and the other
+    // programs' windows stay where they were.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::cerr << "Vortmark: cannot switch the display: " << SDL_GetError() << "\n";
+        return;
+    }
+    fullscreen_ = on;
+    // The game takes no mouse input; on the whole screen the pointer would only be in the way.
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    if (!on) sizeWindow();
+}
+
+void SdlBackend::setWindowScale(int scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (!fullscreen_) sizeWindow();
 }
 
 void SdlBackend::showFrame() {

@@ -151,20 +151,28 @@ TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
-                         ::testing::Values(WrapCase{true, kKeyUp, 0, 2}, WrapCase{true, kKeyDown, 2, 0},
+                         ::testing::Values(WrapCase{true, kKeyUp, 0, 4}, WrapCase{true, kKeyDown, 4, 0},
                                            WrapCase{true, kKeyDown, 0, 1}, WrapCase{false, kKeyUp, 0, 5},
                                            WrapCase{false, kKeyDown, 5, 0}, WrapCase{false, kKeyUp, 5, 4}));
 
-TEST_F(FrontEnd, UpOnTheFirstTitleLineChoosesKeyConfiguration) {
-    titleFrame();
-    hold(kKeyUp);
-    titleFrame();
-    hold(-1);
-    titleFrame();
-    hold(kKeyReturn);
-    EXPECT_EQ(titleFrame(), 200);
-    // Every choice puts the highlight back on the first line.
-    EXPECT_EQ(title.titleItem, 0);
+TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
+    // The three lines every player knows, then the settings and the way out.
+    const int results[] = {10, 17, 200, 300, -1};
+    for (int line = 0; line < 5; ++line) {
+        titleFrame();
+        for (int step = 0; step < line; ++step) {
+            hold(kKeyDown);
+            titleFrame();
+            hold(-1);
+            titleFrame();
+        }
+        ASSERT_EQ(title.titleItem, line);
+        hold(kKeyReturn);
+        EXPECT_EQ(titleFrame(), results[line]) << "line " << line;
+        hold(-1);
+        // Every choice puts the highlight back on the first line.
+        EXPECT_EQ(title.titleItem, 0);
+    }
 }
 
 // ---- a Decide still held from before --------------------------------------------------------------

@@ -69,7 +69,7 @@ TEST_P(ClosingInEveryScene, EndsTheLoopAfterTheFramePresentedThen) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ClosingInEveryScene,
                          ::testing::Values(TitleScene, MapSelectScene, PlayerSetupScene, MatchScene, KeyConfigScene,
-                                           12345),
+                                           SettingsScene, 12345),
                          [](const ::testing::TestParamInfo<int>& info) { return "scene" + std::to_string(info.param); });
 
 TEST(ProgramExit, WindowClosedBeforeTheFirstFrameEndsWithZeroAndNoFrame) {
@@ -229,6 +229,40 @@ INSTANTIATE_TEST_SUITE_P(Lines, TitleChoiceTest,
                          [](const ::testing::TestParamInfo<TitleChoice>& info) {
                              return "scene" + std::to_string(info.param.scene);
                          });
+
+TEST_F(SceneLoopTest, QuitInTheTitleEndsTheLoopWithoutAnotherFrame) {
+    ASSERT_TRUE(frameWith(-1));
+    tap(kKeyUp);  // from the first line round to the last, 終了
+    const int before = headless::framesPresented();
+    EXPECT_FALSE(frameWith(kKeyReturn));
+    EXPECT_EQ(headless::framesPresented(), before);
+}
+
+TEST_F(SceneLoopTest, TheSettingsLineLeadsToTheSettingsAndCancelComesBackWritingThem) {
+    ASSERT_TRUE(frameWith(-1));
+    for (int i = 0; i < 3; ++i) tap(kKeyDown);
+    ASSERT_TRUE(frameWith(kKeyReturn));
+    ASSERT_EQ(game->scene, SettingsScene);
+    ASSERT_TRUE(frameWith(-1));
+    tap(kKeyRight);  // the display: to the whole screen
+    EXPECT_TRUE(sys::fullscreen());
+    ASSERT_TRUE(frameWith(kKeyEsc));
+    EXPECT_EQ(game->scene, TitleScene);
+    EXPECT_EQ(readWholeFile(folder.file("settings.txt")), "display 1\r\nwindow_scale 0\r\n");
+}
+
+TEST(SettingsAtStartUp, TheFileIsReadAndPutIntoForceBeforeTheFirstFrame) {
+    GameFolderCopy folder;
+    writeWholeFile(folder.file("settings.txt"), "window_scale 3\r\ndisplay 1\r\n");
+    headless::use();
+    Game game;
+    ASSERT_EQ(startUp(game), 0);
+    EXPECT_TRUE(sys::fullscreen());
+    EXPECT_EQ(headless::windowScale(), 3);
+    EXPECT_EQ(game.settings.windowScale, 3);
+    EXPECT_TRUE(headless::messages().empty());
+    shutDown(game);
+}
 
 // Hand-over between the sides on a small made-up world: a side-1 city at (0, 0), a side-0 city
 // at (1, 0), plain ground at (2, 0), one unit per side on its own city, short of ammunition.

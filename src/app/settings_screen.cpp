@@ -1,0 +1,103 @@
+#include "app/settings_screen.h"
+
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kStayHere = 300;
+constexpr int kValueX = 180;
+constexpr int kValueRight = 316;
+
+const char* const kHelp[] = {
+    "↑↓: 項目を選ぶ　←→・決定: 値を変える",
+    "キャンセル、または「設定の終了」で決定: タイトルに戻る",
+    "F11・Alt+Return: どの画面でもウィンドウとフルスクリーンを切り替え",
+};
+
+int rowY(int row) { return 20 + 20 * row; }
+
+void drawScreen(const SettingsScreenState& state, const Settings& settings) {
+    const gfx::Color white = gfx::color(255, 255, 255);
+    const std::span<const SettingEntry> entries = settingEntries();
+    gfx::text(0, 0, "設定", white);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SettingEntry& entry = entries[i];
+        const int value = settings.*entry.field;
+        const int y = rowY(static_cast<int>(i));
+        gfx::text(0, y, entry.label, white);
+        if (value > entry.minValue) gfx::text(kValueX - 20, y, "←", white);
+        gfx::text(kValueX, y, settingValueText(entry, value), white);
+        if (value < entry.maxValue) gfx::text(kValueRight + 4, y, "→", white);
+    }
+    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), "設定の終了", white);
+    for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), kHelp[i], white);
+    gfx::setBlend(1, 128);
+    gfx::rect(kValueX, rowY(state.row), kValueRight, rowY(state.row) + 16, white, true);
+    gfx::setBlend(0, 255);
+}
+
+}  // namespace
+
+void applySettings(const Settings& settings) {
+    sys::setWindowScale(settings.windowScale);
+    sys::setFullscreen(settings.display == kDisplayFullscreen);
+}
+
+int runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
+                      const std::string& path) {
+    const int now = sys::ticks();
+    if (!state.started) {
+        state.started = true;
+        state.stamp = now;
+    }
+    drawScreen(state, settings);
+    AnyDeviceInput& input = state.input;
+    if (!state.prepared) {
+        resetAnyDevice(input);
+        state.prepared = true;
+    }
+    sampleAnyDevice(input);
+    auto steps = [&](int action) {
+        return anyPressed(input, bindings, action) ||
+               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= 150);
+    };
+    const std::span<const SettingEntry> entries = settingEntries();
+    const int leaveRow = static_cast<int>(entries.size());
+    // The value the chosen row changes to, if it changes this frame.
+    auto change = [&](int value) {
+        const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
+        if (value < entry.minValue || value > entry.maxValue) return;
+        settings.*entry.field = value;
+        applySettings(settings);
+    };
+    const bool leaving = anyPressed(input, bindings, Cancel) || (state.row == leaveRow && anyPressed(input, bindings, Decide));
+    if (leaving) {
+        state.row = 0;
+        state.prepared = false;
+        endAnyDeviceFrame(input);
+        writeSettingsFile(settings, path);
+        return 0;
+    }
+    if (steps(Up)) {
+        if (state.row > 0) --state.row;
+        state.stamp = now;
+    } else if (steps(Down)) {
+        if (state.row < leaveRow) ++state.row;
+        state.stamp = now;
+    } else if (state.row < leaveRow) {
+        const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
+        const int value = settings.*entry.field;
+        if (steps(Left)) {
+            change(value - 1);
+            state.stamp = now;
+        } else if (steps(Right)) {
+            change(value + 1);
+            state.stamp = now;
+        } else if (anyPressed(input, bindings, Decide)) {
+            change(value < entry.maxValue ? value + 1 : entry.minValue);
+            state.stamp = now;
+        }
+    }
+    endAnyDeviceFrame(input);
+    return kStayHere;
+}

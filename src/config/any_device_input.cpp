@@ -1,0 +1,65 @@
+#include "config/any_device_input.h"
+
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kReturnKey = 28;
+constexpr int kEscKey = 1;
+
+bool down(const std::array<uint8_t, 256>& keys, int code) {
+    return code >= 0 && code < 256 && keys[static_cast<size_t>(code)] == 1;
+}
+
+// The keys that answer for action: its bound key, and Return for Decide and Esc for Cancel. A
+// bound key that is the other fixed one does not count (an old config.txt may bind Decide to Esc).
+std::array<int, 2> keysFor(const BindingTable& bindings, int action) {
+    int bound = bindings[0].entries[static_cast<size_t>(action)];
+    if (action == Decide) return {kReturnKey, bound == kEscKey ? -1 : bound};
+    if (action == Cancel) return {kEscKey, bound == kReturnKey ? -1 : bound};
+    return {bound, -1};
+}
+
+enum class Edge { Pressed, Held };
+
+bool answer(const AnyDeviceInput& input, const BindingTable& bindings, int action, Edge edge) {
+    if (action < 0 || action >= kActionCount) return false;
+    for (int code : keysFor(bindings, action)) {
+        if (down(input.keysNow, code) && (edge == Edge::Held || !down(input.keysPrev, code))) return true;
+    }
+    for (size_t pad = 0; pad < input.padsNow.size(); ++pad) {
+        uint32_t mask = static_cast<uint32_t>(bindings[pad + 1].entries[static_cast<size_t>(action)]);
+        uint32_t bits = mask & input.padsNow[pad];
+        if (edge == Edge::Pressed) bits &= ~input.padsPrev[pad];
+        if (bits != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void sampleAnyDevice(AnyDeviceInput& input) {
+    in::keys(input.keysNow.data());
+    input.padsNow[0] = in::pad(1);
+    input.padsNow[1] = in::pad(2);
+}
+
+bool anyPressed(const AnyDeviceInput& input, const BindingTable& bindings, int action) {
+    return answer(input, bindings, action, Edge::Pressed);
+}
+
+bool anyHeld(const AnyDeviceInput& input, const BindingTable& bindings, int action) {
+    return answer(input, bindings, action, Edge::Held);
+}
+
+void endAnyDeviceFrame(AnyDeviceInput& input) {
+    input.keysPrev = input.keysNow;
+    input.padsPrev = input.padsNow;
+}
+
+void resetAnyDevice(AnyDeviceInput& input) {
+    input.keysNow.fill(0);
+    input.keysPrev.fill(1);
+    input.padsNow.fill(0);
+    input.padsPrev.fill(0xFFFFFFFFu);
+}

@@ -1,0 +1,128 @@
+#include "config/settings.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "config/atomic_file.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr const char* kDisplayTexts[] = {"ウィンドウ", "フルスクリーン"};
+constexpr const char* kScaleTexts[] = {"自動", "1倍", "2倍", "3倍", "4倍"};
+
+constexpr SettingEntry kSettingEntries[] = {
+    {"display", "画面", &Settings::display, kDisplayWindow, kDisplayFullscreen, kDisplayTexts},
+    {"window_scale", "ウィンドウの大きさ", &Settings::windowScale, 0, 4, kScaleTexts},
+};
+
+// Far more than any settings file; a bigger one is not ours and is read no further.
+constexpr std::streamsize kLargestFile = 64 * 1024;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The whitespace-separated words of one line.
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A decimal integer of at most nine digits, so it always fits an int.
+bool parseValue(const std::string& word, int& value) {
+    size_t i = word[0] == '-' ? 1 : 0;
+    if (i == word.size() || word.size() - i > 9) return false;
+    int magnitude = 0;
+    for (; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9') return false;
+        magnitude = magnitude * 10 + (word[i] - '0');
+    }
+    value = word[0] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
+int findEntry(const std::string& name) {
+    for (size_t i = 0; i < std::size(kSettingEntries); ++i)
+        if (name == kSettingEntries[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
+
+}  // namespace
+
+std::span<const SettingEntry> settingEntries() { return kSettingEntries; }
+
+std::string settingValueText(const SettingEntry& entry, int value) {
+    if (entry.valueTexts == nullptr || value < entry.minValue || value > entry.maxValue) return std::to_string(value);
+    return entry.valueTexts[value - entry.minValue];
+}
+
+bool parseSettings(const std::string& text, Settings& settings) {
+    Settings parsed;
+    std::array<bool, std::size(kSettingEntries)> seen{};
+    bool clean = true;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> words = wordsOf(line);
+        if (words.empty()) continue;
+        const int index = words.size() == 2 ? findEntry(words[0]) : -1;
+        int value = 0;
+        if (index < 0 || seen[static_cast<size_t>(index)] || !parseValue(words[1], value)) {
+            clean = false;
+            continue;
+        }
+        const SettingEntry& entry = kSettingEntries[index];
+        seen[static_cast<size_t>(index)] = true;
+        if (value < entry.minValue || value > entry.maxValue) {
+            clean = false;
+            continue;
+        }
+        parsed.*entry.field = value;
+    }
+    for (bool found : seen) clean = clean && found;
+    settings = parsed;
+    return clean;
+}
+
+std::string formatSettings(const Settings& settings) {
+    std::string text;
+    for (const SettingEntry& entry : kSettingEntries)
+        text += std::string(entry.name) + " " + std::to_string(settings.*entry.field) + "\r\n";
+    return text;
+}
+
+void readSettingsFile(Settings& settings, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        settings = Settings{};
+        writeSettingsFile(settings, path);
+        return;
+    }
+    std::string text(static_cast<size_t>(kLargestFile) + 1, '\0');
+    in.read(text.data(), kLargestFile + 1);
+    text.resize(static_cast<size_t>(in.gcount()));
+    in.close();
+    const bool tooLarge = static_cast<std::streamsize>(text.size()) > kLargestFile;
+    if (tooLarge) text.resize(static_cast<size_t>(kLargestFile));
+    if (parseSettings(text, settings) && !tooLarge) return;
+    showError("設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します");
+    writeSettingsFile(settings, path);
+}
+
+void writeSettingsFile(const Settings& settings, const std::string& path) {
+    if (!replaceFileContents(path, formatSettings(settings))) showError("設定ファイルの書き込みに失敗しました");
+}

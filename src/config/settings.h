@@ -1,0 +1,55 @@
+// settings.txt: the player's preferences beside the key bindings of config.txt. ASCII, one
+// `name value` line per entry (the value a decimal integer), CR LF, replaced whole through a
+// temporary file like config.txt.
+//
+// Adding an entry is two small changes:
+//   1. a field in Settings, its initialiser being the default;
+//   2. a row in kSettingEntries (settings.cpp): the name in the file, the label on the settings
+//      screen, the field, the range of values, and the text shown for each value (or none, to
+//      show the number itself).
+// The file reader and writer and the settings screen all walk that table, so nothing else needs
+// to know about the new entry except the code it changes: the game reads the field where it
+// needs it, and what the kit carries out (the display, for example) goes in applySettings
+// (app/settings_screen.h), which runs at start-up and after every change on the screen.
+#pragma once
+
+#include <span>
+#include <string>
+
+struct Settings {
+    int display = 0;      // 0 in a window, 1 on the whole screen
+    int windowScale = 0;  // 0 automatic (largest that fits the desktop), 1-4 whole multiples
+};
+
+constexpr int kDisplayWindow = 0;
+constexpr int kDisplayFullscreen = 1;
+
+struct SettingEntry {
+    const char* name;   // in settings.txt: ASCII letters and underscores
+    const char* label;  // on the settings screen
+    int Settings::*field;
+    int minValue;
+    int maxValue;
+    // The text shown for each value from minValue up; nullptr shows the number.
+    const char* const* valueTexts;
+};
+
+std::span<const SettingEntry> settingEntries();
+// The text the settings screen shows for value of entry.
+std::string settingValueText(const SettingEntry& entry, int value);
+
+constexpr const char* kSettingsPath = "settings.txt";
+
+// Reads the text of settings.txt over settings. Every entry that is missing, damaged (not a
+// `name value` line, a value that is not a number or out of range), repeated or not known keeps
+// its default; the result is false when there was any such fault, true when the text was clean.
+bool parseSettings(const std::string& text, Settings& settings);
+// The text of the file: every entry in table order.
+std::string formatSettings(const Settings& settings);
+
+// Loads the file into settings. A missing file is a first start: the defaults are kept and
+// written, with nothing to tell. A file with any fault is told once, keeps what it held right,
+// and is rewritten so the message does not come back.
+void readSettingsFile(Settings& settings, const std::string& path = kSettingsPath);
+// Replaces the file with settings; a failure is told to the player and the old file stays.
+void writeSettingsFile(const Settings& settings, const std::string& path = kSettingsPath);

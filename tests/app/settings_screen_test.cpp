@@ -1,0 +1,159 @@
+// The settings screen with scripted keys and joypads on a virtual clock.
+#include "app/settings_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/key_bindings.h"
+#include "config/temp_folder.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "key_codes.h"
+
+namespace {
+
+constexpr uint32_t kButton1 = 1u << 4;
+constexpr uint32_t kButton2 = 1u << 5;
+constexpr int kLeaveRow = 2;
+
+class SettingsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::use();
+        headless::setAutoAdvance(16);
+        ASSERT_EQ(sys::init(), 0);
+        setDefaultBindings(inputs, bindings);
+    }
+    void TearDown() override { sys::end(); }
+
+    int frame() {
+        gfx::clear();
+        int result = runSettingsScreen(state, settings, bindings, path);
+        gfx::present();
+        return result;
+    }
+    // A key down for one frame and up in the next (unless the first already left).
+    int tap(int key) {
+        headless::setKey(key, true);
+        int result = frame();
+        headless::setKey(key, false);
+        return result == 300 ? frame() : result;
+    }
+    int tapPad(int pad, uint32_t bits) {
+        headless::setPad(pad, bits);
+        int result = frame();
+        headless::setPad(pad, 0);
+        return result == 300 ? frame() : result;
+    }
+    static std::string textAt(int x, int y) {
+        for (const headless::TextShown& t : headless::texts())
+            if (t.x == x && t.y == y) return t.text;
+        return "(none)";
+    }
+
+    TempFolder folder;
+    std::string path = folder.file("settings.txt");
+    std::array<PlayerInput, 2> inputs;
+    BindingTable bindings{};
+    Settings settings;
+    SettingsScreenState state;
+};
+
+TEST_F(SettingsScreenTest, ShowsEveryEntryWithItsValueAndChangesTakeEffectAtOnce) {
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(textAt(0, 20), "画面");
+    EXPECT_EQ(textAt(180, 20), "ウィンドウ");
+    EXPECT_EQ(textAt(0, 40), "ウィンドウの大きさ");
+    EXPECT_EQ(textAt(180, 40), "自動");
+    EXPECT_EQ(textAt(180, 60), "設定の終了");
+    // Only the way a value can go has an arrow.
+    EXPECT_EQ(textAt(160, 20), "(none)");
+    EXPECT_EQ(textAt(320, 20), "→");
+
+    ASSERT_EQ(tap(kKeyRight), 300);
+    EXPECT_TRUE(sys::fullscreen());
+    EXPECT_EQ(textAt(180, 20), "フルスクリーン");
+    EXPECT_EQ(textAt(160, 20), "←");
+    EXPECT_EQ(textAt(320, 20), "(none)");
+    ASSERT_EQ(tap(kKeyRight), 300);  // already the last value
+    EXPECT_EQ(settings.display, 1);
+    ASSERT_EQ(tap(kKeyLeft), 300);
+    EXPECT_FALSE(sys::fullscreen());
+
+    ASSERT_EQ(tap(kKeyDown), 300);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(tap(kKeyRight), 300);
+    EXPECT_EQ(settings.windowScale, 3);
+    EXPECT_EQ(headless::windowScale(), 3);
+    EXPECT_EQ(textAt(180, 40), "3倍");
+    // Decide goes round the values.
+    ASSERT_EQ(tap(kKeyReturn), 300);
+    ASSERT_EQ(tap(kKeyReturn), 300);
+    EXPECT_EQ(settings.windowScale, 0);
+    EXPECT_EQ(headless::windowScale(), 0);
+    // Nothing is written before leaving.
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+struct LeaveCase {
+    const char* what;
+    int row;
+    int key;       // -1: a joypad button instead
+    int pad;
+    uint32_t button;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
+
+class SettingsLeave : public SettingsScreenTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(SettingsLeave, WritesTheFileAndGoesBackToTheTitle) {
+    const LeaveCase& c = GetParam();
+    // Bindings that would trap a player: Decide on Esc and Cancel on Return, both keys fixed here.
+    bindings[0].entries[Decide] = kKeyEsc;
+    bindings[0].entries[Cancel] = kKeyReturn;
+    settings.windowScale = 2;
+    ASSERT_EQ(frame(), 300);
+    state.row = c.row;
+    const int result = c.key >= 0 ? tap(c.key) : tapPad(c.pad, c.button);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 2\r\n");
+    EXPECT_EQ(state.row, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SettingsLeave,
+    ::testing::Values(LeaveCase{"Return on the last row", kLeaveRow, kKeyReturn, 0, 0},
+                      LeaveCase{"Esc on an entry", 0, kKeyEsc, 0, 0},
+                      LeaveCase{"Esc on the last row", kLeaveRow, kKeyEsc, 0, 0},
+                      LeaveCase{"first pad Decide on the last row", kLeaveRow, -1, 1, kButton1},
+                      LeaveCase{"second pad Cancel on an entry", 1, -1, 2, kButton2}));
+
+TEST_F(SettingsScreenTest, ReturnStillHeldFromTheTitleDoesNotAct) {
+    state.row = 0;
+    headless::setKey(kKeyReturn, true);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.display, 0);
+    headless::setKey(kKeyReturn, false);
+    ASSERT_EQ(frame(), 300);
+    ASSERT_EQ(tap(kKeyReturn), 300);
+    EXPECT_EQ(settings.display, 1);
+}
+
+TEST_F(SettingsScreenTest, AHeldRightRepeatsEvery150Milliseconds) {
+    headless::setAutoAdvance(0);
+    headless::setTicks(1000);
+    ASSERT_EQ(frame(), 300);
+    state.row = 1;
+    headless::setKey(kKeyRight, true);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.windowScale, 1);
+    headless::setTicks(1149);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.windowScale, 1);
+    headless::setTicks(1150);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.windowScale, 2);
+}
+
+}  // namespace
