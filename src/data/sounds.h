@@ -1,0 +1,56 @@
+// The game's sounds: short effects (WAV) and music (OGG Vorbis) under sound/, all made by
+// vortmark-sound. Each has a fixed number of its own, which is also its slot in the kit, so
+// the game plays a sound by naming it. A sound that cannot be had stays silent; the game goes
+// on (vortmark-check is where missing or damaged sound files are reported).
+#pragma once
+
+enum class Sound {
+    CursorStep,
+    MenuStep,
+    Decide,
+    Cancel,
+    Refused,
+    StepFoot,
+    StepWheels,
+    StepRotor,
+    ShotFoot,
+    ShotWheels,
+    ShotRotor,
+    Hit,
+    Explosion,
+    Capture,
+    BuildRepair,
+    Purchase,
+    TurnStart,
+    Save,
+    Count
+};
+
+enum class Music { Title, MatchRed, MatchBlue, Victory, Defeat, Count };
+
+constexpr int kSoundCount = static_cast<int>(Sound::Count);
+constexpr int kMusicCount = static_cast<int>(Music::Count);
+
+// Below the game folder, in the order of the enums.
+constexpr const char* kSoundFiles[kSoundCount] = {
+    "sound/cursor.wav",      "sound/menu.wav",       "sound/decide.wav",     "sound/cancel.wav",
+    "sound/refused.wav",     "sound/step_foot.wav",  "sound/step_wheels.wav", "sound/step_rotor.wav",
+    "sound/shot_foot.wav",   "sound/shot_wheels.wav", "sound/shot_rotor.wav", "sound/hit.wav",
+    "sound/explosion.wav",   "sound/capture.wav",    "sound/build.wav",      "sound/purchase.wav",
+    "sound/turn.wav",        "sound/save.wav",
+};
+
+struct MusicFile {
+    const char* file;
+    bool loops;  // a loop plays until other music is asked for; a stinger plays once
+};
+constexpr MusicFile kMusicFiles[kMusicCount] = {
+    {"sound/title.ogg", true},
+    {"sound/match_red.ogg", true},
+    {"sound/match_blue.ogg", true},
+    {"sound/victory.ogg", false},
+    {"sound/defeat.ogg", false},
+};
+
+// The sounds' one format, which vortmark-sound writes and vortmark-check holds the files to.
+constexpr int kSoundRate = 22050;
