@@ -2,14 +2,13 @@
 #pragma once
 
 #include "data/records.h"
+#include "data/value_ranges.h"
 
 struct PlayerSetupState {
     int setupItem = 0;  // 0-5: side item / 3, column item % 3 (name, funds, type); 6: start
     int lastAction = 0;
     bool entered = false;
 };
-
-constexpr int kMaxFunds = 1073741822;
 
 // Results: 60 stay, 100 start the match.
 int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input);

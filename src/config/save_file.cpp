@@ -71,8 +71,8 @@ bool parseMap(NumberStream& in, const TerrainTable& terrainTypes, GameMap& map) 
 }
 
 // A unit as the game itself could have left it: on the map, of a known type, alive, and within
-// its type's hit points, fuel and ammunition. Fuel may be below 0: a computer unit sent the
-// whole way to a far goal pays more than it had.
+// its type's hit points, fuel and ammunition. Fuel may be below 0, down to kLowestFuel: a
+// computer unit sent the whole way to a far goal pays more than it had.
 bool parseUnit(NumberStream& in, int side, const GameMap& map, const UnitTypeTable& unitTypes, Unit& unit) {
     int acted = 0;
     if (!readNumber(in, unit.x) || !readNumber(in, unit.y) || !readNumber(in, acted) || !readNumber(in, unit.type) ||
@@ -82,7 +82,7 @@ bool parseUnit(NumberStream& in, int side, const GameMap& map, const UnitTypeTab
     if (unit.type < 0 || unit.type >= static_cast<int>(unitTypes.size())) return false;
     const UnitType& type = unitTypes[static_cast<size_t>(unit.type)];
     if (unit.hp < 1 || unit.hp > type.maxHp) return false;
-    if (unit.fuel > type.maxFuel) return false;
+    if (unit.fuel < kLowestFuel || unit.fuel > type.maxFuel) return false;
     if (unit.ammo < 0 || unit.ammo > type.maxAmmo) return false;
     // Only 1 means acted; any other number loads as not acted, as it always has.
     unit.acted = acted == 1;
@@ -96,7 +96,7 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
     if (!parseMap(in, terrainTypes, match.map)) return false;
     for (int side = 0; side < 2; ++side) {
         if (!readNumber(in, match.funds[side]) || !readNumber(in, match.playerType[side])) return false;
-        if (match.funds[side] < 0) return false;
+        if (match.funds[side] < 0 || match.funds[side] > kMaxFunds) return false;
         if (match.playerType[side] != Human && match.playerType[side] != Computer) return false;
     }
     for (int side = 0; side < 2; ++side) {

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "data/records.h"
+#include "data/value_ranges.h"
 
 constexpr const char* kSavePath = "gamedata/savedata.vmk";
 // A loaded map is at most this many cells each way.
-constexpr int kMaxSavedMapSize = 256;
+constexpr int kMaxSavedMapSize = kMaxMapSide;
 
 // Replaces the save with the match. 0 when written; -1 (after telling the player) when any part
 // of the writing failed, in which case the previous save is still there, unchanged.

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "data/records.h"
-
-// Larger maps are refused, so a damaged or hostile file cannot make us allocate without bound.
-constexpr int kMaxMapSide = 256;
+#include "data/value_ranges.h"
 
 // Why a map file could not be read: the line (1-based; 0 = the file as a whole) and a
 // description for the data checker. The player only ever sees the one short message.

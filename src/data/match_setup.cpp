@@ -1,5 +1,6 @@
 #include "data/match_setup.h"
 
+#include "data/value_ranges.h"
 #include "platform/kit.h"
 
 namespace {
@@ -72,7 +73,8 @@ void payRoundIncome(Players& players, const GameMap& map, const TerrainTable& te
             if (cell.terrain < 0 || cell.terrain >= static_cast<int>(terrainTypes.size())) continue;
             const TerrainType& terrain = terrainTypes[static_cast<size_t>(cell.terrain)];
             if (terrain.income != 1 || (terrain.owner != 1 && terrain.owner != 2)) continue;
-            players[static_cast<size_t>(terrain.owner - 1)].funds += cell.durability * 10;
+            int& funds = players[static_cast<size_t>(terrain.owner - 1)].funds;
+            funds = addFunds(funds, cell.durability * 10);
         }
     }
 }

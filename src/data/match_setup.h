@@ -12,7 +12,8 @@ constexpr int kStartingFunds = 10000;
 // more joypads connected, side 1 reads the second pad from now on.
 void newMatch(UnitLists& units, GameMap& map, Players& players, const ImageBank& images,
               std::array<PlayerInput, 2>& inputs);
-// After side 1's turn: every owned income building pays its owner durability x 10.
+// After side 1's turn: every owned income building pays its owner durability x 10; funds stop at
+// kMaxFunds.
 void payRoundIncome(Players& players, const GameMap& map, const TerrainTable& terrainTypes);
 // At the start of side's turn: its units on its own terrain are resupplied and repaired, in list
 // order, as far as its funds go.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/value_ranges.h"
 #include "platform/kit.h"
 
 namespace {
@@ -81,6 +82,12 @@ struct Reader {
     std::string file;
     std::vector<TableProblem>& problems;
     void fault(int line, const std::string& what) { problems.push_back({file, line, what}); }
+    // "価格は0から1000000です(1000001)": the field, its range and what the file says.
+    void checkRange(int line, const char* field, int value, ValueRange range) {
+        if (range.holds(value)) return;
+        fault(line, std::string(field) + "は" + std::to_string(range.low) + "から" + std::to_string(range.high) +
+                        "です(" + std::to_string(value) + ")");
+    }
 };
 
 // Walks the rows of a table, linesPerRow lines each, up to a remainder of blank lines; readRow
@@ -120,10 +127,14 @@ bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
             u.maxFuel = v[6];
             u.maxAmmo = v[7];
             u.maxHp = v[8];
-            if (u.moveType < 0 || u.moveType > 2) r.fault(numbersLine, "移動タイプは0から2です");
-            if (u.maxHp < 1) r.fault(numbersLine, "最大HPは1以上です");
-            if (u.move < 0 || u.move >= kImpassable) r.fault(numbersLine, "移動力は0から98です");
-            if (u.price < 0 || u.maxFuel < 0 || u.maxAmmo < 0) r.fault(numbersLine, "価格・燃料・弾薬は0以上です");
+            r.checkRange(numbersLine, "価格", u.price, kPriceRange);
+            r.checkRange(numbersLine, "移動力", u.move, kMovePointsRange);
+            r.checkRange(numbersLine, "移動タイプ", u.moveType, kMoveTypeRange);
+            r.checkRange(numbersLine, "攻撃力", u.attack, kStrengthRange);
+            r.checkRange(numbersLine, "防御力", u.defence, kStrengthRange);
+            r.checkRange(numbersLine, "最大燃料", u.maxFuel, kSupplyRange);
+            r.checkRange(numbersLine, "最大弾薬", u.maxAmmo, kSupplyRange);
+            r.checkRange(numbersLine, "最大HP", u.maxHp, kHitPointsRange);
         }
         table.push_back(u);
     });
@@ -150,12 +161,20 @@ bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std
             t.income = v[5];
             t.flags = v[6];
             t.battleImage = v[7];
+            r.checkRange(numbersLine, "防御効果", t.defence, kCoverRange);
+            if (t.durability != -1 && !kDurabilityRange.holds(t.durability))
+                r.fault(numbersLine, "耐久度は-1(壊れない)か1から" + std::to_string(kDurabilityRange.high) + "です(" +
+                                         std::to_string(t.durability) + ")");
+            r.checkRange(numbersLine, "所有者", t.owner, kOwnerRange);
+            r.checkRange(numbersLine, "戦闘背景の番号", t.battleImage, kBackdropRange);
         }
         if (!parseInts(text.lines[i + 2], 3, true, v)) {
             r.fault(costLine, "移動コストは3個の数値です");
         } else {
-            for (int k = 0; k < 3; ++k) t.moveCost[k] = v[k];
-            if (v[0] < 1 || v[1] < 1 || v[2] < 1) r.fault(costLine, "移動コストは1以上です(99は通行不能)");
+            for (int k = 0; k < 3; ++k) {
+                t.moveCost[k] = v[k];
+                r.checkRange(costLine, "移動コスト(99は通行不能)", v[k], kMoveCostRange);
+            }
         }
         table.push_back(t);
         rowLines.push_back(numbersLine);
@@ -168,7 +187,7 @@ bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std
 void checkTerrainContent(const TerrainTable& table, const std::vector<int>& rowLines, Reader& r) {
     const int rows = static_cast<int>(table.size());
     auto groupStartsAt = [&](int row) {
-        return row >= 0 && row + 2 < rows && table[row].owner == 0 && table[row + 1].owner == 1 &&
+        return row >= 0 && row < rows - 2 && table[row].owner == 0 && table[row + 1].owner == 1 &&
                table[row + 2].owner == 2;
     };
     for (int i = 0; i < rows; ++i) {
@@ -176,11 +195,8 @@ void checkTerrainContent(const TerrainTable& table, const std::vector<int>& rowL
         int line = rowLines[i];
         if (t.wreckTo < 0 || t.wreckTo >= rows) r.fault(line, "壊れた後の地形が存在しません");
         if (t.buildTo != -1 && !groupStartsAt(t.buildTo)) r.fault(line, "建設先は中立・赤・青の3行の先頭です");
-        if (t.owner < -1 || t.owner > 2) r.fault(line, "所有者は-1から2です");
         if (t.owner >= 0 && !groupStartsAt(i - t.owner)) r.fault(line, "所有できる地形は中立・赤・青の3行の組です");
         if (t.income == 1 && (t.owner == -1 || t.durability < 0)) r.fault(line, "収入のある地形は所有でき耐久度を持ちます");
-        if (t.battleImage < 0) r.fault(line, "戦闘背景の番号は0以上です");
-        if (t.durability == 0 || t.durability < -1) r.fault(line, "耐久度は1以上か-1です");
     }
     if (rows <= 8 || table[7].owner != 1 || table[8].owner != 2)
         r.fault(0, "7行目と8行目の地形(0から数えて)は赤と青の司令部です");

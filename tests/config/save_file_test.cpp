@@ -178,15 +178,15 @@ TEST_F(SaveFileTest, WideRowsAndAnyWhiteSpaceReadTheSame) {
     setCell(terrain, m.map, 1, 0, 5, -1);
     setCell(terrain, m.map, 2, 0, 12, 15);
     m.players[0].funds = 0;
-    m.players[1].funds = 2147483647;
+    m.players[1].funds = kMaxFunds;
     m.players[1].type = Computer;
     m.units[1].push_back(Unit{2, 0, false, 3, 100, 0, 0, unitTypes[3].images[1]});
     m.sideToMove = 1;
     ASSERT_EQ(writeSaveFile(m.players, m.map, terrain, m.units, m.sideToMove, path), 0);
     EXPECT_EQ(readWholeFile(path),
-              "1\r\n3 1\r\n110  5 12\r\n17\r\n15\r\n0 0\r\n2147483647 1\r\n0\r\n1\r\n2 0 0 3 100 0 0\r\n");
+              "1\r\n3 1\r\n110  5 12\r\n17\r\n15\r\n0 0\r\n1073741822 1\r\n0\r\n1\r\n2 0 0 3 100 0 0\r\n");
 
-    writeWholeFile(path, "1 3\t1 110 5\n12 17 15 0 0 2147483647 1 0 1 2 0 0 3 100 0 0");
+    writeWholeFile(path, "1 3\t1 110 5\n12 17 15 0 0 1073741822 1 0 1 2 0 0 3 100 0 0");
     ASSERT_EQ(load(path), 1);
     expectSameMatch(loaded, m);
 }
@@ -231,7 +231,7 @@ TEST_F(SaveFileTest, GeneratedMatchesSurviveSaveAndLoad) {
             }
         }
         for (int side = 0; side < 2; ++side) {
-            m.players[static_cast<size_t>(side)].funds = between(0, 2000000000);
+            m.players[static_cast<size_t>(side)].funds = between(0, kMaxFunds);
             m.players[static_cast<size_t>(side)].type = between(0, 1);
             const int count = round == 1 ? kUnitLimit : between(0, 20);
             for (int i = 0; i < count; ++i) {

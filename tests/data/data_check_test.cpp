@@ -130,6 +130,8 @@ TEST_F(DataCheckTest, BrokenFolderReportsEveryFaultWithItsPlace) {
     EXPECT_EQ(run.exitCode, 1);
     const std::vector<Expected> expected{
         {"gamedata/unitdata.vmk", 6, "移動タイプ"},
+        {"gamedata/unitdata.vmk", 12, "攻撃力は0から10000です(100000)"},
+        {"gamedata/landdata.vmk", 2, "防御効果は-1000000から1000000です(-2147483648)"},
         {"mapdata/ends_early.vmk", 3, "途中で終わって"},
         {"mapdata/row_past_table.vmk", 3, "地形番号17"},
         {"mapdata/too_big.vmk", 1, "幅300"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/value_ranges.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -127,6 +128,45 @@ TEST_F(MatchSetupTest, RoundIncomePaysOwnedBuildingsByTheirDurability) {
     payRoundIncome(players, map, terrain);
     EXPECT_EQ(players[0].funds, 1000 + 200 + 50);
     EXPECT_EQ(players[1].funds, 2000 + 300 + 500);
+}
+
+TEST_F(MatchSetupTest, RoundIncomeStopsAtTheFundsLimit) {
+    struct Case {
+        int funds;
+        int durability;
+        int expected;
+    };
+    const Case cases[] = {
+        {kMaxFunds - 300, 30, kMaxFunds},        // exactly reaches the limit
+        {kMaxFunds - 299, 30, kMaxFunds},        // would pass it by one
+        {kMaxFunds, kDurabilityRange.high, kMaxFunds},
+        {kMaxFunds - 1000001, kDurabilityRange.high, kMaxFunds - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.funds);
+        players[0].funds = c.funds;
+        place(map, 0, 0, City0, c.durability);
+        payRoundIncome(players, map, terrain);
+        EXPECT_EQ(players[0].funds, c.expected);
+    }
+}
+
+// Every cell of the largest map a city of the most durable kind: one round pays 65,536 million,
+// far beyond int, and the funds stop at the limit round after round.
+TEST_F(MatchSetupTest, IncomeOfTheLargestMapSaturates) {
+    GameMap large = makeMap(kMaxMapSide, kMaxMapSide);
+    for (auto& row : large)
+        for (MapCell& cell : row) {
+            cell.terrain = (cell.x + cell.y) % 2 == 0 ? City0 : City1;
+            cell.durability = kDurabilityRange.high;
+        }
+    players[0].funds = 0;
+    players[1].funds = kMaxFunds;
+    for (int round = 0; round < 3; ++round) {
+        payRoundIncome(players, large, terrain);
+        EXPECT_EQ(players[0].funds, kMaxFunds);
+        EXPECT_EQ(players[1].funds, kMaxFunds);
+    }
 }
 
 // One unit on a cell, one start-of-turn service.
