@@ -7,6 +7,7 @@
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -19,6 +20,22 @@ bool flushToDisk(std::FILE* file) {
     return _commit(_fileno(file)) == 0;
 #else
     return fsync(fileno(file)) == 0;
+#endif
+}
+
+// A rename lives in the folder: until the folder itself is on the disk, a power loss can bring
+// back the old name. The new file is in place either way, so a folder that cannot be flushed
+// does not fail the save. (Windows has no flush for a folder; its rename is journalled.)
+void flushFolderOf(const std::string& path) {
+#if !defined(_WIN32)
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
+#else
+    (void)path;
 #endif
 }
 
@@ -51,6 +68,7 @@ bool replaceWithTemporaryFile(const std::string& path) {
         removeQuietly(temporary);
         return false;
     }
+    flushFolderOf(path);
     return true;
 }
 

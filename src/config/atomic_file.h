@@ -10,8 +10,10 @@ std::string temporaryPathFor(const std::string& path);
 // Writes content to the temporary file of path and flushes it to the disk. On any failure the
 // temporary file is removed and the result is false.
 bool writeTemporaryFile(const std::string& path, const std::string& content);
-// Puts the finished temporary file in place of path. False (and the temporary file removed) when
-// the rename fails; path is then untouched.
+// Puts the finished temporary file in place of path and flushes the folder, so the rename itself
+// survives a power loss. False (and the temporary file removed) when the rename fails; path is
+// then untouched. A temporary file left by a save that was killed is never read, and the next
+// save writes over it.
 bool replaceWithTemporaryFile(const std::string& path);
 // Both steps.
 bool replaceFileContents(const std::string& path, const std::string& content);
