@@ -8,9 +8,11 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 
 #include "platform/backend.h"
 #include "platform/kit.h"
+#include "platform/taps.h"
 
 namespace {
 
@@ -19,9 +21,17 @@ struct LineAnswer {
     std::string text;
 };
 
+struct Scheduled {
+    int frame = 0;
+    std::function<void()> action;
+};
+
 struct Script {
     std::array<uint8_t, 256> keys{};
     std::array<uint32_t, 3> pads{};
+    // Presses the test scripted as taps, shown to the frames as the window shows its presses.
+    kit::FrameInput input;
+    std::vector<Scheduled> scheduled;
     int padCount = 0;
     uint32_t ticks = 0;  // wraps like the window's 32-bit counter
     int autoAdvance = 16;
@@ -64,18 +74,18 @@ public:
     void present() override {
         ++script.frames;
         script.ticks += static_cast<uint32_t>(script.autoAdvance);
+        script.input.frameShown();
     }
     int pump() override {
+        runScheduled();
         if (script.closeRequested) closed_ = true;
         return closed_ ? -1 : 0;
     }
     int ticks() override { return static_cast<int>(script.ticks); }
-    void keys(uint8_t out[256]) override {
-        for (int i = 0; i < 256; ++i) out[i] = script.keys[static_cast<size_t>(i)];
-    }
+    void keys(uint8_t out[256]) override { kit::keysOf(frameStates(), out); }
     uint32_t pad(int index) override {
         if (index < 1 || index > 2 || index > script.padCount) return 0;
-        return script.pads[static_cast<size_t>(index)];
+        return kit::padOf(frameStates(), index);
     }
     int padCount() override { return script.padCount; }
     int messageBox(const std::string& text, const std::string& caption, int style) override {
@@ -114,6 +124,27 @@ public:
     SDL_Surface* surface() { return surface_; }
 
 private:
+    static const kit::Taps::States& frameStates() {
+        return script.input.read([](kit::Taps::States& states) {
+            kit::putKeys(script.keys.data(), states);
+            for (int index = 1; index <= 2; ++index) kit::putPad(index, script.pads[static_cast<size_t>(index)], states);
+        });
+    }
+
+    // The actions whose frame has come, in the order they were scheduled; an action may
+    // schedule more.
+    static void runScheduled() {
+        for (size_t i = 0; i < script.scheduled.size();) {
+            if (script.scheduled[i].frame > script.frames) {
+                ++i;
+                continue;
+            }
+            std::function<void()> action = std::move(script.scheduled[i].action);
+            script.scheduled.erase(script.scheduled.begin() + static_cast<long>(i));
+            action();
+        }
+    }
+
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool closed_ = false;
@@ -158,6 +189,19 @@ void setKey(int code, bool down) {
 }
 
 void clearKeys() { script.keys.fill(0); }
+
+void tapKey(int code) {
+    if (code >= 0 && code < 256) script.input.pressed(kit::Taps::keySource(code));
+}
+
+void tapPad(int index, uint32_t bits) {
+    if (index < 1 || index > 2) return;
+    for (int bit = 0; bit < 32; ++bit)
+        if ((bits >> bit) & 1u) script.input.pressed(kit::Taps::padSource(index, bit));
+    if (script.padCount < index) script.padCount = index;
+}
+
+void atFrame(int frame, std::function<void()> action) { script.scheduled.push_back({frame, std::move(action)}); }
 
 void setPad(int index, uint32_t bits) {
     if (index < 1 || index > 2) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ void setKey(int code, bool down);
 void clearKeys();
 void setPad(int index, uint32_t bits);   // index 1 or 2; also counts the pad as connected
 void setPadCount(int count);
+// A key or pad bits pressed and released again before the next frame samples: handed to the
+// frames in order, one press per frame, as the window hands over the presses it saw (taps.h).
+void tapKey(int code);
+void tapPad(int index, uint32_t bits);
+// Runs action in the sys::pump() after frame number frame has been presented (framesPresented()
+// counts them), as if the player acted then: the way to script input for loops that run frames
+// of their own, like the dialogs.
+void atFrame(int frame, std::function<void()> action);
 
 // Virtual clock: ticks() returns it. autoAdvance is added at each present (default 16 ms).
 void setTicks(int ms);

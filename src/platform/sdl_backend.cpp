@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/controllers.h"
 #include "platform/kit.h"
+#include "platform/taps.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ public:
     // wrap of a 32-bit counter (a 31-bit one would stall held keys after 24.8 days).
     int ticks() override { return static_cast<int>(SDL_GetTicks()); }
     void keys(uint8_t out[256]) override;
-    uint32_t pad(int index) override { return controllers_.bits(index); }
+    uint32_t pad(int index) override { return kit::padOf(frameStates(), index); }
     int padCount() override { return controllers_.count(); }
     int messageBox(const std::string& text, const std::string& caption, int style) override;
     int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) override;
@@ -58,6 +60,7 @@ private:
                       void* context, int fieldWidth);
     void showFrame();
     void sizeWindow();
+    const kit::Taps::States& frameStates();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -65,6 +68,8 @@ private:
     kit::Controllers controllers_;
     bool closed_ = false;
     bool shown_ = false;
+    // What each frame sees of the keyboard and pads, every press counted (taps.h).
+    kit::FrameInput input_;
     bool fullscreen_ = false;
     int scale_ = 0;  // 0 = automatic
     Uint64 lastPresent_ = 0;
@@ -179,26 +184,43 @@ void SdlBackend::showFrame() {
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 
-void SdlBackend::present() { showFrame(); }
+void SdlBackend::present() {
+    showFrame();
+    input_.frameShown();
+}
 
 int SdlBackend::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed_ = true;
-        controllers_.handle(e);
+        // The system's own key repeat is not a new press: held keys repeat at the game's pace.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            const int code = kit::keyCodeForScancode(e.key.keysym.scancode);
+            if (code >= 0 && code < 256) input_.pressed(kit::Taps::keySource(code));
+        }
+        const kit::PadPress press = controllers_.handle(e);
+        for (int bit = 0; bit < 32 && press.pad >= 1 && press.pad <= 2; ++bit)
+            if ((press.bits >> bit) & 1u) input_.pressed(kit::Taps::padSource(press.pad, bit));
     }
     return closed_ ? -1 : 0;
 }
 
-void SdlBackend::keys(uint8_t out[256]) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int sc = 0; sc < count; ++sc) {
-        if (!state[sc]) continue;
-        int code = kit::keyCodeForScancode(static_cast<SDL_Scancode>(sc));
-        if (code >= 0 && code < 256) out[code] = 1;
-    }
+const kit::Taps::States& SdlBackend::frameStates() {
+    return input_.read([this](kit::Taps::States& states) {
+        uint8_t keys[256] = {};
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        for (int sc = 0; sc < count; ++sc) {
+            if (!state[sc]) continue;
+            int code = kit::keyCodeForScancode(static_cast<SDL_Scancode>(sc));
+            if (code >= 0 && code < 256) keys[code] = 1;
+        }
+        kit::putKeys(keys, states);
+        for (int index = 1; index <= 2; ++index) kit::putPad(index, controllers_.bits(index), states);
+    });
 }
+
+void SdlBackend::keys(uint8_t out[256]) { kit::keysOf(frameStates(), out); }
 
 int SdlBackend::messageBox(const std::string& text, const std::string& caption, int style) {
     bool yesNo = style == sys::kBoxYesNoDefaultNo;

@@ -198,6 +198,79 @@ TEST_F(KitTest, PadsAndKeysComeFromTheScript) {
     EXPECT_EQ(in::pad(2), 0u);
 }
 
+TEST_F(KitTest, ATapIsSeenByTheNextFrameOnlyAndScheduledInputArrivesWithItsFrame) {
+    uint8_t keys[256];
+    headless::tapKey(28);
+    headless::tapPad(1, 0x10);
+    in::keys(keys);
+    EXPECT_EQ(keys[28], 1);
+    EXPECT_EQ(in::pad(1), 0u) << "the button's press waits for the next frame";
+    gfx::present();
+    in::keys(keys);
+    EXPECT_EQ(keys[28], 0);
+    EXPECT_EQ(in::pad(1), 0x10u);
+    gfx::present();
+    EXPECT_EQ(in::pad(1), 0u);
+
+    // Input for the frames a modal loop runs on its own.
+    const int next = headless::framesPresented() + 1;
+    headless::atFrame(next + 1, [] { headless::setKey(1, true); });
+    for (int frame = next; frame <= next + 1; ++frame) {
+        in::keys(keys);
+        EXPECT_EQ(keys[1], 0) << "before frame " << frame;
+        gfx::present();
+        ASSERT_EQ(sys::pump(), 0);
+    }
+    in::keys(keys);
+    EXPECT_EQ(keys[1], 1);
+}
+
+// The window's own backend on SDL's dummy video driver, fed with events as the system would
+// send them.
+class WindowBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(sys::init(), 0);
+    }
+    void TearDown() override {
+        sys::end();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    static void key(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        e.key.keysym.mod = modifiers;
+        SDL_PushEvent(&e);
+    }
+    static bool down(int code) {
+        uint8_t keys[256];
+        in::keys(keys);
+        return keys[code] == 1;
+    }
+};
+
+TEST_F(WindowBackend, AKeyPressedAndReleasedBetweenTwoFramesIsDownInTheNextSampleOnly) {
+    gfx::present();
+    key(SDL_SCANCODE_Z, true);
+    key(SDL_SCANCODE_Z, false);
+    ASSERT_EQ(sys::pump(), 0);
+    EXPECT_TRUE(down(44));
+    EXPECT_TRUE(down(44)) << "every sample of the same frame sees it";
+    gfx::present();
+    ASSERT_EQ(sys::pump(), 0);
+    EXPECT_FALSE(down(44));
+
+    // The system's repeats of a held key are not taps: the game paces held keys itself.
+    key(SDL_SCANCODE_DOWN, true, true);
+    ASSERT_EQ(sys::pump(), 0);
+    EXPECT_FALSE(down(208));
+}
+
 TEST(ListFiles, OnlyMatchingFilesSortedByName) {
     fs::path dir = fs::temp_directory_path() / ("vortmark_list_" + std::to_string(::getpid()));
     fs::create_directories(dir / "sub.vmk");
@@ -315,6 +388,27 @@ TEST(Joypads, ButtonsSticksAndHotPlugThroughAVirtualController) {
         if (k.axis >= 0) SDL_JoystickSetVirtualAxis(j, k.axis, 0);
         SDL_GameControllerUpdate();
     }
+    // The presses the events bring, which the kit keeps for the frames (taps.h): a button once
+    // as it goes down, a stick once as it crosses into a direction.
+    while (SDL_PollEvent(&e)) pads.handle(e);
+    auto pressesOf = [&](auto change) {
+        change();
+        SDL_GameControllerUpdate();
+        kit::PadPress all;
+        while (SDL_PollEvent(&e)) {
+            kit::PadPress p = pads.handle(e);
+            if (p.pad != 0) all = {p.pad, all.bits | p.bits};
+        }
+        return all;
+    };
+    kit::PadPress p = pressesOf([&] { SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_B, 1); });
+    EXPECT_EQ(p.pad, 1);
+    EXPECT_EQ(p.bits, 32u);
+    EXPECT_EQ(pressesOf([&] { SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_B, 0); }).bits, 0u);
+    EXPECT_EQ(pressesOf([&] { SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -30000); }).bits, 8u);
+    EXPECT_EQ(pressesOf([&] { SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -31000); }).bits, 0u);
+    EXPECT_EQ(pressesOf([&] { SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, 30000); }).bits, 1u);
+    EXPECT_EQ(pressesOf([&] { SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, 0); }).bits, 0u);
     SDL_GameControllerClose(c);
 
     SDL_JoystickDetachVirtual(device);

@@ -391,3 +391,45 @@ TEST_F(HumanMatchScenario, TheComputerTakesItsTurnAndHandsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A busy machine: every frame takes 180 ms, and the player's taps begin and end between two
+// frames. Each tap acts once, in order, and a key held down still repeats at its own pace.
+TEST_F(HumanMatchScenario, EveryTapOfASlowFrameActsOnceInOrder) {
+    startHumanMatch(0);
+    headless::setAutoAdvance(180);
+    idle(2);
+    headless::tapKey(kKeyEsc);
+    idle(1);
+    ASSERT_EQ(current().mode, SystemMenu);
+    // Down, Down, Return all within one frame: the third item, the save.
+    headless::tapKey(kKeyDown);
+    headless::tapKey(kKeyDown);
+    headless::tapKey(kKeyReturn);
+    idle(6);
+    EXPECT_EQ(current().mode, Browse);
+    EXPECT_TRUE(std::filesystem::exists(folder->file("gamedata/savedata.vmk")));
+    EXPECT_TRUE(headless::messages().empty());
+
+    // A tap on the map moves the cursor once, however long the frames.
+    const int x = current().cursorX;
+    headless::tapKey(kKeyRight);
+    idle(4);
+    EXPECT_EQ(current().cursorX, x + 1);
+
+    // Held from its press, with 16 ms frames: the cursor steps at once and then whenever 150 ms
+    // have passed since its last step, that is on every tenth frame.
+    headless::setAutoAdvance(16);
+    idle(12);
+    const int held = current().cursorX;
+    std::vector<int> stepFrames;
+    headless::tapKey(kKeyRight);
+    for (int f = 0; f < 25; ++f) {
+        frame({kKeyRight});
+        if (current().cursorX != held + static_cast<int>(stepFrames.size())) stepFrames.push_back(f);
+    }
+    EXPECT_EQ(stepFrames, (std::vector<int>{0, 10, 20}));
+}
+
+}  // namespace
