@@ -68,17 +68,9 @@ void damageUnitsAt(std::vector<Unit>& list, int x, int y, int loss) {
         if (standsAt(unit, x, y)) unit.hp -= loss;
 }
 
-}  // namespace
-
-CombatForecast forecastCombat(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                              const TerrainTable& terrainTypes, int ax, int ay, int dx, int dy) {
-    Strength attacker;
-    Strength defender;
-    for (const std::vector<Unit>& list : units)
-        for (const Unit& unit : list) measureUnit(unit, ax, ay, dx, dy, unitTypes, attacker, defender);
-
-    const MapCell* attackerCell = cellAt(map, ax, ay);
-    const MapCell* defenderCell = cellAt(map, dx, dy);
+// The one formula: the blows of two measured units on their cells (null when off the map).
+CombatForecast numbersOf(Strength attacker, Strength defender, const MapCell* attackerCell,
+                         const MapCell* defenderCell, const TerrainTable& terrainTypes) {
     if (const TerrainType* cover = terrainOf(attackerCell, terrainTypes)) attacker.defence += cover->defence;
     if (const TerrainType* cover = terrainOf(defenderCell, terrainTypes)) defender.defence += cover->defence;
 
@@ -103,6 +95,29 @@ CombatForecast forecastCombat(const UnitLists& units, const GameMap& map, const 
         f.attackerCell = afterBlow(shared ? f.defenderCell : *attackerCell, terrainTypes, defender.attack);
     }
     return f;
+}
+
+}  // namespace
+
+CombatForecast forecastCombat(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                              const TerrainTable& terrainTypes, int ax, int ay, int dx, int dy) {
+    Strength attacker;
+    Strength defender;
+    for (const std::vector<Unit>& list : units)
+        for (const Unit& unit : list) measureUnit(unit, ax, ay, dx, dy, unitTypes, attacker, defender);
+    return numbersOf(attacker, defender, cellAt(map, ax, ay), cellAt(map, dx, dy), terrainTypes);
+}
+
+CombatForecast forecastBattle(const Unit& attacker, const MapCell& attackerCell, const Unit& defender,
+                              const MapCell& defenderCell, const UnitTypeTable& unitTypes,
+                              const TerrainTable& terrainTypes) {
+    Strength a;
+    Strength d;
+    int ammo = attacker.ammo;
+    measure(attacker, ammo, unitTypes, a);
+    ammo = defender.ammo;
+    measure(defender, ammo, unitTypes, d);
+    return numbersOf(a, d, &attackerCell, &defenderCell, terrainTypes);
 }
 
 void resolveCombat(UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,

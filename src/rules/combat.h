@@ -21,6 +21,11 @@ struct CombatForecast {
 
 CombatForecast forecastCombat(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
                               const TerrainTable& terrainTypes, int ax, int ay, int dx, int dy);
+// The same for two given units on two given cells, wherever they stand now: what an attack
+// from attackerCell on defenderCell would do, for weighing a move before it is made.
+CombatForecast forecastBattle(const Unit& attacker, const MapCell& attackerCell, const Unit& defender,
+                              const MapCell& defenderCell, const UnitTypeTable& unitTypes,
+                              const TerrainTable& terrainTypes);
 
 // The caller guarantees a unit at each position. No randomness: the same state always gives the
 // same result.

@@ -67,6 +67,12 @@ void fightCheckingForecast(Battle& b) {
     const UnitLists before = b.units;
     const GameMap mapBefore = b.map;
     const CombatForecast f = forecastCombat(b.units, b.map, b.types, b.terrain, 0, 0, 1, 0);
+    // Weighing the two units on their cells directly tells the same.
+    const CombatForecast g = forecastBattle(b.units[0][0], b.cell(0, 0), b.units[1][0], b.cell(1, 0), b.types, b.terrain);
+    EXPECT_EQ(g.attackerLoss, f.attackerLoss);
+    EXPECT_EQ(g.defenderLoss, f.defenderLoss);
+    EXPECT_TRUE(sameCell(g.attackerCell, f.attackerCell));
+    EXPECT_TRUE(sameCell(g.defenderCell, f.defenderCell));
     for (size_t side = 0; side < 2; ++side) {
         ASSERT_EQ(b.units[side].size(), before[side].size());
         for (size_t i = 0; i < before[side].size(); ++i) EXPECT_TRUE(sameUnit(b.units[side][i], before[side][i]));
