@@ -10,6 +10,7 @@ constexpr int kStartItem = 6;
 const char* typeText(int type) {
     if (type == Human) return "人間";
     if (type == Computer) return "コンピュータ";
+    if (type == StrongComputer) return "コンピュータ(強)";
     return "";
 }
 
@@ -53,7 +54,8 @@ void editItem(int item, Players& players) {
             break;
         }
         default:
-            p.type = p.type == Human ? Computer : Human;
+            // Human, computer, strong computer, and round again.
+            p.type = p.type == Human ? Computer : p.type == Computer ? StrongComputer : Human;
             break;
     }
 }

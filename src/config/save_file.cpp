@@ -97,7 +97,8 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
     for (int side = 0; side < 2; ++side) {
         if (!readNumber(in, match.funds[side]) || !readNumber(in, match.playerType[side])) return false;
         if (match.funds[side] < 0 || match.funds[side] > kMaxFunds) return false;
-        if (match.playerType[side] != Human && match.playerType[side] != Computer) return false;
+        const int type = match.playerType[side];
+        if (type != Human && type != Computer && type != StrongComputer) return false;
     }
     for (int side = 0; side < 2; ++side) {
         int count = 0;

@@ -110,7 +110,7 @@ using Grid = std::vector<std::vector<int>>;
 using Cell = std::array<int, 2>;  // column, row
 using Route = std::vector<Cell>;  // destination first, start cell last
 
-enum PlayerType { Human = 0, Computer = 1 };
+enum PlayerType { Human = 0, Computer = 1, StrongComputer = 2 };
 enum UpdateResult { Continue = 0, TurnEnded = 1, ToTitle = 10 };
 
 struct Player;

@@ -1,5 +1,6 @@
 // One frame of the side whose turn it is: sample its input, run its mode, report the result.
 #include "ai/computer_turn.h"
+#include "ai/strong_turn.h"
 #include "config/input.h"
 #include "match/frame_context.h"
 #include "match/human_turn.h"
@@ -39,12 +40,13 @@ UpdateResult Player::update(UnitLists& units, GameMap& map, const UnitTypeTable&
                             TurnScratch& scratch, BattleDisplay& battle) {
     sampleInput(*input);
     FrameContext f{*this, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks()};
-    if (type != Human && type != Computer) {
+    if (type != Human && type != Computer && type != StrongComputer) {
         endInputFrame(*input);
         return Continue;
     }
     if (mode == Battle) return battleFrame(f);
     if (mode == Victory) return victoryFrame(f);
     if (type == Human) return runHumanMode(f);
+    if (type == StrongComputer) return runStrongComputerMode(f);
     return runComputerMode(f);
 }

@@ -54,7 +54,11 @@ errors)
     refused --data "$game" --all-maps --rounds ten
     refused --data "$game" --map 01_valley --map 02_outpost --save-final final.vmk
     refused --data "$game" --all-maps --screenshot-every 10
+    refused --data "$game" --all-maps --players strong
+    refused --data "$game" --all-maps --players spec,best
+    refused --data "$game" --map 01_valley --swap --save-final final.vmk
     refused --data "$game" --load no_such_save.vmk
+    refused --data "$game" --load no_such_save.vmk --swap
     printf '0\n3 2\n 0  1\n' > damaged.vmk
     refused --data "$game" --load damaged.vmk
     rm -f damaged.vmk

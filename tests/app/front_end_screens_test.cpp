@@ -355,29 +355,31 @@ TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
     EXPECT_EQ(setup.setupItem, 0);
 }
 
-TEST_F(FrontEnd, DecideOnATypeTogglesItAndHoldingRepeatsAfterMoreThan150Ms) {
+TEST_F(FrontEnd, DecideOnATypeCyclesItAndHoldingRepeatsAfterMoreThan150Ms) {
     setupFrame();
     setup.setupItem = 5;  // side 1's type, "コンピュータ"
     hold(kKeyReturn);
     headless::setTicks(2000);
     setupFrame();
-    EXPECT_EQ(players[1].type, Human);
+    EXPECT_EQ(players[1].type, StrongComputer);
     setupFrame();  // the change shows from the next frame on
-    EXPECT_TRUE(headless::shown("人間"));
-    EXPECT_FALSE(headless::shown("コンピュータ"));
+    EXPECT_TRUE(headless::shown("コンピュータ(強)"));
+    EXPECT_TRUE(headless::shown("人間"));  // side 0's
 
     headless::setTicks(2150);
     setupFrame();
-    EXPECT_EQ(players[1].type, Human);
+    EXPECT_EQ(players[1].type, StrongComputer);
     headless::setTicks(2151);
     setupFrame();
-    EXPECT_EQ(players[1].type, Computer);
+    EXPECT_EQ(players[1].type, Human);
+    setupFrame();
+    EXPECT_FALSE(headless::shown("コンピュータ"));
 
     hold(-1);
     setupFrame();
     hold(kKeyReturn);
     setupFrame();
-    EXPECT_EQ(players[1].type, Human);
+    EXPECT_EQ(players[1].type, Computer);
     EXPECT_EQ(players[0].type, Human);
 }
 

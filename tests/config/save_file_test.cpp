@@ -232,7 +232,7 @@ TEST_F(SaveFileTest, GeneratedMatchesSurviveSaveAndLoad) {
         }
         for (int side = 0; side < 2; ++side) {
             m.players[static_cast<size_t>(side)].funds = between(0, kMaxFunds);
-            m.players[static_cast<size_t>(side)].type = between(0, 1);
+            m.players[static_cast<size_t>(side)].type = between(Human, StrongComputer);
             const int count = round == 1 ? kUnitLimit : between(0, 20);
             for (int i = 0; i < count; ++i) {
                 const int type = between(0, 3);
@@ -299,7 +299,8 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWithoutTouchingTheMatch) {
         {"durability -2", exampleWith(4, "-2")},
         {"durability above every row", exampleWith(4, "31")},
         {"negative funds", exampleWith(6, "-1 0")},
-        {"player type 2", exampleWith(7, "9500 2")},
+        {"player type 3", exampleWith(7, "9500 3")},
+        {"player type -1", exampleWith(7, "9500 -1")},
         {"negative unit count", exampleWith(8, "-1")},
         {"unit count above the limit", exampleWith(8, "65")},
         {"fewer units than counted", exampleWith(8, "2")},

@@ -59,7 +59,8 @@ public:
         tap(kKeyDown);   // side 1's name
         tap(kKeyRight);  // its funds
         tap(kKeyRight);  // its type
-        tap(kKeyReturn);
+        tap(kKeyReturn);  // the strong computer
+        tap(kKeyReturn);  // a person
         ASSERT_EQ(game.players[1].type, Human);
         tap(kKeyDown);  // the start line
         tap(kKeyReturn);
@@ -430,6 +431,63 @@ TEST_F(HumanMatchScenario, EveryTapOfASlowFrameActsOnceInOrder) {
         if (current().cursorX != held + static_cast<int>(stepFrames.size())) stepFrames.push_back(f);
     }
     EXPECT_EQ(stepFrames, (std::vector<int>{0, 10, 20}));
+}
+
+}  // namespace
+
+namespace {
+
+// Blue set to the strong computer in player setup plays its turns; the match saved from Red's
+// system menu keeps it, and after loading from the title Blue goes on playing as before.
+TEST_F(HumanMatchScenario, TheStrongComputerIsChosenPlaysAndSurvivesASave) {
+    idle(2);
+    tap(kKeyReturn);
+    tap(kKeyDown);  // the outpost
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, PlayerSetupScene);
+    idle(1);
+    tap(kKeyDown);  // side 1's name
+    tap(kKeyLeft);  // its type
+    tap(kKeyReturn);
+    ASSERT_EQ(game.players[1].type, StrongComputer);
+    idle(1);
+    EXPECT_TRUE(headless::shown("コンピュータ(強)"));
+    tap(kKeyDown);  // the start line
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, MatchScene);
+
+    auto blueTurn = [&](const char* when) {
+        endTurn();
+        for (int i = 0; i < 5000 && game.currentSide == 1; ++i) frame();
+        ASSERT_EQ(game.currentSide, 0) << when;
+    };
+    blueTurn("first turn");
+    ASSERT_FALSE(game.units[1].empty());  // it bought at its factory
+    const int bought = static_cast<int>(game.units[1].size());
+    blueTurn("second turn");
+
+    idle(6);
+    tap(kKeyEsc);
+    chooseItem(SaveItem);
+    ASSERT_TRUE(headless::messages().empty());
+    tap(kKeyEsc);
+    headless::queueMessageAnswer(sys::kIdYes);
+    chooseItem(ReturnToTitleItem);
+    ASSERT_EQ(game.scene, TitleScene);
+    idle(2);
+    tap(kKeyDown);  // "セーブデータのロード"
+    frame({kKeyReturn});
+    frame();
+    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.players[1].type, StrongComputer);
+    ASSERT_GE(static_cast<int>(game.units[1].size()), bought);
+
+    const std::vector<Unit> before = game.units[1];
+    blueTurn("turn after loading");
+    bool moved = game.units[1].size() != before.size();
+    for (size_t i = 0; i < before.size() && i < game.units[1].size(); ++i)
+        moved = moved || game.units[1][i].x != before[i].x || game.units[1][i].y != before[i].y;
+    EXPECT_TRUE(moved) << "Blue played its turn after the load";
 }
 
 }  // namespace

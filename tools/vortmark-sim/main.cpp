@@ -1,7 +1,8 @@
 // vortmark-sim: computer against computer on the headless kit, as fast as the machine allows.
 // Each match takes the title's road (new match, map built, both sides the computer's) and runs
 // the game's own frame loop until the victory screen is confirmed or the rounds run out; then one
-// JSON line goes to stdout. Faults go to stderr with exit code 2.
+// JSON line goes to stdout, and after the last match a summary line. Faults go to stderr with
+// exit code 2.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -92,13 +93,18 @@ int run(SimOptions options) {
     limits.screenshotDir = options.screenshotDir;
 
     const bool loaded = !options.loadPath.empty();
-    const size_t matches = loaded ? 1 : maps.size();
+    // With --swap each map is played twice in a row, the second time with the seats exchanged.
+    const size_t seatings = options.swap ? 2 : 1;
+    const size_t matches = loaded ? 1 : maps.size() * seatings;
+    std::vector<MatchResult> results;
     int status = 0;
     for (size_t i = 0; i < matches && status == 0; ++i) {
         std::unique_ptr<Game> game = freshGame(base);
-        const std::string name = loaded ? loadName : maps[i];
-        const bool ready = loaded ? setUpLoadedMatch(*game, options.loadPath, error)
-                                  : setUpNewMatch(*game, name, error);
+        const std::string name = loaded ? loadName : maps[i / seatings];
+        std::array<int, 2> players = options.players;
+        if (i % seatings == 1) std::swap(players[0], players[1]);
+        const bool ready = loaded ? setUpLoadedMatch(*game, options.loadPath, players, error)
+                                  : setUpNewMatch(*game, name, players, error);
         MatchResult result;
         // Screenshots of a saved match are named after the file.
         const std::string pictureName = loaded ? fs::path(name).stem().string() : name;
@@ -107,6 +113,7 @@ int run(SimOptions options) {
             break;
         }
         result.name = name;
+        results.push_back(result);
         std::printf("%s\n", resultLine(result).c_str());
         std::fflush(stdout);
         if (!options.saveFinalPath.empty() &&
@@ -114,6 +121,7 @@ int run(SimOptions options) {
                           options.saveFinalPath) != 0)
             status = fail("cannot write " + options.saveFinalPath + "\n" + takeKitMessages());
     }
+    if (status == 0) std::printf("%s\n", summaryLine(results).c_str());
     stopSimKit(base);
     return status;
 }

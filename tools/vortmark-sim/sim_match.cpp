@@ -34,6 +34,7 @@ void savePicture(const MatchLimits& limits, const std::string& name, long frame)
 void finish(const Game& game, const std::string& name, int winner, int rounds, long frames, int sideToMove,
             MatchResult& result) {
     result.name = name;
+    for (int side = 0; side < 2; ++side) result.players[static_cast<size_t>(side)] = game.players[static_cast<size_t>(side)].type;
     result.winner = winner;
     result.rounds = rounds;
     result.frames = frames;
@@ -89,7 +90,7 @@ std::unique_ptr<Game> freshGame(const Game& base) {
     return game;
 }
 
-bool setUpNewMatch(Game& game, const std::string& mapName, std::string& error) {
+bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int, 2>& players, std::string& error) {
     headless::setTicks(0);
     headless::clearKeys();
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
@@ -97,13 +98,14 @@ bool setUpNewMatch(Game& game, const std::string& mapName, std::string& error) {
         error = "map '" + mapName + "' could not be built\n" + takeKitMessages();
         return false;
     }
-    for (Player& p : game.players) p.type = Computer;
+    for (int side = 0; side < 2; ++side) game.players[static_cast<size_t>(side)].type = players[static_cast<size_t>(side)];
     game.currentSide = 0;
     game.scene = MatchScene;
     return true;
 }
 
-bool setUpLoadedMatch(Game& game, const std::string& savePath, std::string& error) {
+bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<int, 2>& players,
+                      std::string& error) {
     headless::setTicks(0);
     headless::clearKeys();
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
@@ -112,7 +114,7 @@ bool setUpLoadedMatch(Game& game, const std::string& savePath, std::string& erro
         error = "'" + savePath + "' is no saved match\n" + takeKitMessages();
         return false;
     }
-    for (Player& p : game.players) p.type = Computer;
+    for (int s = 0; s < 2; ++s) game.players[static_cast<size_t>(s)].type = players[static_cast<size_t>(s)];
     game.currentSide = side;
     game.scene = MatchScene;
     return true;

@@ -1,6 +1,7 @@
 // One computer-against-computer match on the headless kit, through the game's own scene loop.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 struct MatchResult {
     std::string name;
+    std::array<int, 2> players{Computer, Computer};  // player type of each side
     int winner = -1;     // -1: the match had not ended when the rounds ran out
     int rounds = 0;      // the round the match ended in, or the limit
     long frames = 0;     // match frames, the victory screen included
@@ -33,10 +35,12 @@ void stopSimKit(Game& base);
 // base, everything else new. Each match gets its own, so no match depends on the one before.
 std::unique_ptr<Game> freshGame(const Game& base);
 
-// The title's road to a match: new match, the map built, both sides played by the computer.
-bool setUpNewMatch(Game& game, const std::string& mapName, std::string& error);
-// The title's road to a saved match, with both sides then handed to the computer.
-bool setUpLoadedMatch(Game& game, const std::string& savePath, std::string& error);
+// The title's road to a match: new match, the map built, the sides played by the computer
+// players given.
+bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int, 2>& players, std::string& error);
+// The title's road to a saved match, with the sides then handed to the computer players given.
+bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<int, 2>& players,
+                      std::string& error);
 
 // Runs frames until the match is back at the title (the victory screen confirmed with the decide
 // key) or the round limit is reached. False with the reason when the match could not finish.

@@ -5,14 +5,19 @@
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
     "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
-    "Plays computer against computer on the headless kit and prints one JSON line per match.\n"
+    "                    [--players A,B] [--swap]\n"
+    "Plays computer against computer on the headless kit and prints one JSON line per match,\n"
+    "then a summary line: wins per player, wins per seat and matches without a winner.\n"
     "  --data DIR            game folder (gamedata/, mapdata/, img/); default: game\n"
     "  --map NAME            a map of DIR/mapdata, without .vmk; may be repeated\n"
     "  --all-maps            every map of DIR/mapdata, in name order\n"
     "  --rounds N            stop a match that has not ended after N rounds; default 200\n"
     "  --load SAVEFILE       play on from a saved match instead of new matches\n"
     "  --save-final FILE     write the final match in the save format (one match only)\n"
-    "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n";
+    "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
+    "  --players A,B         who plays side 0 and side 1: spec (the computer) or strong\n"
+    "                        (the strong computer); default spec,spec\n"
+    "  --swap                play each map a second time with the seats exchanged\n";
 
 namespace {
 
@@ -23,7 +28,28 @@ bool positiveNumber(const std::string& text, int& value) {
     return ec == std::errc() && end == last && value > 0;
 }
 
+// "A,B" with two known player names.
+bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    players[0] = typeOfPlayerName(text.substr(0, comma));
+    players[1] = typeOfPlayerName(text.substr(comma + 1));
+    return players[0] >= 0 && players[1] >= 0;
+}
+
 }  // namespace
+
+std::string playerName(int type) {
+    if (type == Computer) return "spec";
+    if (type == StrongComputer) return "strong";
+    return "";
+}
+
+int typeOfPlayerName(const std::string& name) {
+    if (name == "spec") return Computer;
+    if (name == "strong") return StrongComputer;
+    return -1;
+}
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
     bool screenshotEveryGiven = false;
@@ -37,8 +63,13 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.allMaps = true;
             continue;
         }
+        if (arg == "--swap") {
+            options.swap = true;
+            continue;
+        }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
-                                arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir";
+                                arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir" ||
+                                arg == "--players";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -59,6 +90,11 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             }
         } else if (arg == "--load") {
             options.loadPath = value;
+        } else if (arg == "--players") {
+            if (!parsePlayers(value, options.players)) {
+                error = "--players needs two of spec and strong, as A,B, not '" + value + "'";
+                return false;
+            }
         } else if (arg == "--save-final") {
             options.saveFinalPath = value;
         } else if (arg == "--screenshot-every") {
@@ -92,7 +128,11 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         error = "nothing to play: give --map NAME, --all-maps or --load SAVEFILE";
         return false;
     }
-    if (!options.saveFinalPath.empty() && (options.allMaps || options.maps.size() > 1)) {
+    if (options.swap && !options.loadPath.empty()) {
+        error = "--swap plays new matches: it takes no --load";
+        return false;
+    }
+    if (!options.saveFinalPath.empty() && (options.allMaps || options.maps.size() > 1 || options.swap)) {
         error = "--save-final writes one match: give one --map or --load";
         return false;
     }

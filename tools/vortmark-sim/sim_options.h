@@ -1,8 +1,11 @@
 // The command line of vortmark-sim.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "data/records.h"
 
 struct SimOptions {
     std::string dataDir = "game";
@@ -13,8 +16,15 @@ struct SimOptions {
     std::string saveFinalPath;
     int screenshotEvery = 0;        // 0: no screenshots
     std::string screenshotDir;
+    std::array<int, 2> players{Computer, Computer};  // player type of side 0 and side 1
+    bool swap = false;              // each map also with the seats exchanged
     bool help = false;
 };
+
+// "spec" for the computer player, "strong" for the strong one; the name of any other type is
+// empty. typeOfPlayerName answers -1 for an unknown name.
+std::string playerName(int type);
+int typeOfPlayerName(const std::string& name);
 
 // Reads the arguments (without the program name). False with a message in error when they do
 // not make a command.

@@ -1,0 +1,137 @@
+#include "ai/strong_board.h"
+
+#include <algorithm>
+#include <queue>
+
+#include "match/move_range.h"
+
+StrongBoard::StrongBoard(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
+                         const UnitLists& units, int side)
+    : map(map), terrainTypes(terrainTypes), unitTypes(unitTypes), units(units), side(side), enemy(1 - side) {
+    width = mapWidth(map);
+    height = mapHeight(map);
+    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+    occupant.assign(cells, -1);
+    for (int s = 0; s < 2; ++s) {
+        const auto& list = units[static_cast<size_t>(s)];
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            if (onMap(list[i].x, list[i].y)) occupant[static_cast<size_t>(cellOf(list[i].x, list[i].y))] = s * kUnitLimit + i;
+    }
+    for (int c = 0; c < static_cast<int>(cells); ++c) {
+        const int terrain = mapCell(c).terrain;
+        if (terrain == kHeadquartersRow[side]) ownHeadquarters.push_back(c);
+        if (terrain == kHeadquartersRow[enemy]) enemyHeadquarters.push_back(c);
+    }
+
+    // Where each enemy unit could strike next turn: every cell next to a cell it can reach, with
+    // the reachable neighbour of best cover as the cell it would strike from.
+    threatCount.assign(cells, 0);
+    threats.assign(cells * kMaxThreatsPerCell, StrongThreat{});
+    enemyCaptureReach.assign(cells, 0);
+    std::vector<int> lastSeen(cells, -1);
+    const auto& enemies = units[static_cast<size_t>(enemy)];
+    for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
+        const Unit& u = enemies[static_cast<size_t>(e)];
+        const UnitType& t = typeOf(u);
+        const bool strikes = u.ammo != 0 && t.attack > 0;
+        const bool captures = (t.role & 1) != 0;
+        if (!strikes && !captures) continue;
+        const Reach reach = reachOf(*this, enemy, u, true);
+        for (int r : reach.cells) {
+            if (captures) enemyCaptureReach[static_cast<size_t>(r)] = 1;
+            if (!strikes) continue;
+            const Cell at = cellXY(r);
+            const Cell around[4] = {{at[0], at[1] - 1}, {at[0] - 1, at[1]}, {at[0] + 1, at[1]}, {at[0], at[1] + 1}};
+            for (const Cell& n : around) {
+                if (!onMap(n[0], n[1])) continue;
+                const int cell = cellOf(n[0], n[1]);
+                StrongThreat* slots = &threats[static_cast<size_t>(cell) * kMaxThreatsPerCell];
+                uint8_t& count = threatCount[static_cast<size_t>(cell)];
+                if (lastSeen[static_cast<size_t>(cell)] == e) {
+                    // Seen from another cell already: keep the better cover.
+                    StrongThreat& mine = slots[count - 1];
+                    if (rowOf(r).defence > rowOf(mine.from).defence) mine.from = r;
+                    continue;
+                }
+                if (count >= kMaxThreatsPerCell) continue;
+                lastSeen[static_cast<size_t>(cell)] = e;
+                slots[count++] = StrongThreat{e, r};
+            }
+        }
+    }
+}
+
+bool StrongBoard::freeFor(int cell, const Unit& mover) const {
+    const int who = occupant[static_cast<size_t>(cell)];
+    if (who < 0) return true;
+    const Cell at = cellXY(cell);
+    return at[0] == mover.x && at[1] == mover.y;
+}
+
+int unitWorth(const UnitType& type, int hp) {
+    if (type.maxHp <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(type.price) * std::max(hp, 0) / type.maxHp);
+}
+
+int buildingIncome(const TerrainType& row, const MapCell& cell) {
+    return row.income == 1 && cell.durability > 0 ? cell.durability * 10 : 0;
+}
+
+std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<int>& goals,
+                                 const std::vector<uint8_t>* blockers) {
+    const int cells = board.width * board.height;
+    std::vector<int> distance(static_cast<size_t>(cells), kFar);
+    auto entry = [&](int cell) {
+        const int cost = board.rowOf(cell).moveCost[static_cast<size_t>(std::clamp(moveType, 0, 2))];
+        return std::clamp(cost, 1, kImpassable);
+    };
+    using Item = std::pair<int, int>;  // distance, cell
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    for (int g : goals) {
+        if (g < 0 || g >= cells || entry(g) >= kImpassable) continue;
+        // Standing on the goal is free; getting there from a neighbour pays its entry.
+        distance[static_cast<size_t>(g)] = 0;
+        open.push({0, g});
+    }
+    while (!open.empty()) {
+        const auto [d, cell] = open.top();
+        open.pop();
+        if (d != distance[static_cast<size_t>(cell)]) continue;
+        // A unit on a neighbour reaches this cell by paying this cell's entry cost.
+        const int step = entry(cell);
+        const Cell at = board.cellXY(cell);
+        const Cell around[4] = {{at[0], at[1] - 1}, {at[0] - 1, at[1]}, {at[0] + 1, at[1]}, {at[0], at[1] + 1}};
+        for (const Cell& n : around) {
+            if (!board.onMap(n[0], n[1])) continue;
+            const int next = board.cellOf(n[0], n[1]);
+            if (entry(next) >= kImpassable) continue;
+            if (blockers && (*blockers)[static_cast<size_t>(next)]) continue;
+            const int total = d + step;
+            if (total >= distance[static_cast<size_t>(next)]) continue;
+            distance[static_cast<size_t>(next)] = total;
+            open.push({total, next});
+        }
+    }
+    return distance;
+}
+
+Reach reachOf(const StrongBoard& board, int side, const Unit& unit, bool passOwn) {
+    Reach reach;
+    const UnitType& t = board.typeOf(unit);
+    const int budget = std::min(unit.fuel, t.move);
+    const MoveRange range(side, t.moveType, board.units, board.map, board.terrainTypes, budget, -1, unit.x, unit.y);
+    const int span = std::max(budget, 0);
+    for (int y = std::max(0, unit.y - span); y <= std::min(board.height - 1, unit.y + span); ++y) {
+        for (int x = std::max(0, unit.x - span); x <= std::min(board.width - 1, unit.x + span); ++x) {
+            const int cost = range.costAt(x, y);
+            if (cost >= kImpassable || cost > budget) continue;
+            const int cell = board.cellOf(x, y);
+            const int who = board.occupant[static_cast<size_t>(cell)];
+            const bool mine = x == unit.x && y == unit.y;
+            if (who >= 0 && !mine && !(passOwn && who / kUnitLimit == side)) continue;
+            reach.cells.push_back(cell);
+            reach.costs.push_back(cost);
+        }
+    }
+    return reach;
+}

@@ -1,0 +1,131 @@
+#include "ai/strong_production.h"
+
+#include <algorithm>
+
+#include "ai/strong_board.h"
+#include "match/production.h"
+#include "rules/combat.h"
+
+namespace {
+
+constexpr int kMostCaptureUnits = 6;
+
+bool capturable(const TerrainType& row, int side) { return row.owner != -1 && row.owner != side + 1; }
+
+// What our unit of type mine wins over the enemy unit, both whole on open ground: the exchange
+// when ours strikes plus the exchange when theirs does, from our side, in funds.
+long long exchange(int mine, int theirs, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+    const UnitType& a = unitTypes[static_cast<size_t>(mine)];
+    const UnitType& b = unitTypes[static_cast<size_t>(theirs)];
+    const Unit ours{0, 0, false, mine, a.maxHp, a.maxFuel, a.maxAmmo, -1};
+    const Unit enemy{0, 0, false, theirs, b.maxHp, b.maxFuel, b.maxAmmo, -1};
+    MapCell open;
+    open.terrain = 0;
+    open.durability = terrainTypes.empty() ? -1 : terrainTypes[0].durability;
+    auto lost = [](const UnitType& t, const Unit& u, int loss) { return unitWorth(t, u.hp) - unitWorth(t, u.hp - std::min(loss, u.hp)); };
+    const CombatForecast strike = forecastBattle(ours, open, enemy, open, unitTypes, terrainTypes);
+    const CombatForecast struck = forecastBattle(enemy, open, ours, open, unitTypes, terrainTypes);
+    return lost(b, enemy, strike.defenderLoss) - lost(a, ours, strike.attackerLoss) + lost(b, enemy, struck.attackerLoss) -
+           lost(a, ours, struck.defenderLoss);
+}
+
+}  // namespace
+
+void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                          const TerrainTable& terrainTypes, Player& player) {
+    const int side = player.side;
+    const StrongBoard board(map, terrainTypes, unitTypes, units, side);
+    auto& own = units[static_cast<size_t>(side)];
+    const auto& enemies = units[static_cast<size_t>(board.enemy)];
+
+    std::vector<int> factories;
+    int toCapture = 0;
+    for (int c = 0; c < board.width * board.height; ++c) {
+        const TerrainType& row = board.rowOf(c);
+        if (capturable(row, side)) ++toCapture;
+        if ((row.flags & kFactoryFlag) && row.owner == side + 1) factories.push_back(c);
+    }
+    int captureUnits = 0;
+    int builders = 0;
+    for (const Unit& u : own) {
+        const int role = board.typeOf(u).role;
+        if (role & 1) ++captureUnits;
+        else if (role & 2) ++builders;
+    }
+
+    // The capture type: the fastest, then the cheapest.
+    int captureType = -1;
+    int builderType = -1;
+    for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
+        const UnitType& t = unitTypes[static_cast<size_t>(i)];
+        auto better = [&](int current) {
+            if (current < 0) return true;
+            const UnitType& c = unitTypes[static_cast<size_t>(current)];
+            return t.move > c.move || (t.move == c.move && t.price < c.price);
+        };
+        if ((t.role & 1) && better(captureType)) captureType = i;
+        if ((t.role & 2) && !(t.role & 1) && better(builderType)) builderType = i;
+    }
+    bool builderWork = false;
+    for (int c = 0; c < board.width * board.height && !builderWork; ++c) {
+        const TerrainType& row = board.rowOf(c);
+        const MapCell& cell = board.mapCell(c);
+        builderWork = row.buildTo != -1 || (row.owner == side + 1 && row.durability >= 0 && cell.durability < row.durability);
+    }
+
+    // Combat types by how well they trade, per funds spent, against the enemy's combat units (or
+    // every combat type when the enemy has none yet).
+    std::vector<int> enemyTypes;
+    for (const Unit& e : enemies)
+        if (board.typeOf(e).role == 0) enemyTypes.push_back(e.type);
+    if (enemyTypes.empty())
+        for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i)
+            if (unitTypes[static_cast<size_t>(i)].role == 0) enemyTypes.push_back(i);
+    std::vector<std::pair<long long, int>> combat;  // merit per 1000 funds, type
+    for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
+        const UnitType& t = unitTypes[static_cast<size_t>(i)];
+        if (t.role != 0 || t.attack <= 0 || t.price <= 0) continue;
+        long long merit = 0;
+        for (int e : enemyTypes) merit += exchange(i, e, unitTypes, terrainTypes);
+        merit = merit * 1000 / static_cast<long long>(enemyTypes.size()) / t.price;
+        combat.push_back({merit, i});
+    }
+    std::sort(combat.begin(), combat.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+
+    // Which movement types can get from our factories to the enemy headquarters at all.
+    bool reaches[3] = {false, false, false};
+    for (int m = 0; m < 3; ++m) {
+        const std::vector<int> distance = distanceToGoals(board, m, board.enemyHeadquarters);
+        for (int c : factories) reaches[m] = reaches[m] || distance[static_cast<size_t>(c)] < kFar;
+    }
+
+    int wantCapture = std::clamp(2 + toCapture / 3, 2, kMostCaptureUnits);
+    if (toCapture == 0) wantCapture = 0;
+    for (int c : factories) {
+        const Cell at = board.cellXY(c);
+        player.cursorX = at[0];
+        player.cursorY = at[1];
+        if (board.occupant[static_cast<size_t>(c)] >= 0) continue;
+        if (static_cast<int>(own.size()) + 1 >= kUnitLimit) break;
+        int type = -1;
+        if (captureType >= 0 && captureUnits < wantCapture) {
+            type = captureType;
+            ++captureUnits;
+        } else if (builderType >= 0 && builderWork && builders == 0) {
+            type = builderType;
+            ++builders;
+        } else {
+            for (const auto& [merit, i] : combat) {
+                const UnitType& t = unitTypes[static_cast<size_t>(i)];
+                if (t.price > player.funds) continue;
+                if (t.moveType >= 0 && t.moveType < 3 && !reaches[t.moveType]) continue;
+                type = i;
+                break;
+            }
+        }
+        if (type < 0 || unitTypes[static_cast<size_t>(type)].price > player.funds) continue;
+        player.funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
+    }
+}

@@ -1,0 +1,8 @@
+// The strong computer's turn, with the same pace and look as the other computer: one unit at a
+// time, one frame to choose, one per cell walked, one to act (and the battle shown); then its
+// purchases and the end of the turn.
+#pragma once
+
+#include "match/frame_context.h"
+
+UpdateResult runStrongComputerMode(FrameContext& f);
