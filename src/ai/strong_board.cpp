@@ -17,6 +17,9 @@ StrongBoard::StrongBoard(const GameMap& map, const TerrainTable& terrainTypes, c
         for (int i = 0; i < static_cast<int>(list.size()); ++i)
             if (onMap(list[i].x, list[i].y)) occupant[static_cast<size_t>(cellOf(list[i].x, list[i].y))] = s * kUnitLimit + i;
     }
+    settled[static_cast<size_t>(enemy)] = units[static_cast<size_t>(enemy)];
+    for (const Unit& u : units[static_cast<size_t>(side)])
+        if (u.acted) settled[static_cast<size_t>(side)].push_back(u);
     for (int c = 0; c < static_cast<int>(cells); ++c) {
         const int terrain = mapCell(c).terrain;
         if (terrain == kHeadquartersRow[side]) ownHeadquarters.push_back(c);
@@ -36,7 +39,7 @@ StrongBoard::StrongBoard(const GameMap& map, const TerrainTable& terrainTypes, c
         const bool strikes = u.ammo != 0 && t.attack > 0;
         const bool captures = (t.role & 1) != 0;
         if (!strikes && !captures) continue;
-        const Reach reach = reachOf(*this, enemy, u, true);
+        const Reach reach = enemyReachOf(*this, u);
         for (int r : reach.cells) {
             if (captures) enemyCaptureReach[static_cast<size_t>(r)] = 1;
             if (!strikes) continue;
@@ -115,23 +118,42 @@ std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const s
     return distance;
 }
 
-Reach reachOf(const StrongBoard& board, int side, const Unit& unit, bool passOwn) {
+namespace {
+
+// The cells within the unit's movement this turn (its fuel permitting) where it may stop.
+template <typename Standable>
+Reach reachAmong(const StrongBoard& board, const UnitLists& blockers, int side, const Unit& unit, Standable standable) {
     Reach reach;
     const UnitType& t = board.typeOf(unit);
     const int budget = std::min(unit.fuel, t.move);
-    const MoveRange range(side, t.moveType, board.units, board.map, board.terrainTypes, budget, -1, unit.x, unit.y);
+    const MoveRange range(side, t.moveType, blockers, board.map, board.terrainTypes, budget, -1, unit.x, unit.y);
     const int span = std::max(budget, 0);
     for (int y = std::max(0, unit.y - span); y <= std::min(board.height - 1, unit.y + span); ++y) {
         for (int x = std::max(0, unit.x - span); x <= std::min(board.width - 1, unit.x + span); ++x) {
             const int cost = range.costAt(x, y);
             if (cost >= kImpassable || cost > budget) continue;
             const int cell = board.cellOf(x, y);
-            const int who = board.occupant[static_cast<size_t>(cell)];
-            const bool mine = x == unit.x && y == unit.y;
-            if (who >= 0 && !mine && !(passOwn && who / kUnitLimit == side)) continue;
+            if (!standable(cell, board.occupant[static_cast<size_t>(cell)])) continue;
             reach.cells.push_back(cell);
             reach.costs.push_back(cost);
         }
     }
     return reach;
+}
+
+}  // namespace
+
+Reach reachOf(const StrongBoard& board, int side, const Unit& unit, bool passOwn) {
+    const int own = board.cellOf(unit.x, unit.y);
+    return reachAmong(board, board.units, side, unit, [&](int cell, int who) {
+        return who < 0 || cell == own || (passOwn && who / kUnitLimit == side);
+    });
+}
+
+// Cells where our unsettled units stand count as free: they may be gone by then.
+Reach enemyReachOf(const StrongBoard& board, const Unit& unit) {
+    return reachAmong(board, board.settled, board.enemy, unit, [&](int, int who) {
+        return who < 0 || who / kUnitLimit != board.side ||
+               !board.units[static_cast<size_t>(board.side)][static_cast<size_t>(who % kUnitLimit)].acted;
+    });
 }

@@ -28,6 +28,9 @@ struct StrongBoard {
     const TerrainTable& terrainTypes;
     const UnitTypeTable& unitTypes;
     const UnitLists& units;
+    // The enemy's units and those of ours that have acted: what can stand in the enemy's way
+    // next turn, since ours that have yet to move may still leave.
+    UnitLists settled;
     int side;
     int enemy;
     int width;
@@ -71,3 +74,5 @@ struct Reach {
     std::vector<int> costs;
 };
 Reach reachOf(const StrongBoard& board, int side, const Unit& unit, bool passOwn = false);
+// The same for an enemy unit next turn, where only settled units stand in its way.
+Reach enemyReachOf(const StrongBoard& board, const Unit& unit);

@@ -350,7 +350,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
         const Unit& u = enemies[static_cast<size_t>(e)];
         if (!(board.typeOf(u).role & 1)) continue;
-        const Reach r = reachOf(board, board.enemy, u, true);
+        const Reach r = enemyReachOf(board, u);
         for (int c : r.cells)
             if (board.mapCell(c).terrain == kHeadquartersRow[side]) p.headquartersThreat[static_cast<size_t>(e)] = 1;
     }
