@@ -4,6 +4,8 @@
 // on (vortmark-check is where missing or damaged sound files are reported).
 #pragma once
 
+#include <string>
+
 enum class Sound {
     CursorStep,
     MenuStep,
@@ -54,3 +56,12 @@ constexpr MusicFile kMusicFiles[kMusicCount] = {
 
 // The sounds' one format, which vortmark-sound writes and vortmark-check holds the files to.
 constexpr int kSoundRate = 22050;
+
+// Start-up: opens the sound output and loads every sound of the game folder ("" = the working
+// directory) into its slot. Sounds that cannot be read are named on one line of standard error
+// and stay silent; without a sound output nothing more is said than the kit's one line.
+void loadSounds(const std::string& folder = "");
+
+void playSound(Sound sound);
+// Starts the music, looping or once as it is made, unless it is already the current one.
+void playMusic(Music music);

@@ -11,6 +11,12 @@
 
 namespace kit {
 
+struct SoundSetup {
+    bool wanted = true;              // false: no sound at all, and nothing said about it
+    const char* driver = nullptr;    // SDL's audio driver; nullptr lets SDL (and SDL_AUDIODRIVER) choose
+    bool audible = true;             // false: what would play is only logged
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -32,6 +38,8 @@ public:
     virtual void setWindowScale(int scale) = 0;
     // Whether drawing calls should reach the renderer at all.
     virtual bool drawing() const { return true; }
+    // How the sound output opens (sound.cpp).
+    virtual SoundSetup soundSetup() const { return {}; }
 };
 
 std::unique_ptr<Backend> makeSdlBackend();
@@ -55,5 +63,9 @@ int keyCodeForScancode(SDL_Scancode scancode);
 void logText(int x, int y, const std::string& utf8, uint32_t color);
 void logImage(int x, int y, int handle, bool mirrored);
 void logClear();
+// ... and the sound reports what would play: file name without folder and extension.
+void logSound(const std::string& name, bool music, bool loops);
+// Closes the sound output (sound.cpp); sys::end() calls it before the backend stops.
+void soundStop();
 
 }  // namespace kit

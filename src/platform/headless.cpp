@@ -37,6 +37,7 @@ struct Script {
     int autoAdvance = 16;
     bool closeRequested = false;
     bool drawing = true;
+    headless::Audio audio = headless::Audio::Dummy;
     bool fullscreen = false;
     int windowScale = 0;
     std::deque<int> messageAnswers;
@@ -46,6 +47,7 @@ struct Script {
     std::vector<headless::LineInputShown> lineInputs;
     std::vector<headless::TextShown> texts;
     std::vector<headless::ImageDrawn> images;
+    std::vector<headless::SoundPlayed> sounds;
     int frames = 0;
 };
 
@@ -121,6 +123,14 @@ public:
     bool fullscreen() const override { return script.fullscreen; }
     void setWindowScale(int scale) override { script.windowScale = scale; }
     bool drawing() const override { return script.drawing; }
+    kit::SoundSetup soundSetup() const override {
+        switch (script.audio) {
+            case headless::Audio::Dummy: return {true, "dummy", false};
+            case headless::Audio::Missing: return {true, "vortmark-no-device", false};
+            case headless::Audio::Off: break;
+        }
+        return {false, nullptr, false};
+    }
     SDL_Surface* surface() { return surface_; }
 
 private:
@@ -166,6 +176,10 @@ void logText(int x, int y, const std::string& utf8, uint32_t color) {
 
 void logImage(int x, int y, int handle, bool mirrored) {
     if (activeHeadless()) script.images.push_back({x, y, handle, mirrored});
+}
+
+void logSound(const std::string& name, bool music, bool loops) {
+    if (activeHeadless()) script.sounds.push_back({script.frames, name, music, loops});
 }
 
 void logClear() {
@@ -216,6 +230,7 @@ void advance(int ms) { script.ticks += static_cast<uint32_t>(ms); }
 void setAutoAdvance(int msPerFrame) { script.autoAdvance = msPerFrame; }
 void requestClose() { script.closeRequested = true; }
 void setDrawing(bool on) { script.drawing = on; }
+void setAudio(Audio audio) { script.audio = audio; }
 
 void queueMessageAnswer(int answer) { script.messageAnswers.push_back(answer); }
 void queueLineString(int result, const std::string& utf8) { script.stringAnswers.push_back({result, utf8}); }
@@ -226,6 +241,8 @@ void clearMessages() { script.messages.clear(); }
 const std::vector<LineInputShown>& lineInputs() { return script.lineInputs; }
 const std::vector<TextShown>& texts() { return script.texts; }
 const std::vector<ImageDrawn>& images() { return script.images; }
+const std::vector<SoundPlayed>& sounds() { return script.sounds; }
+void clearSounds() { script.sounds.clear(); }
 
 bool shown(const std::string& utf8) {
     for (const TextShown& t : script.texts)

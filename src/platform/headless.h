@@ -41,6 +41,13 @@ void requestClose();
 // Skip all drawing (for fast computer-against-computer matches). Logs stay empty then.
 void setDrawing(bool on);
 
+// The sound output of the next snd::open(): by default SDL's dummy driver, which loads every
+// sound like the game and plays nothing (what would play is logged); Missing fails to open it
+// like a machine without an audio device; Off has no sound at all and says nothing (for
+// computer-against-computer matches).
+enum class Audio { Dummy, Missing, Off };
+void setAudio(Audio audio);
+
 // Answers for the modal dialogs, taken in order. With an empty queue a message box answers
 // its default (OK, or No for Yes/No) and a line input answers cancel.
 void queueMessageAnswer(int answer);
@@ -70,6 +77,13 @@ struct LineInputShown {
     bool number = false;
 };
 
+struct SoundPlayed {
+    int frame = 0;     // frames presented when it was asked for
+    std::string name;  // the file's name without folder and extension ("cursor")
+    bool music = false;
+    bool loops = false;
+};
+
 const std::vector<MessageShown>& messages();
 void clearMessages();
 const std::vector<LineInputShown>& lineInputs();
@@ -78,6 +92,13 @@ const std::vector<TextShown>& texts();
 const std::vector<ImageDrawn>& images();
 // True when some text drawn since the last clear contains the given UTF-8 text.
 bool shown(const std::string& utf8);
+
+// Every effect and music that would have been heard, in order; muted effects are not.
+const std::vector<SoundPlayed>& sounds();
+void clearSounds();
+// The volumes the mixer applies now, 0 to 128 (SDL_mixer's scale); -1 without a sound output.
+int mixerMusicVolume();
+int mixerEffectsVolume();
 
 // Colour of a canvas pixel as 0xRRGGBB.
 uint32_t pixel(int x, int y);

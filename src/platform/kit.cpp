@@ -53,6 +53,7 @@ int init() {
 
 void end() {
     if (!active) return;
+    kit::soundStop();
     kit::canvasStop();
     active->stop();
     active.reset();

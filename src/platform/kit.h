@@ -1,4 +1,5 @@
-// The game's whole view of the machine: window and clock (sys), drawing (gfx) and input (in).
+// The game's whole view of the machine: window and clock (sys), drawing (gfx), input (in) and
+// sound (snd).
 // The game never includes an SDL header; only src/platform/ does. Two backends sit behind
 // these functions: the window (sdl_backend.cpp) and the headless twin (headless.h) that tests
 // and tools drive.
@@ -104,3 +105,31 @@ int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed)
 int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed);
 
 }  // namespace in
+
+namespace snd {
+
+// The game names each of its sounds by a small number of its own, its slot, and loads it once;
+// effects and music have slots of their own.
+constexpr int kSlots = 64;
+
+// Opens the sound output, once per sys::init(). False when there is none (no audio device):
+// one line on standard error has said so, and every other operation here then does nothing,
+// so the game runs on silently. sys::end() closes it.
+bool open();
+// Loads a slot from a WAV file (an effect) or an OGG Vorbis file (music). False, with the
+// reason in error, when the file cannot be read; that slot then stays silent.
+bool loadEffect(int slot, const std::string& path, std::string& error);
+bool loadMusic(int slot, const std::string& path, std::string& error);
+// Plays the effect over whatever already plays.
+void playEffect(int slot);
+// Replaces the music with this slot's from its start, looping or once. Asking for the music
+// that is already the current one (a stinger that has ended included) changes nothing.
+void playMusic(int slot, bool loop);
+// 0 (silent) to 10 (full); values outside are taken as the nearest end.
+void setVolumes(int music, int effects);
+// Muted, nothing is heard: effects are not started and the music goes on without sound, so it
+// is in the right place when the sound comes back.
+void setMuted(bool muted);
+bool muted();
+
+}  // namespace snd

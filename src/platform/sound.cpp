@@ -1,0 +1,189 @@
+// The snd operations over SDL2_mixer. The backend says how the output opens: the window lets
+// SDL choose the device; the headless twin opens SDL's dummy driver, so sounds are loaded and
+// refused exactly as in the game, and logs what would play instead of mixing it.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kOutputBuffer = 1024;  // samples: about 23 ms from a call to the speaker
+constexpr int kMixChannels = 16;     // effects that may sound at once
+constexpr int kVolumeSteps = 10;
+
+struct ChunkFree {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+struct MusicFree {
+    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+};
+
+struct Slot {
+    std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+    std::unique_ptr<Mix_Music, MusicFree> music;
+    std::string name;
+};
+
+struct Output {
+    bool tried = false;
+    bool open = false;
+    bool audible = true;
+    std::array<Slot, snd::kSlots> effects;
+    std::array<Slot, snd::kSlots> music;
+    int currentMusic = -1;
+    int musicVolume = kVolumeSteps;
+    int effectsVolume = kVolumeSteps;
+    bool muted = false;
+};
+
+Output output;
+
+bool validSlot(int slot) { return slot >= 0 && slot < snd::kSlots; }
+
+int mixerVolume(int steps) { return output.muted ? 0 : steps * MIX_MAX_VOLUME / kVolumeSteps; }
+
+void applyVolumes() {
+    if (!output.open) return;
+    Mix_VolumeMusic(mixerVolume(output.musicVolume));
+    Mix_Volume(-1, mixerVolume(output.effectsVolume));
+}
+
+std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// The slot to load into, emptied; nullptr when there is no output or no such slot.
+Slot* prepare(std::array<Slot, snd::kSlots>& slots, int slot, const std::string& path, std::string& error) {
+    error.clear();
+    if (!output.open) {
+        error = "no sound output";
+        return nullptr;
+    }
+    if (!validSlot(slot)) {
+        error = "no slot " + std::to_string(slot);
+        return nullptr;
+    }
+    Slot& s = slots[static_cast<size_t>(slot)];
+    s = Slot{};
+    s.name = stemOf(path);
+    return &s;
+}
+
+}  // namespace
+
+namespace kit {
+
+void soundStop() {
+    if (output.open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    // Chunks and music go back to the mixer before it closes.
+    for (Slot& s : output.effects) s = Slot{};
+    for (Slot& s : output.music) s = Slot{};
+    if (output.open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    output = Output{};
+}
+
+}  // namespace kit
+
+namespace snd {
+
+bool open() {
+    if (output.tried) return output.open;
+    kit::Backend* backend = kit::current();
+    if (!backend) return false;
+    output.tried = true;
+    const kit::SoundSetup setup = backend->soundSetup();
+    if (!setup.wanted) return false;
+    if (setup.driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, setup.driver, SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (setup.driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started || Mix_OpenAudio(kOutputRate, MIX_DEFAULT_FORMAT, kOutputChannels, kOutputBuffer) != 0) {
+        // The game is fully playable without sound: say why once, and go on.
+        std::cerr << "Vortmark: no sound (" << (started ? Mix_GetError() : SDL_GetError()) << "); playing on silently\n";
+        if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kMixChannels);
+    output.open = true;
+    output.audible = setup.audible;
+    applyVolumes();
+    return true;
+}
+
+bool loadEffect(int slot, const std::string& path, std::string& error) {
+    Slot* s = prepare(output.effects, slot, path, error);
+    if (!s) return false;
+    s->chunk.reset(Mix_LoadWAV(path.c_str()));
+    if (!s->chunk) error = Mix_GetError();
+    return s->chunk != nullptr;
+}
+
+bool loadMusic(int slot, const std::string& path, std::string& error) {
+    Slot* s = prepare(output.music, slot, path, error);
+    if (!s) return false;
+    if (slot == output.currentMusic) output.currentMusic = -1;
+    s->music.reset(Mix_LoadMUS(path.c_str()));
+    if (!s->music) error = Mix_GetError();
+    return s->music != nullptr;
+}
+
+void playEffect(int slot) {
+    if (!output.open || !validSlot(slot) || output.muted || output.effectsVolume == 0) return;
+    Slot& s = output.effects[static_cast<size_t>(slot)];
+    if (!s.chunk) return;
+    kit::logSound(s.name, false, false);
+    if (output.audible) Mix_PlayChannel(-1, s.chunk.get(), 0);
+}
+
+void playMusic(int slot, bool loop) {
+    if (!output.open || !validSlot(slot) || slot == output.currentMusic) return;
+    output.currentMusic = slot;
+    Slot& s = output.music[static_cast<size_t>(slot)];
+    if (!s.music) {
+        // Silence rather than the last screen's music going on.
+        Mix_HaltMusic();
+        return;
+    }
+    kit::logSound(s.name, true, loop);
+    if (output.audible) Mix_PlayMusic(s.music.get(), loop ? -1 : 0);
+}
+
+void setVolumes(int music, int effects) {
+    output.musicVolume = std::clamp(music, 0, kVolumeSteps);
+    output.effectsVolume = std::clamp(effects, 0, kVolumeSteps);
+    applyVolumes();
+}
+
+void setMuted(bool muted) {
+    output.muted = muted;
+    if (muted && output.open) Mix_HaltChannel(-1);
+    applyVolumes();
+}
+
+bool muted() { return output.muted; }
+
+}  // namespace snd
+
+namespace headless {
+
+int mixerMusicVolume() { return output.open ? Mix_VolumeMusic(-1) : -1; }
+
+int mixerEffectsVolume() { return output.open ? Mix_Volume(-1, -1) : -1; }
+
+}  // namespace headless
