@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFixtures = fs::path(VORTMARK_FIXTURES) / "check";
+const fs::path kShippedSounds = fs::path(VORTMARK_SOURCE_DIR) / "game" / "sound";
 
 // The checker is built beside the test programs' folder.
 fs::path checkerPath() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "vortmark-check"; }
@@ -70,6 +71,7 @@ protected:
     void copyFixture(const std::string& name) {
         fs::copy(kFixtures / name, folder.path, fs::copy_options::recursive);
         fs::create_directories(folder.path / "img");
+        fs::copy(kShippedSounds, folder.path / "sound");
     }
     void draw(const std::vector<Picture>& pictures) {
         for (const Picture& p : pictures)
@@ -87,6 +89,7 @@ TEST_F(DataCheckTest, CleanFolderGivesOneSummaryLine) {
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_NE(run.lines[0].find("問題はありません"), std::string::npos) << run.lines[0];
     EXPECT_NE(run.lines[0].find("マップ1枚"), std::string::npos) << run.lines[0];
+    EXPECT_NE(run.lines[0].find("音23個"), std::string::npos) << run.lines[0];
 }
 
 struct Expected {
@@ -146,6 +149,42 @@ TEST_F(DataCheckTest, BrokenFolderReportsEveryFaultWithItsPlace) {
         {"img/command.png", 0, "大きさが64x128です: 64x160"},
         {"img/explosion.png", 0, "大きさが480x32です: 512x32"},
         {"img/title.png", 0, "大きさが320x240です: 640x480"},
+    };
+    std::vector<std::string> unexpected = matchFaults(folder.path.string(), run.lines, expected);
+    EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
+}
+
+TEST_F(DataCheckTest, MissingOrDamagedSoundsAreRefused) {
+    copyFixture("clean");
+    draw(kGoodPictures);
+    const fs::path sound = folder.path / "sound";
+    auto bytesOf = [&](const char* name) { return readWholeFile((sound / name).string()); };
+    auto put = [&](const char* name, const std::string& bytes) { writeWholeFile((sound / name).string(), bytes); };
+    fs::remove(sound / "cursor.wav");
+    put("hit.wav", bytesOf("hit.wav").substr(0, 3000));
+    std::string stereo = bytesOf("menu.wav");
+    stereo[22] = 2;
+    put("menu.wav", stereo);
+    put("decide.wav", "no wave at all");
+    std::string scribbled = bytesOf("title.ogg");
+    for (size_t i = 30000; i < 30040; ++i) scribbled[i] = static_cast<char>(scribbled[i] ^ 0x5a);
+    put("title.ogg", scribbled);
+    put("match_red.ogg", bytesOf("match_red.ogg").substr(0, 60000));
+    // A loop where a stinger belongs, and the other way round.
+    put("victory.ogg", bytesOf("match_blue.ogg"));
+    put("match_blue.ogg", bytesOf("defeat.ogg"));
+
+    CheckerRun run = runChecker(folder.path.string());
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<Expected> expected{
+        {"sound/cursor.wav", 0, "ないか読めません"},
+        {"sound/hit.wav", 0, "ファイルの大きさと違います"},
+        {"sound/menu.wav", 0, "モノラル"},
+        {"sound/decide.wav", 0, "WAVファイルではありません"},
+        {"sound/title.ogg", 0, "ページ目が読めません"},
+        {"sound/match_red.ogg", 0, "途中で終わっています"},
+        {"sound/victory.ogg", 0, "一度だけ鳴らす曲"},
+        {"sound/match_blue.ogg", 0, "ループ位置(LOOPSTART、LOOPLENGTH)がありません"},
     };
     std::vector<std::string> unexpected = matchFaults(folder.path.string(), run.lines, expected);
     EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();

@@ -1,6 +1,6 @@
 // vortmark-check DIR: reads a game folder the way the game does (rule tables, every map, every
-// picture) on the headless kit, and prints each fault as file:line: problem (line 0 = the whole
-// file). Exit 0 with a one-line summary when the folder is clean, 1 when anything is wrong,
+// picture, every sound) on the headless kit, and prints each fault as file:line: problem (line
+// 0 = the whole file). Exit 0 with a one-line summary when the folder is clean, 1 when anything is wrong,
 // 2 when the checker itself cannot run.
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "check_maps.h"
 #include "check_pictures.h"
+#include "check_sounds.h"
 #include "data/rule_tables.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     readTablesOf(folder, unitTypes, terrainTypes, tablesUsable, faults);
     int maps = 0;
     int pictures = 0;
+    const int sounds = checkSounds(folder, faults);
     // Without both tables there is nothing to hold the maps and pictures against.
     if (tablesUsable) {
         maps = checkMaps(folder, terrainTypes, faults);
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vortmark-check: %s: %zu件の問題があります\n", folder.c_str(), faults.size());
         return 1;
     }
-    std::printf("vortmark-check: %s: 問題はありません(ユニット%zu種類、地形%zu行、マップ%d枚、画像%d枚)\n", folder.c_str(),
-                unitTypes.size(), terrainTypes.size(), maps, pictures);
+    std::printf("vortmark-check: %s: 問題はありません(ユニット%zu種類、地形%zu行、マップ%d枚、画像%d枚、音%d個)\n",
+                folder.c_str(), unitTypes.size(), terrainTypes.size(), maps, pictures, sounds);
     return 0;
 }
