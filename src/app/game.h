@@ -9,9 +9,12 @@
 #include "app/player_setup.h"
 #include "app/settings_screen.h"
 #include "app/title_menu.h"
+#include "app/turn_banner.h"
 #include "config/key_config_screen.h"
 #include "config/settings.h"
+#include "data/match_tally.h"
 #include "data/records.h"
+#include "match/notices.h"
 #include "match/turn_scratch.h"
 #include "rules/battle_display.h"
 
@@ -46,6 +49,9 @@ struct Game {
     SettingsScreenState settingsScreen;
     TurnScratch scratch;
     BattleDisplay battle;
+    MatchTally tally;
+    Notices notices;
+    TurnBanner banner;
 
     Game() = default;
     // Players point at the input records and the picture lists: the game never moves.

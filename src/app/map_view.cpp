@@ -1,6 +1,17 @@
 #include "app/map_view.h"
 
+#include <string>
+
 #include "platform/kit.h"
+
+void drawHitPoints(int x, int y, const Unit& unit, const UnitTypeTable& unitTypes) {
+    if (unit.type < 0 || unit.type >= static_cast<int>(unitTypes.size())) return;
+    if (unit.hp >= unitTypes[static_cast<size_t>(unit.type)].maxHp) return;
+    const std::string digits = std::to_string(unit.hp);
+    // An outline keeps the digits readable on any tile; they sit in the corner the figures leave free.
+    const int width = 8 * static_cast<int>(digits.size());
+    gfx::text(x + kTile - width - 1, y + kTile - 16, digits, gfx::color(255, 255, 255), gfx::color(0, 0, 0));
+}
 
 void followCursor(MapView& view, const GameMap& map, int cx, int cy) {
     if (mapHeight(map) <= kViewRows && mapWidth(map) <= kViewColumns) {
@@ -20,7 +31,8 @@ void followCursor(MapView& view, const GameMap& map, int cx, int cy) {
     }
 }
 
-Cell MapView::draw(const UnitLists& units, const GameMap& map, int cursorX, int cursorY) {
+Cell MapView::draw(const UnitLists& units, const GameMap& map, int cursorX, int cursorY,
+                   const UnitTypeTable* unitTypes) {
     followCursor(*this, map, cursorX, cursorY);
     const int rows = mapHeight(map);
     for (int y = viewY; y < viewY + kViewRows; ++y) {
@@ -37,6 +49,7 @@ Cell MapView::draw(const UnitLists& units, const GameMap& map, int cursorX, int 
             if (u.acted) gfx::setBrightness(128, 128, 128);
             gfx::image((u.x - viewX) * kTile, (u.y - viewY) * kTile, u.image, true);
             gfx::setBrightness(255, 255, 255);
+            if (unitTypes) drawHitPoints((u.x - viewX) * kTile, (u.y - viewY) * kTile, u, *unitTypes);
         }
     }
     return {viewX, viewY};

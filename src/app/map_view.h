@@ -13,9 +13,15 @@ struct MapView {
     int viewX = 0;
     int viewY = 0;
 
-    // Scrolls after the cursor, draws the terrain and the units, and returns the origin.
-    Cell draw(const UnitLists& units, const GameMap& map, int cursorX, int cursorY);
+    // Scrolls after the cursor, draws the terrain and the units, and returns the origin. Given the
+    // unit types, a hurt unit also shows its hit points on its tile.
+    Cell draw(const UnitLists& units, const GameMap& map, int cursorX, int cursorY,
+              const UnitTypeTable* unitTypes = nullptr);
 };
+
+// The hit points of a unit below its maximum, small in the bottom right corner of its tile at
+// (x, y), so a player sees how hurt it is without asking the cell panel.
+void drawHitPoints(int x, int y, const Unit& unit, const UnitTypeTable& unitTypes);
 
 // The scroll rule alone: where the origin goes for a cursor at (cursorX, cursorY).
 void followCursor(MapView& view, const GameMap& map, int cursorX, int cursorY);

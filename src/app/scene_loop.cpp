@@ -1,5 +1,6 @@
 #include "app/scene_loop.h"
 
+#include "app/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
 #include "config/save_file.h"
@@ -8,6 +9,7 @@
 #include "data/match_setup.h"
 #include "data/rule_tables.h"
 #include "platform/kit.h"
+#include "rules/victory.h"
 
 namespace {
 
@@ -15,12 +17,19 @@ void resetAllInputs(Game& game) {
     for (PlayerInput& input : game.inputs) resetInput(input);
 }
 
-// Scene 100: the map view, then the update of the side whose turn it is.
+// Scene 100: the map view, then the update of the side whose turn it is, then what is drawn over
+// both so a player can follow the match.
 void runMatchFrame(Game& game) {
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY);
+    Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
+    const int now = sys::ticks();
+    advanceTurnBanner(game.banner, now);
+    if (game.banner.showing && p.type == Human && anyActionPressed(*p.input)) game.banner.showing = false;
+    const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
     UpdateResult result = p.update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
-                                   view[1], game.scratch, game.battle);
+                                   view[1], game.scratch, game.battle, &game.tally, &game.notices);
+    tallyListChanges(game.tally, sizes, game.units);
+    drawMatchOverlays(game, view, now);
     if (result == TurnEnded) {
         handOverTurn(game);
     } else if (result == ToTitle) {
@@ -30,8 +39,23 @@ void runMatchFrame(Game& game) {
     }
 }
 
+// A loaded match starts with each side's cursor, and so the view, on its own headquarters.
+void cursorsToHeadquarters(Game& game) {
+    for (Player& player : game.players) {
+        for (const auto& row : game.map)
+            for (const MapCell& cell : row)
+                if (cell.terrain == kHeadquartersRow[player.side == 1 ? 1 : 0]) {
+                    player.cursorX = cell.x;
+                    player.cursorY = cell.y;
+                }
+    }
+}
+
 void startNewMatch(Game& game) {
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    game.tally = MatchTally{};
+    game.notices = Notices{};
+    game.banner = TurnBanner{};
 }
 
 // Runs the current scene for one frame; false when the program must end at once.
@@ -56,15 +80,18 @@ bool runScene(Game& game) {
         case PlayerSetupScene: {
             int next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
             if (next == -1) return false;
+            if (next == MatchScene) game.banner.pending = true;
             game.scene = next;
             return true;
         }
         case LoadSaveScene: {
-            int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes);
+            int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally);
             if (side < 0) {
                 game.scene = TitleScene;
             } else {
                 game.currentSide = side;
+                cursorsToHeadquarters(game);
+                game.banner.pending = true;
                 game.scene = MatchScene;
             }
             return true;
@@ -91,12 +118,14 @@ void handOverTurn(Game& game) {
     if (game.currentSide == 1) {
         payRoundIncome(game.players, game.map, game.terrainTypes);
         game.currentSide = 0;
+        ++game.tally.day;
     } else {
         game.currentSide = 1;
     }
     resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
     serviceUnits(game.players[static_cast<size_t>(game.currentSide)].side, game.players, game.map,
                  game.terrainTypes, game.units, game.unitTypes);
+    game.banner.pending = true;
 }
 
 int startUp(Game& game) {

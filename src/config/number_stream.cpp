@@ -50,3 +50,13 @@ bool readNumber(NumberStream& stream, int& value) {
     }
     return parseInt(token, value);
 }
+
+bool atEnd(NumberStream& stream) {
+    if (!stream.file) return true;
+    std::FILE* file = stream.file.get();
+    int c = std::fgetc(file);
+    while (c != EOF && isSpace(c)) c = std::fgetc(file);
+    if (c == EOF) return true;
+    std::ungetc(c, file);
+    return false;
+}

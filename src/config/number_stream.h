@@ -17,3 +17,5 @@ bool openNumberStream(NumberStream& stream, const std::string& path);
 // token that is not a whole decimal number in the range of int ("12abc", "x", "99999999999"):
 // a damaged file must not load as something else.
 bool readNumber(NumberStream& stream, int& value);
+// True when nothing but white space is left (or the stream is not open).
+bool atEnd(NumberStream& stream);

@@ -31,6 +31,7 @@ struct LoadedMatch {
     int funds[2] = {0, 0};
     int playerType[2] = {0, 0};
     UnitLists units;
+    MatchTally tally;
 };
 
 int highestDurability(const TerrainTable& terrainTypes) {
@@ -90,8 +91,17 @@ bool parseUnit(NumberStream& in, int side, const GameMap& map, const UnitTypeTab
     return true;
 }
 
+// The optional last line; absent in files written before it existed.
+bool parseTally(NumberStream& in, MatchTally& tally) {
+    if (atEnd(in)) return true;
+    if (!readNumber(in, tally.day) || tally.day < 1) return false;
+    for (int* count : {&tally.bought[0], &tally.bought[1], &tally.lost[0], &tally.lost[1]})
+        if (!readNumber(in, *count) || *count < 0) return false;
+    return true;
+}
+
 bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
-               LoadedMatch& match) {
+               LoadedMatch& match, bool withTally) {
     if (!readNumber(in, match.sideToMove) || (match.sideToMove != 0 && match.sideToMove != 1)) return false;
     if (!parseMap(in, terrainTypes, match.map)) return false;
     for (int side = 0; side < 2; ++side) {
@@ -108,7 +118,7 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
         for (Unit& unit : list)
             if (!parseUnit(in, side, match.map, unitTypes, unit)) return false;
     }
-    return true;
+    return !withTally || parseTally(in, match.tally);
 }
 
 void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
@@ -116,7 +126,7 @@ void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxO
 }  // namespace
 
 std::string formatSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
-                           const UnitLists& units, int sideToMove) {
+                           const UnitLists& units, int sideToMove, const MatchTally* tally) {
     std::string text;
     text.reserve(64 + static_cast<size_t>(mapWidth(map)) * static_cast<size_t>(mapHeight(map)) * 8);
     appendLine(text, "%d", sideToMove);
@@ -156,12 +166,17 @@ std::string formatSaveFile(const Players& players, const GameMap& map, const Ter
             text += kLineEnd;
         }
     }
+    if (tally) {
+        for (int number : {tally->day, tally->bought[0], tally->bought[1], tally->lost[0]}) appendLine(text, "%d ", number);
+        appendLine(text, "%d", tally->lost[1]);
+        text += kLineEnd;
+    }
     return text;
 }
 
-int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
-                  const UnitLists& units, int sideToMove, const std::string& path) {
-    const std::string text = formatSaveFile(players, map, terrainTypes, units, sideToMove);
+namespace {
+
+int writeSave(const std::string& text, const std::string& path) {
     if (!writeTemporaryFile(path, text) || !replaceWithTemporaryFile(path)) {
         showError("セーブに失敗しました");
         return -1;
@@ -169,15 +184,15 @@ int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable
     return 0;
 }
 
-int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
-                 const UnitTypeTable& unitTypes, const std::string& path) {
+int readSave(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
+             const UnitTypeTable& unitTypes, MatchTally* tally, const std::string& path) {
     NumberStream in;
     if (!openNumberStream(in, path)) {
         showError("セーブファイルが存在しないか読み込みに失敗しました");
         return -1;
     }
     LoadedMatch match;
-    if (!parseSave(in, terrainTypes, unitTypes, match)) {
+    if (!parseSave(in, terrainTypes, unitTypes, match, tally != nullptr)) {
         showError("セーブファイルの読み込みに失敗しました");
         return -1;
     }
@@ -187,5 +202,28 @@ int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainType
         players[static_cast<size_t>(side)].funds = match.funds[side];
         players[static_cast<size_t>(side)].type = match.playerType[side];
     }
+    if (tally) *tally = match.tally;
     return match.sideToMove;
+}
+
+}  // namespace
+
+int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
+                  const UnitLists& units, int sideToMove, const std::string& path) {
+    return writeSave(formatSaveFile(players, map, terrainTypes, units, sideToMove), path);
+}
+
+int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
+                  const UnitLists& units, int sideToMove, const MatchTally& tally, const std::string& path) {
+    return writeSave(formatSaveFile(players, map, terrainTypes, units, sideToMove, &tally), path);
+}
+
+int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
+                 const UnitTypeTable& unitTypes, const std::string& path) {
+    return readSave(players, map, terrainTypes, units, unitTypes, nullptr, path);
+}
+
+int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
+                 const UnitTypeTable& unitTypes, MatchTally& tally, const std::string& path) {
+    return readSave(players, map, terrainTypes, units, unitTypes, &tally, path);
 }

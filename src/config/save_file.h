@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/match_tally.h"
 #include "data/records.h"
 #include "data/value_ranges.h"
 
@@ -21,7 +22,16 @@ int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
                  const UnitTypeTable& unitTypes, const std::string& path = kSavePath);
 
+// The same with the match's tally, kept as one more line after the units: the day, then the units
+// bought by side 0 and side 1, then the units they lost. A file without that line (written before
+// it existed, or by the calls above) loads with the tally of a new match; a line that is there but
+// short or out of range makes the file damaged.
+int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
+                  const UnitLists& units, int sideToMove, const MatchTally& tally, const std::string& path = kSavePath);
+int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
+                 const UnitTypeTable& unitTypes, MatchTally& tally, const std::string& path = kSavePath);
+
 // The text of the file, CR LF line ends. writeSaveFile is this, written beside the save as a
 // temporary file (writeTemporaryFile) that then replaces it (replaceWithTemporaryFile).
 std::string formatSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
-                           const UnitLists& units, int sideToMove);
+                           const UnitLists& units, int sideToMove, const MatchTally* tally = nullptr);

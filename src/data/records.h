@@ -9,6 +9,8 @@
 
 struct TurnScratch;
 struct BattleDisplay;
+struct MatchTally;
+struct Notices;
 
 // One row of the terrain table; its index is the terrain row number.
 struct TerrainType {
@@ -138,9 +140,11 @@ struct Player {
     Grid reachable;
 
     // One frame of this side's turn (human modes or the computer); see match/player_update.cpp.
+    // The tally goes into a save; the notices hear of saves and refused purchases.
     UpdateResult update(UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY,
-                        TurnScratch& scratch, BattleDisplay& battle);
+                        TurnScratch& scratch, BattleDisplay& battle, MatchTally* tally = nullptr,
+                        Notices* notices = nullptr);
     // Route for the selected unit; see ai/path_search.cpp.
     Route pathForSelectedUnit(int mode, int targetX, int targetY, const UnitLists& units,
                               const GameMap& map, const UnitTypeTable& unitTypes,

@@ -43,8 +43,16 @@ void drawCursor(const FrameContext& f, int cellX, int cellY) {
     gfx::image((cellX - f.viewX) * kTile, (cellY - f.viewY) * kTile, f.player.cursorImage, true);
 }
 
+gfx::Color rangeColour(const FrameContext& f) {
+    // Red is an enemy's threat, grey an own unit that has already acted: neither can be moved.
+    if (f.player.selSide != f.player.side) return gfx::color(255, 0, 0);
+    if (f.selectedUnitConst().acted) return gfx::color(128, 128, 128);
+    return gfx::color(0, 0, 255);
+}
+
 void drawRangeOverlay(const FrameContext& f) {
     const Grid& reachable = f.player.reachable;
+    const gfx::Color colour = rangeColour(f);
     gfx::setBlend(1, 100);
     for (int r = f.viewY; r < f.viewY + kViewRows; ++r) {
         if (r < 0 || r >= static_cast<int>(reachable.size())) continue;
@@ -52,7 +60,7 @@ void drawRangeOverlay(const FrameContext& f) {
         for (int c = f.viewX; c < f.viewX + kViewColumns; ++c) {
             if (c < 0 || c >= static_cast<int>(row.size()) || row[static_cast<size_t>(c)] == 0) continue;
             gfx::rect((c - f.viewX) * kTile, (r - f.viewY) * kTile, (c - f.viewX + 1) * kTile,
-                      (r - f.viewY + 1) * kTile, gfx::color(0, 0, 255), true);
+                      (r - f.viewY + 1) * kTile, colour, true);
         }
     }
     gfx::setBlend(0, 0);

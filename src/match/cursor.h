@@ -10,5 +10,8 @@ bool menuTrigger(FrameContext& f, int action);
 // Moves the cursor by the held directions (diagonally when two are held); stamps once if it moved.
 void moveCursor(FrameContext& f);
 void drawCursor(const FrameContext& f, int cellX, int cellY);
-// Blue tint over every reachable cell inside the window.
+// The tint of the selected unit's range: blue for an own unit that can still move, grey for one
+// that has acted, red for an enemy's.
+gfx::Color rangeColour(const FrameContext& f);
+// That tint over every reachable cell inside the window.
 void drawRangeOverlay(const FrameContext& f);

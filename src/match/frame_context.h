@@ -1,7 +1,9 @@
 // What one frame of a side's update works with, handed to each step of the frame.
 #pragma once
 
+#include "data/match_tally.h"
 #include "data/records.h"
+#include "match/notices.h"
 #include "match/turn_scratch.h"
 #include "platform/kit.h"
 
@@ -19,6 +21,10 @@ struct FrameContext {
     TurnScratch& scratch;
     BattleDisplay& battle;
     int now;
+    // The match's tally (kept in a save) and the notices shown over the map; absent when the
+    // caller keeps neither.
+    MatchTally* tally = nullptr;
+    Notices* notices = nullptr;
 
     PlayerInput& input() { return *player.input; }
     Unit& selectedUnit() {
@@ -29,6 +35,9 @@ struct FrameContext {
     }
     void stamp() { player.lastActionTime = now; }
     int elapsed() const { return elapsedSince(now, player.lastActionTime); }
+    void notify(const std::string& text) {
+        if (notices) postNotice(*notices, text, now);
+    }
 };
 
 // Entry cost of cell (x, y) for a movement type.

@@ -37,9 +37,10 @@ UpdateResult victoryFrame(FrameContext& f) {
 
 UpdateResult Player::update(UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                             const TerrainTable& terrainTypes, Players& players, int viewX, int viewY,
-                            TurnScratch& scratch, BattleDisplay& battle) {
+                            TurnScratch& scratch, BattleDisplay& battle, MatchTally* tally, Notices* notices) {
     sampleInput(*input);
-    FrameContext f{*this, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks()};
+    FrameContext f{*this, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
+                   tally, notices};
     if (type != Human && type != Computer && type != StrongComputer) {
         endInputFrame(*input);
         return Continue;

@@ -1,7 +1,42 @@
 #include "match/production.h"
 
+#include <string>
+
 #include "config/input.h"
 #include "match/cursor.h"
+
+namespace {
+
+// Movement, attack and defence of each type, in columns between its name and its price.
+constexpr int kStatColumns[3] = {256, 296, 336};
+constexpr const char* kStatHeadings[3] = {"移動", "攻撃", "防御"};
+
+void drawStatHeadings(gfx::Color colour) {
+    gfx::setBlend(1, 128);
+    gfx::rect(160, 48, 480, 64, blackColor(), true);
+    gfx::setBlend(0, 0);
+    for (int c = 0; c < 3; ++c) gfx::text(kStatColumns[c], 48, kStatHeadings[c], colour);
+}
+
+// A row the side cannot pay for is drawn dimmed, picture and text alike.
+void drawTypeRow(const UnitType& t, int side, int y, bool affordable) {
+    const gfx::Color colour = affordable ? whiteColor() : gfx::color(128, 128, 128);
+    if (!affordable) gfx::setBrightness(128, 128, 128);
+    gfx::image(160, y - 8, t.images[static_cast<size_t>(side)], true);
+    gfx::setBrightness(255, 255, 255);
+    gfx::textf(192, y, colour, "%s", t.name.c_str());
+    const int stats[3] = {t.move, t.attack, t.defence};
+    for (int c = 0; c < 3; ++c) gfx::textf(kStatColumns[c] + 8, y, colour, "%3d", stats[c]);
+    gfx::textf(384, y, colour, "%6d", t.price);
+}
+
+// Why a purchase was taken back.
+std::string refusal(int price, int funds) {
+    if (price > funds) return "資金が足りません（不足 " + std::to_string(price - funds) + "）";
+    return "これ以上ユニットを増やせません（上限 " + std::to_string(kUnitLimit - 1) + "）";
+}
+
+}  // namespace
 
 int produceUnit(UnitLists& units, const UnitTypeTable& unitTypes, int side, int type, int x, int y) {
     const UnitType& t = unitTypes[static_cast<size_t>(type)];
@@ -27,13 +62,11 @@ int productionList(FrameContext& f) {
     gfx::setBlend(0, 0);
     gfx::text(160, 32, "資金", whiteColor(), blackColor());
     gfx::textf(384, 32, whiteColor(), "%6d", p.funds);
+    drawStatHeadings(whiteColor());
     const int types = static_cast<int>(f.unitTypes.size());
     for (int i = 0; i < types; ++i) {
         const UnitType& t = f.unitTypes[static_cast<size_t>(i)];
-        int y = 72 + 32 * i;
-        gfx::image(160, y - 8, t.images[static_cast<size_t>(p.side)], true);
-        gfx::textf(192, y, whiteColor(), "%s", t.name.c_str());
-        gfx::textf(384, y, whiteColor(), "%6d", t.price);
+        drawTypeRow(t, p.side, 72 + 32 * i, t.price <= p.funds);
     }
     gfx::setBlend(1, 128);
     gfx::rect(160, (s.productionSelection + 2) * 32, 480, (s.productionSelection + 3) * 32, whiteColor(), true);
@@ -64,9 +97,11 @@ void productionFrame(FrameContext& f) {
     if (price == -1) return;
     auto& list = f.units[static_cast<size_t>(p.side)];
     // The unit is placed first and taken back when it cannot be had.
-    if (price > p.funds || static_cast<int>(list.size()) >= kUnitLimit)
+    if (price > p.funds || static_cast<int>(list.size()) >= kUnitLimit) {
         list.pop_back();
-    else
+        f.notify(refusal(price, p.funds));
+    } else {
         p.funds -= price;
+    }
     p.mode = Browse;
 }

@@ -5,6 +5,15 @@
 #include "match/cursor.h"
 #include "match/unit_commands.h"
 
+namespace {
+
+int saveMatch(const FrameContext& f) {
+    if (f.tally) return writeSaveFile(f.players, f.map, f.terrainTypes, f.units, f.player.side, *f.tally);
+    return writeSaveFile(f.players, f.map, f.terrainTypes, f.units, f.player.side);
+}
+
+}  // namespace
+
 UpdateResult systemMenuFrame(FrameContext& f) {
     Player& p = f.player;
     TurnScratch& s = f.scratch;
@@ -38,7 +47,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
                 return TurnEnded;
             case SaveItem:
                 // A failure has been told to the player by the writer.
-                writeSaveFile(f.players, f.map, f.terrainTypes, f.units, p.side);
+                if (saveMatch(f) == 0) f.notify("セーブしました");
                 break;
             case ReturnToTitleItem:
                 if (sys::messageBox("タイトルに戻ってよろしいでしょうか？\n(自動セーブはされません)", "確認",

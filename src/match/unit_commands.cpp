@@ -194,19 +194,25 @@ void commandMenuFrame(FrameContext& f) {
     if (isPressed(f.input(), Decide)) runItem(f, chosenItem(s.menuItems, s.menuSelection));
 }
 
+std::vector<Cell> attackTargets(const UnitLists& units, int attackerSide, const Unit& attacker) {
+    std::vector<Cell> targets;
+    for (int side = 0; side < 2 && targets.empty(); ++side) {
+        if (side == attackerSide) continue;
+        const auto& list = units[static_cast<size_t>(side)];
+        for (size_t i = 0; i < list.size() && i < kUnitsLooked; ++i)
+            if (manhattan(list[i].x, list[i].y, attacker.x, attacker.y) <= 1) targets.push_back({list[i].x, list[i].y});
+    }
+    return targets;
+}
+
 void targetSelectFrame(FrameContext& f) {
     Player& p = f.player;
     TurnScratch& s = f.scratch;
     const Unit& attacker = f.selectedUnit();
     if (s.targets.empty()) {
-        for (int side = 0; side < 2 && s.targets.empty(); ++side) {
-            if (side == p.selSide) continue;
-            const auto& list = f.units[static_cast<size_t>(side)];
-            for (size_t i = 0; i < list.size() && i < kUnitsLooked; ++i)
-                if (manhattan(list[i].x, list[i].y, attacker.x, attacker.y) <= 1) s.targets.push_back({list[i].x, list[i].y});
-            f.stamp();
-            s.targetIndex = 0;
-        }
+        s.targets = attackTargets(f.units, p.selSide, attacker);
+        f.stamp();
+        s.targetIndex = 0;
         if (s.targets.empty()) {
             // Nobody left to attack (the menu offered it, so this only follows odd data).
             clearMenu(s);

@@ -1,6 +1,8 @@
 // After a move: capture, build or repair, attack an adjacent enemy, wait, or take the move back.
 #pragma once
 
+#include <vector>
+
 #include "match/frame_context.h"
 
 enum CommandItem { CaptureItem = 0, BuildRepairItem = 1, AttackItem = 2, WaitItem = 3, CancelMoveItem = 4 };
@@ -11,6 +13,10 @@ int commandItemsFor(const FrameContext& f);
 void drawMenu(const FrameContext& f, int kind);
 // The item whose rank among the set bits of items equals selection; -1 when there is none.
 int chosenItem(int items, int selection);
+
+// Cells of the enemy units next to the attacker, in list order (at most the first 64 of a list
+// are looked at): what the target choice cycles through.
+std::vector<Cell> attackTargets(const UnitLists& units, int attackerSide, const Unit& attacker);
 
 void commandMenuFrame(FrameContext& f);
 void targetSelectFrame(FrameContext& f);

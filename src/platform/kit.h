@@ -47,6 +47,9 @@ std::string cp932ToUtf8(const std::string& cp932);
 bool utf8ToCp932(const std::string& utf8, std::string& cp932);
 // Length in bytes of the CP932 form of a UTF-8 text; characters CP932 cannot hold count 2.
 int cp932Length(const std::string& utf8);
+// A text that must fit maxBytes bytes (8 px each) on screen: unchanged when it does, otherwise as
+// many whole characters as fit in maxBytes - 2, followed by "…".
+std::string clippedText(const std::string& utf8, int maxBytes);
 
 }  // namespace sys
 

@@ -88,4 +88,20 @@ int cp932Length(const std::string& utf8) {
     return length;
 }
 
+std::string clippedText(const std::string& utf8, int maxBytes) {
+    if (cp932Length(utf8) <= maxBytes) return utf8;
+    std::string kept;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        // One UTF-8 character: a lead byte and its continuation bytes.
+        size_t next = i + 1;
+        while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
+        std::string longer = kept + utf8.substr(i, next - i);
+        if (cp932Length(longer) > maxBytes - 2) break;
+        kept = std::move(longer);
+        i = next;
+    }
+    return kept + "…";
+}
+
 }  // namespace sys

@@ -126,6 +126,37 @@ TEST_F(MapViewTest, UnitsInOrderAndDimmedOnceTheyHaveActed) {
     EXPECT_EQ(headless::pixel(5, 5), 0xFFFFFFu);
 }
 
+// A unit below its maximum shows its hit points in the corner of its tile, white on a black
+// outline; a whole one shows nothing. Without the unit types the view cannot tell and shows none.
+TEST_F(MapViewTest, HurtUnitsShowTheirHitPoints) {
+    setPlainMap(20, 15);
+    addUnit(0, Infantry, 1, 1);
+    addUnit(1, Tank, 3, 2);
+    addUnit(1, Scout, 5, 2);
+    unit(0, 0).hp = 7;
+    unit(1, 0).hp = 1;
+    gfx::clear();
+    game.mapView.draw(game.units, game.map, 0, 0, &game.unitTypes);
+    std::vector<std::string> digits;
+    for (const auto& t : headless::texts()) digits.push_back(t.text);
+    EXPECT_EQ(digits, (std::vector<std::string>{"7", "1"}));
+    EXPECT_TRUE(textAt("7", 1 * 32 + 23, 1 * 32 + 16));
+    EXPECT_TRUE(textAt("1", 3 * 32 + 23, 2 * 32 + 16));
+    // The digit is white and its outline black, over the unit's picture.
+    bool white = false, black = false;
+    for (int y = 2 * 32 + 16; y < 3 * 32; ++y)
+        for (int x = 3 * 32 + 20; x < 4 * 32; ++x) {
+            white = white || headless::pixel(x, y) == 0xFFFFFFu;
+            black = black || headless::pixel(x, y) == 0x000000u;
+        }
+    EXPECT_TRUE(white);
+    EXPECT_TRUE(black);
+
+    unit(0, 0).hp = 10;
+    draw();
+    EXPECT_TRUE(headless::texts().empty());
+}
+
 // The update draws with the origin the view has just worked out.
 TEST_F(MapViewTest, MatchFrameDrawsTheCursorWithTheSameOrigin) {
     setPlainMap(40, 30);

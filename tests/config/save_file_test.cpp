@@ -374,3 +374,59 @@ TEST_F(SaveFileTest, SaveInterruptedBeforeItsRenameLeavesTheOldSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// The match's tally rides after the units; a file without it is one written before it existed.
+TEST_F(SaveFileTest, TallyLineFollowsTheUnitsAndComesBack) {
+    const Match m = exampleMatch();
+    const MatchTally tally{.day = 12, .bought = {7, 9}, .lost = {3, 5}};
+    ASSERT_EQ(writeSaveFile(m.players, m.map, terrain, m.units, m.sideToMove, tally, path), 0);
+    EXPECT_EQ(readWholeFile(path), fixture("example.vmk") + "12 7 9 3 5\r\n");
+
+    MatchTally back;
+    EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+    expectSameMatch(loaded, m);
+    EXPECT_EQ(back.day, 12);
+    EXPECT_EQ(back.bought, tally.bought);
+    EXPECT_EQ(back.lost, tally.lost);
+
+    // A loader that knows nothing of the line (the specified one) reads the same match.
+    resetLoaded();
+    EXPECT_EQ(load(path), 0);
+    expectSameMatch(loaded, m);
+}
+
+TEST_F(SaveFileTest, FileWithoutTallyLoadsAsTheFirstDay) {
+    writeWholeFile(path, fixture("example.vmk"));
+    MatchTally back{.day = 40, .bought = {1, 1}, .lost = {1, 1}};
+    EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+    expectSameMatch(loaded, exampleMatch());
+    EXPECT_EQ(back.day, 1);
+    EXPECT_EQ(back.bought, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(back.lost, (std::array<int, 2>{0, 0}));
+    EXPECT_TRUE(headless::messages().empty());
+}
+
+TEST_F(SaveFileTest, DamagedTallyIsRefusedWithoutTouchingTheMatch) {
+    const DamagedCase cases[] = {
+        {"day only", "4"},
+        {"one count short", "4 1 1 1"},
+        {"day 0", "0 1 1 1 1"},
+        {"negative day", "-3 1 1 1 1"},
+        {"negative count", "4 1 -1 1 1"},
+        {"letters", "4 1 1 x 1"},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetLoaded();
+        writeWholeFile(path, fixture("example.vmk") + c.text + "\r\n");
+        MatchTally back;
+        EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), -1);
+        expectOneMessage(kDamaged);
+        expectUntouched();
+        EXPECT_EQ(back.day, 1);
+    }
+}
+
+}  // namespace

@@ -132,4 +132,37 @@ TEST_F(UnitMoveTest, RangeOverlayTintsReachableCellsInsideTheWindow) {
     EXPECT_TRUE(tinted(18, 7, tileColour(kUnitTile + 2 * Scout)));
 }
 
+// Ranges that cannot be used say so by their colour: an own unit that has acted shows grey, an
+// enemy's range (its threat) red; an own unit that may still move keeps the blue.
+TEST_F(UnitMoveTest, RangeColourTellsWhetherTheUnitCanMove) {
+    struct Case {
+        const char* name;
+        int side;
+        bool acted;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"own unit ready", 0, false, 0, 0, 255},
+        {"own unit that has acted", 0, true, 128, 128, 128},
+        {"enemy unit", 1, false, 255, 0, 0},
+        {"enemy unit that has acted", 1, true, 255, 0, 0},
+    };
+    const uint32_t plain = tileColour(kTerrainTile + Plain);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.units = {};
+        setPlainMap(10, 10);
+        me().mode = Browse;
+        addUnit(c.side, Infantry, 4, 4);
+        unit(c.side, 0).acted = c.acted;
+        selectAt(4, 4);
+        step();
+        const uint32_t p = headless::pixel(5 * 32 + 8, 4 * 32 + 8);
+        EXPECT_NEAR(redOf(p), blended(c.r, redOf(plain), 100), 1);
+        EXPECT_NEAR(greenOf(p), blended(c.g, greenOf(plain), 100), 1);
+        EXPECT_NEAR(blueOf(p), blended(c.b, blueOf(plain), 100), 1);
+        step({kKeyEsc});
+    }
+}
+
 }  // namespace

@@ -1,0 +1,50 @@
+#include "app/turn_banner.h"
+
+#include <algorithm>
+
+#include "data/records.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kSlideMs = 250;
+constexpr int kFadeMs = 300;
+constexpr int kBandTop = 208;
+constexpr int kBandBottom = 272;
+
+gfx::Color sideColour(int side) { return side == 0 ? gfx::color(220, 50, 40) : gfx::color(50, 100, 230); }
+
+}  // namespace
+
+std::string turnBannerText(int day, const std::string& nameUtf8) {
+    return std::to_string(day) + "日目 " + nameUtf8 + "のターン";
+}
+
+void advanceTurnBanner(TurnBanner& banner, int now) {
+    if (banner.pending) {
+        banner.pending = false;
+        banner.showing = true;
+        banner.shownAt = now;
+    }
+    if (banner.showing && elapsedSince(now, banner.shownAt) >= kBannerMs) banner.showing = false;
+}
+
+void drawTurnBanner(const TurnBanner& banner, int now, int day, const std::string& nameUtf8, int side) {
+    if (!banner.showing) return;
+    const int age = std::max(0, static_cast<int>(elapsedSince(now, banner.shownAt)));
+    const int left = kBannerMs - age;
+    const int opacity = left >= kFadeMs ? 255 : std::max(0, 255 * left / kFadeMs);
+    const std::string text = turnBannerText(day, nameUtf8);
+    const int width = 8 * sys::cp932Length(text);
+    const int centre = (640 - width) / 2;
+    // The text comes in from the left edge and settles in the middle.
+    const int x = age >= kSlideMs ? centre : -width + (centre + width) * age / kSlideMs;
+
+    gfx::setBlend(1, opacity * 5 / 8);
+    gfx::rect(0, kBandTop, 640, kBandBottom, gfx::color(0, 0, 0), true);
+    gfx::setBlend(1, opacity);
+    gfx::rect(0, kBandTop, 640, kBandTop + 4, sideColour(side), true);
+    gfx::rect(0, kBandBottom - 4, 640, kBandBottom, sideColour(side), true);
+    gfx::text(x, (kBandTop + kBandBottom) / 2 - 8, text, gfx::color(255, 255, 255), gfx::color(0, 0, 0));
+    gfx::setBlend(0, 255);
+}

@@ -1,0 +1,18 @@
+// What a match counts beyond the rules: the day (day 1 is the first round of both sides' turns)
+// and each side's units bought and lost. Shown on screen, kept in the save; the rules never read it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "data/records.h"
+
+struct MatchTally {
+    int day = 1;
+    std::array<int, 2> bought{0, 0};
+    std::array<int, 2> lost{0, 0};
+};
+
+// Counts the change of each side's list over one frame: only production lengthens a list and
+// only combat shortens one, so a longer list was bought and a shorter one lost.
+void tallyListChanges(MatchTally& tally, const std::array<size_t, 2>& sizesBefore, const UnitLists& units);

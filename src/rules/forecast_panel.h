@@ -1,0 +1,20 @@
+// What an attack will do, shown before it is made: the target's hit points before and after the
+// blow, the counter the attacker takes, and which unit would be destroyed. The numbers come from
+// forecastCombat, the battle's own arithmetic.
+#pragma once
+
+#include <string>
+
+#include "data/records.h"
+#include "rules/combat.h"
+
+constexpr int kForecastWidth = 152;
+
+// One line of the panel for a unit with hp hit points that loses loss of them.
+std::string forecastHitPoints(int hp, int loss);
+
+// The panel for the attacker at `from` hitting the unit at `to`, which is target number rank
+// (from 1) of count. It goes beside the menu column, in the half of the screen away from the
+// cursor (cursorColumn, 0 to 19). Nothing is drawn when either cell holds no unit.
+void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                       const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, int cursorColumn);

@@ -1,0 +1,11 @@
+// The summary under the winner's line: how many days the match took, and for each side the units
+// it bought and lost and the buildings it holds at the end.
+#pragma once
+
+#include "data/match_tally.h"
+#include "data/records.h"
+
+// Cells whose terrain row belongs to side (owner code side + 1).
+int buildingsHeld(const GameMap& map, const TerrainTable& terrainTypes, int side);
+void drawVictorySummary(const MatchTally& tally, const Players& players, const GameMap& map,
+                        const TerrainTable& terrainTypes);

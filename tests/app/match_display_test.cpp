@@ -1,0 +1,227 @@
+// What the match tells a player over the map: the turn banner and the day it counts (kept across
+// a save and a load), the status strip, notices of saves and refused purchases, the dimmed rows
+// of the production list and the victory summary.
+#include <cstdio>
+#include <filesystem>
+#include <tuple>
+
+#include "app/status_strip.h"
+#include "app/turn_banner.h"
+#include "match/match_fixture.h"
+#include "rules/victory_summary.h"
+
+namespace {
+
+constexpr int kBannerTextY = 232;
+
+class MatchDisplayTest : public MatchTest {
+public:
+    void SetUp() override {
+        MatchTest::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::create_directories(folder.path / "gamedata");
+        std::filesystem::current_path(folder.path);
+        // Red's headquarters at (3,2) and factory at (1,0); Blue's headquarters at (8,4).
+        setMap({".X........", "..........", "...A......", "..........", "........B.", ".........."});
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        MatchTest::TearDown();
+    }
+    bool bannerShows(const std::string& text) {
+        for (const auto& t : headless::texts())
+            if (t.text == text && t.y == kBannerTextY) return true;
+        return false;
+    }
+    // Through the system menu, whose items are end turn, close, save, back to the title.
+    void chooseSystemItem(int downs) {
+        loopFrame();  // a hand-over counts every key as held until it is let go
+        loopFrame({kKeyEsc}, 100);
+        ASSERT_EQ(me().mode, SystemMenu);
+        for (int i = 0; i < downs; ++i) {
+            loopFrame({kKeyDown}, 200);
+            loopFrame();
+        }
+        loopFrame({kKeyReturn}, 100);
+    }
+    void endTurn() { chooseSystemItem(0); }
+
+    TempFolder folder;
+    std::filesystem::path previous;
+};
+
+TEST_F(MatchDisplayTest, BannerOpensEveryTurnAndTheDayCountsRounds) {
+    game.banner.pending = true;
+    loopFrame();
+    EXPECT_TRUE(bannerShows("1日目 Redのターン"));
+    // It stays about a second, then the map is free again.
+    loopFrame({}, kBannerMs - 100);
+    EXPECT_TRUE(bannerShows("1日目 Redのターン"));
+    loopFrame({}, 200);
+    EXPECT_FALSE(bannerShows("1日目 Redのターン"));
+
+    endTurn();
+    loopFrame();
+    EXPECT_TRUE(bannerShows("1日目 Blueのターン"));
+    loopFrame({}, kBannerMs);
+    endTurn();
+    loopFrame();
+    EXPECT_EQ(game.tally.day, 2);
+    EXPECT_TRUE(bannerShows("2日目 Redのターン"));
+}
+
+// A person's input takes the banner away in the frame it comes, and still does its work.
+TEST_F(MatchDisplayTest, APressDismissesTheBannerAndActs) {
+    game.banner.pending = true;
+    loopFrame();
+    ASSERT_TRUE(bannerShows("1日目 Redのターン"));
+    loopFrame({kKeyRight}, 100);
+    EXPECT_FALSE(bannerShows("1日目 Redのターン"));
+    EXPECT_EQ(me().cursorX, 1);
+    loopFrame();
+    EXPECT_FALSE(bannerShows("1日目 Redのターン"));
+}
+
+TEST_F(MatchDisplayTest, SavedDayAndTallyComeBackWithTheCursorsOnTheHeadquarters) {
+    endTurn();
+    loopFrame({}, kBannerMs);
+    endTurn();
+    game.tally.bought = {4, 2};
+    game.tally.lost = {1, 3};
+    me().cursorX = 9;
+    me().cursorY = 5;
+    chooseSystemItem(2);
+    EXPECT_TRUE(headless::shown("セーブしました"));
+    EXPECT_TRUE(headless::messages().empty());
+
+    // Back to the title and its load choice: the new-match set-up forgets the tally, the file
+    // brings it back.
+    game.scene = TitleScene;
+    loopFrame({}, 200);
+    loopFrame({kKeyDown}, 200);
+    loopFrame({}, 200);
+    loopFrame({kKeyReturn}, 200);
+    ASSERT_EQ(game.scene, LoadSaveScene);
+    EXPECT_EQ(game.tally.day, 1);
+    loopFrame();
+    ASSERT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(game.currentSide, 0);
+    EXPECT_EQ(game.tally.day, 2);
+    EXPECT_EQ(game.tally.bought, (std::array<int, 2>{4, 2}));
+    EXPECT_EQ(game.tally.lost, (std::array<int, 2>{1, 3}));
+    EXPECT_EQ(game.players[0].cursorX, 3);
+    EXPECT_EQ(game.players[0].cursorY, 2);
+    EXPECT_EQ(game.players[1].cursorX, 8);
+    EXPECT_EQ(game.players[1].cursorY, 4);
+    loopFrame();
+    EXPECT_TRUE(bannerShows("2日目 Redのターン"));
+    EXPECT_TRUE(drawnAt(tile(kCursorTile), 3 * 32, 2 * 32));
+}
+
+// Day, side and both sides' money, at the top in the half away from the cursor.
+TEST_F(MatchDisplayTest, StatusStripKeepsAwayFromTheCursor) {
+    game.players[1].funds = 8250;
+    for (const int column : {2, 9, 10, 17}) {
+        SCOPED_TRACE(column);
+        setPlainMap(20, 15);
+        me().cursorX = column;
+        loopFrame();
+        const int x = column < 10 ? 640 - kStatusStripWidth : 0;
+        EXPECT_EQ(statusStripX(column), x);
+        EXPECT_TRUE(textAt("1日目 Redのターン", x + 10, 2));
+        EXPECT_TRUE(textAt("資金 10000", x + 10, 18));
+        EXPECT_TRUE(textAt("相手 8250", x + 10 + 144, 18));
+        const int cursorLeft = column * 32;
+        EXPECT_TRUE(cursorLeft + 32 <= x || cursorLeft >= x + kStatusStripWidth);
+    }
+}
+
+TEST_F(MatchDisplayTest, ProductionDimsWhatCannotBePaidAndSaysWhyAPurchaseIsRefused) {
+    me().funds = 1500;
+    me().cursorX = 1;
+    me().cursorY = 0;
+    loopFrame({}, 100);
+    loopFrame({kKeyReturn}, 100);
+    ASSERT_EQ(me().mode, Production);
+    loopFrame();
+    const uint32_t white = gfx::color(255, 255, 255);
+    const uint32_t grey = gfx::color(128, 128, 128);
+    for (int kind = 0; kind < 4; ++kind) {
+        const UnitType& t = game.unitTypes[static_cast<size_t>(kind)];
+        SCOPED_TRACE(t.name);
+        const uint32_t colour = t.price <= 1500 ? white : grey;
+        const int y = 72 + 32 * kind;
+        int matched = 0;
+        for (const auto& shown : headless::texts()) {
+            if (shown.y != y) continue;
+            EXPECT_EQ(shown.color, colour) << shown.text;
+            ++matched;
+        }
+        EXPECT_EQ(matched, 5);  // name, movement, attack, defence, price
+        char stats[32];
+        std::snprintf(stats, sizeof stats, "%3d", t.attack);
+        EXPECT_TRUE(textAt(stats, 296 + 8, y));
+    }
+    for (int i = 0; i < Tank; ++i) {
+        loopFrame({kKeyDown}, 200);
+        loopFrame();
+    }
+    loopFrame({kKeyReturn});
+    EXPECT_EQ(me().mode, Browse);
+    EXPECT_EQ(me().funds, 1500);
+    EXPECT_TRUE(game.units[0].empty());
+    EXPECT_TRUE(headless::shown("資金が足りません（不足 5500）"));
+    // The notice stays a moment, then goes.
+    loopFrame({}, kNoticeMs - 100);
+    EXPECT_TRUE(headless::shown("資金が足りません（不足 5500）"));
+    loopFrame({}, 200);
+    EXPECT_FALSE(headless::shown("資金が足りません（不足 5500）"));
+
+    // A side at the unit limit is told so, whatever its money.
+    me().funds = 100000;
+    for (int i = 0; i < kUnitLimit - 1; ++i) addUnit(0, Infantry, 5, 5);
+    loopFrame({kKeyReturn}, 100);
+    ASSERT_EQ(me().mode, Production);
+    loopFrame();
+    loopFrame({kKeyReturn});
+    EXPECT_EQ(game.units[0].size(), static_cast<size_t>(kUnitLimit - 1));
+    EXPECT_TRUE(headless::shown("これ以上ユニットを増やせません（上限 63）"));
+}
+
+// Units bought and lost are counted from the lists in every frame, for either kind of side.
+TEST_F(MatchDisplayTest, VictorySummaryCountsDaysPurchasesLossesAndBuildings) {
+    setMap({"AXC......", ".........", "........B"});
+    game.tally.day = 5;
+    me().funds = 5000;
+    me().cursorX = 1;
+    me().cursorY = 0;
+    loopFrame({}, 100);
+    loopFrame({kKeyReturn}, 100);
+    loopFrame();
+    loopFrame({kKeyReturn});
+    EXPECT_EQ(game.tally.bought, (std::array<int, 2>{1, 0}));
+    addUnit(1, Infantry, 7, 2);
+    addUnit(1, Infantry, 8, 1);
+    unit(1, 0).hp = 1;
+    addUnit(0, Tank, 6, 2);
+    selectAt(6, 2);
+    moveSelectedTo(6, 2);
+    highlight(AttackItem);
+    for (int i = 0; i < 3 && me().mode != Battle; ++i) loopFrame({kKeyReturn});
+    ASSERT_EQ(me().mode, Battle);
+    for (int i = 0; i < 200 && me().mode == Battle; ++i) loopFrame();
+    EXPECT_EQ(game.tally.lost, (std::array<int, 2>{0, 1}));
+
+    me().mode = Victory;
+    loopFrame();
+    EXPECT_EQ(buildingsHeld(game.map, game.terrainTypes, 0), 3);  // headquarters, factory, city
+    EXPECT_EQ(buildingsHeld(game.map, game.terrainTypes, 1), 1);
+    EXPECT_TRUE(headless::shown("5日間の戦い"));
+    for (const auto& [text, x, y] : std::vector<std::tuple<std::string, int, int>>{
+             {"生産", 200, 330}, {"    1", 312, 330}, {"    0", 408, 330},
+             {"損失", 200, 350}, {"    0", 312, 350}, {"    1", 408, 350},
+             {"拠点", 200, 370}, {"    3", 312, 370}, {"    1", 408, 370}})
+        EXPECT_TRUE(textAt(text, x, y)) << text << " at " << x << "," << y;
+}
+
+}  // namespace

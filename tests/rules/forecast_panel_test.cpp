@@ -1,0 +1,105 @@
+// The attack forecast in the frame: while 攻撃 is highlighted and while a target is chosen, the
+// panel shows what the battle then really does.
+#include "rules/forecast_panel.h"
+
+#include "match/match_fixture.h"
+
+namespace {
+
+class ForecastPanelTest : public MatchTest {
+public:
+    // The panel's lines of the last frame, top to bottom.
+    static std::vector<std::string> panelLines(int x) {
+        std::vector<std::string> lines;
+        for (const auto& t : headless::texts())
+            if (t.x == x + 40 || (t.x == x + 4 && t.y == 41)) lines.push_back(t.text);
+        return lines;
+    }
+    int hpAfterBattle(int side, int x, int y) {
+        for (const Unit& u : game.units[static_cast<size_t>(side)])
+            if (u.x == x && u.y == y) return u.hp;
+        return 0;
+    }
+};
+
+struct ForecastCase {
+    const char* name;
+    int attackerKind, attackerHp;
+    int defenderKind, defenderHp, defenderAmmo;
+    char ground;  // map code under the defender
+    const char* targetLine;
+    const char* counterLine;
+    int defenderAfter, attackerAfter;  // what the battle leaves; 0 = destroyed
+};
+
+// Test types: infantry attack 40 defence 30, tank attack 80 defence 60; forest cover 20.
+const ForecastCase kCases[] = {
+    {"plain ground", Tank, 10, Infantry, 10, 9, '.', "10→5 (-5)", "10→10 無傷", 5, 10},
+    {"cover of the forest", Tank, 10, Infantry, 10, 9, 'f', "10→7 (-3)", "10→10 無傷", 7, 10},
+    {"hurt attacker hits less and is hit back", Tank, 4, Infantry, 10, 9, '.', "10→10 無傷", "4→3 (-1)", 10, 3},
+    {"destroyed defender", Tank, 10, Infantry, 2, 9, '.', "2→0 撃破", "10→10 無傷", 0, 10},
+    {"defender without ammunition", Tank, 10, Tank, 10, 0, '.', "10→8 (-2)", "反撃なし", 8, 10},
+    {"both hurt", Tank, 10, Tank, 10, 8, '.', "10→8 (-2)", "10→8 (-2)", 8, 8},
+    {"counter destroys the attacker", Infantry, 1, Tank, 10, 8, '.', "10→10 無傷", "1→0 撃破", 10, 0},
+};
+
+TEST_F(ForecastPanelTest, NumbersAreWhatTheBattleDoes) {
+    for (const ForecastCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        game.units = {};
+        me().mode = Browse;
+        setPlainMap(10, 8);
+        setCell(3, 2, rowForCode(c.ground), -1);
+        addUnit(0, c.attackerKind, 2, 2);
+        addUnit(1, c.defenderKind, 3, 2);
+        unit(0, 0).hp = c.attackerHp;
+        unit(1, 0).hp = c.defenderHp;
+        unit(1, 0).ammo = c.defenderAmmo;
+        openCommandMenu(2, 2, 2, 2);
+        // Not while another item is highlighted.
+        highlight(WaitItem);
+        loopFrame();
+        EXPECT_TRUE(panelLines(540 - 8 - kForecastWidth).empty());
+
+        highlight(AttackItem);
+        loopFrame();
+        const std::string attackerName = game.unitTypes[static_cast<size_t>(c.attackerKind)].name;
+        const std::string defenderName = game.unitTypes[static_cast<size_t>(c.defenderKind)].name;
+        EXPECT_EQ(panelLines(540 - 8 - kForecastWidth),
+                  (std::vector<std::string>{"攻撃の予測", "相手 " + defenderName, c.targetLine,
+                                            "反撃 " + attackerName, c.counterLine}));
+
+        // One target: the attack starts at once; the battle leaves what the panel said.
+        loopFrame({kKeyReturn});
+        for (int i = 0; i < 300 && me().mode != Browse && me().mode != Victory; ++i) loopFrame();
+        EXPECT_EQ(hpAfterBattle(1, 3, 2), c.defenderAfter);
+        EXPECT_EQ(hpAfterBattle(0, 2, 2), c.attackerAfter);
+    }
+}
+
+// With several targets the panel follows the choice, and goes to the left of the menu column
+// when the cursor is in the right half.
+TEST_F(ForecastPanelTest, FollowsTheChosenTarget) {
+    setPlainMap(20, 8);
+    setCell(12, 3, Forest, -1);
+    addUnit(0, Tank, 12, 0);
+    addUnit(1, Infantry, 13, 2);
+    addUnit(1, Infantry, 12, 3);  // both next to (12,2), where the tank goes
+    openCommandMenu(12, 0, 12, 2);
+    highlight(AttackItem);
+    loopFrame();
+    const int x = 90 + 64 + 8;
+    // (13,2) is first in the list and so first in the choice.
+    EXPECT_EQ(panelLines(x)[0], "攻撃の予測 1/2");
+    EXPECT_EQ(panelLines(x)[2], "10→5 (-5)");
+    loopFrame({kKeyReturn});
+    ASSERT_EQ(me().mode, TargetSelect);
+    loopFrame();
+    EXPECT_EQ(panelLines(x)[0], "攻撃の予測 1/2");
+    loopFrame({kKeyRight}, 200);
+    loopFrame();
+    EXPECT_EQ(panelLines(x)[0], "攻撃の予測 2/2");
+    EXPECT_EQ(panelLines(x)[2], "10→7 (-3)");  // the one in the forest
+}
+
+}  // namespace
