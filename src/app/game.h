@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/computer_pace.h"
 #include "app/map_select.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
@@ -52,6 +53,7 @@ struct Game {
     MatchTally tally;
     Notices notices;
     TurnBanner banner;
+    ComputerPace pace;
 
     Game() = default;
     // Players point at the input records and the picture lists: the game never moves.

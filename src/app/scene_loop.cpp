@@ -17,6 +17,24 @@ void resetAllInputs(Game& game) {
     for (PlayerInput& input : game.inputs) resetInput(input);
 }
 
+// The computer's steps are spread over more frames at the normal and slow paces; a battle and the
+// victory screen run as they always do.
+bool pacedComputer(const Game& game, const Player& p) {
+    return p.type == Computer && game.settings.computerPace != kPaceFast && p.mode != Battle && p.mode != Victory;
+}
+
+// A frame that only shows the computer's last step (or its turn's banner) while its next one waits.
+bool holdComputer(Game& game, const Player& p) {
+    if (!pacedComputer(game, p)) return false;
+    if (game.pace.holdFrames == 0 && !game.pace.turnEndPending && !game.banner.showing) return false;
+    if (game.pace.holdFrames > 0) --game.pace.holdFrames;
+    if (game.pace.holdFrames == 0 && game.pace.turnEndPending) {
+        game.pace.turnEndPending = false;
+        handOverTurn(game);
+    }
+    return true;
+}
+
 // Scene 100: the map view, then the update of the side whose turn it is, then what is drawn over
 // both so a player can follow the match.
 void runMatchFrame(Game& game) {
@@ -25,13 +43,32 @@ void runMatchFrame(Game& game) {
     const int now = sys::ticks();
     advanceTurnBanner(game.banner, now);
     if (game.banner.showing && p.type == Human && anyActionPressed(*p.input)) game.banner.showing = false;
+    if (holdComputer(game, p)) {
+        drawMatchOverlays(game, view, now);
+        return;
+    }
+    const bool watched = pacedComputer(game, p);
+    StepBefore before;
+    if (watched)
+        before = lookBeforeStep(p, game.units, game.map, game.scratch.pathRemaining,
+                                static_cast<int>(game.scratch.path.size()));
     const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
     UpdateResult result = p.update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
                                    view[1], game.scratch, game.battle, &game.tally, &game.notices);
     tallyListChanges(game.tally, sizes, game.units);
+    if (watched) {
+        const std::vector<std::string> told =
+            describeStep(before, p, game.units, game.map, game.terrainTypes, game.unitTypes);
+        for (const std::string& text : told) postNotice(game.notices, text, now);
+        game.pace.holdFrames = holdAfterStep(before, !told.empty(), paceFrames(game.settings.computerPace));
+    }
     drawMatchOverlays(game, view, now);
     if (result == TurnEnded) {
-        handOverTurn(game);
+        // What the computer bought is shown before the other side takes over.
+        if (watched && game.pace.holdFrames > 0)
+            game.pace.turnEndPending = true;
+        else
+            handOverTurn(game);
     } else if (result == ToTitle) {
         game.currentSide = 0;
         resetAllInputs(game);
@@ -56,6 +93,7 @@ void startNewMatch(Game& game) {
     game.tally = MatchTally{};
     game.notices = Notices{};
     game.banner = TurnBanner{};
+    game.pace = ComputerPace{};
 }
 
 // Runs the current scene for one frame; false when the program must end at once.

@@ -12,10 +12,12 @@ namespace {
 
 constexpr const char* kDisplayTexts[] = {"ウィンドウ", "フルスクリーン"};
 constexpr const char* kScaleTexts[] = {"自動", "1倍", "2倍", "3倍", "4倍"};
+constexpr const char* kPaceTexts[] = {"速い", "ふつう", "ゆっくり"};
 
 constexpr SettingEntry kSettingEntries[] = {
     {"display", "画面", &Settings::display, kDisplayWindow, kDisplayFullscreen, kDisplayTexts},
     {"window_scale", "ウィンドウの大きさ", &Settings::windowScale, 0, 4, kScaleTexts},
+    {"computer_pace", "コンピュータの速さ", &Settings::computerPace, kPaceFast, kPaceSlow, kPaceTexts},
 };
 
 // Far more than any settings file; a bigger one is not ours and is read no further.

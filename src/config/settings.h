@@ -19,10 +19,16 @@
 struct Settings {
     int display = 0;      // 0 in a window, 1 on the whole screen
     int windowScale = 0;  // 0 automatic (largest that fits the desktop), 1-4 whole multiples
+    int computerPace = 1; // how the computer's turn is shown: 0 one step a frame, 1 normal, 2 slow
 };
 
 constexpr int kDisplayWindow = 0;
 constexpr int kDisplayFullscreen = 1;
+// The computer's pace (app/computer_pace.h). The game in its window starts at the normal pace; the
+// tools and tests run at the fast one, one step a frame, unless they ask for another.
+constexpr int kPaceFast = 0;
+constexpr int kPaceNormal = 1;
+constexpr int kPaceSlow = 2;
 
 struct SettingEntry {
     const char* name;   // in settings.txt: ASCII letters and underscores

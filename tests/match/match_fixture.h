@@ -175,6 +175,7 @@ public:
         }
         game.scene = MatchScene;
         game.currentSide = 0;
+        game.settings.computerPace = kPaceFast;
     }
     void TearDown() override { sys::end(); }
 

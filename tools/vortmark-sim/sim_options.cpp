@@ -5,7 +5,7 @@
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
     "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
-    "                    [--players A,B] [--swap]\n"
+    "                    [--players A,B] [--swap] [--pace PACE]\n"
     "Plays computer against computer on the headless kit and prints one JSON line per match,\n"
     "then a summary line: wins per player, wins per seat and matches without a winner.\n"
     "  --data DIR            game folder (gamedata/, mapdata/, img/); default: game\n"
@@ -17,7 +17,9 @@ const char* const kSimUsage =
     "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
     "  --players A,B         who plays side 0 and side 1: spec (the computer) or strong\n"
     "                        (the strong computer); default spec,spec\n"
-    "  --swap                play each map a second time with the seats exchanged\n";
+    "  --swap                play each map a second time with the seats exchanged\n"
+    "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
+    "                        default fast. The pace changes the frames, never the match\n";
 
 namespace {
 
@@ -69,7 +71,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
                                 arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir" ||
-                                arg == "--players";
+                                arg == "--players" || arg == "--pace";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -86,6 +88,15 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         } else if (arg == "--rounds") {
             if (!positiveNumber(value, options.rounds)) {
                 error = "--rounds needs a whole number above 0, not '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--pace") {
+            const char* const paces[] = {"fast", "normal", "slow"};
+            options.pace = -1;
+            for (int p = 0; p < 3; ++p)
+                if (value == paces[p]) options.pace = p;
+            if (options.pace < 0) {
+                error = "--pace is fast, normal or slow, not '" + value + "'";
                 return false;
             }
         } else if (arg == "--load") {
