@@ -20,7 +20,7 @@ void resetAllInputs(Game& game) {
 // The computer's steps are spread over more frames at the normal and slow paces; a battle and the
 // victory screen run as they always do.
 bool pacedComputer(const Game& game, const Player& p) {
-    return p.type == Computer && game.settings.computerPace != kPaceFast && p.mode != Battle && p.mode != Victory;
+    return p.type != Human && game.settings.computerPace != kPaceFast && p.mode != Battle && p.mode != Victory;
 }
 
 // A frame that only shows the computer's last step (or its turn's banner) while its next one waits.

@@ -70,7 +70,7 @@ std::string settingValueText(const SettingEntry& entry, int value) {
 
 bool parseSettings(const std::string& text, Settings& settings) {
     Settings parsed;
-    std::array<bool, std::size(kSettingEntries)> seen{};
+    std::array<bool, std::size(kSettingEntries)> seen{};  // a repeated entry is a fault
     bool clean = true;
     size_t start = 0;
     while (start < text.size()) {
@@ -95,7 +95,8 @@ bool parseSettings(const std::string& text, Settings& settings) {
         }
         parsed.*entry.field = value;
     }
-    for (bool found : seen) clean = clean && found;
+    // A missing entry is no fault: a file written before that entry existed lacks it, and it
+    // keeps its default until the file is next written.
     settings = parsed;
     return clean;
 }

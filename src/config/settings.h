@@ -48,7 +48,8 @@ constexpr const char* kSettingsPath = "settings.txt";
 
 // Reads the text of settings.txt over settings. Every entry that is missing, damaged (not a
 // `name value` line, a value that is not a number or out of range), repeated or not known keeps
-// its default; the result is false when there was any such fault, true when the text was clean.
+// its default; the result is false when there was a fault, true when the text was clean. A
+// missing entry is not a fault: files written before an entry was added lack it.
 bool parseSettings(const std::string& text, Settings& settings);
 // The text of the file: every entry in table order.
 std::string formatSettings(const Settings& settings);

@@ -4,6 +4,8 @@
 #   sim_runs.sh victories SIM GAME_DIR     every map ends in a victory within the default rounds
 #   sim_runs.sh resume SIM GAME_DIR        a match saved after some rounds and loaded again ends
 #                                          in the same position as the match played straight
+#   sim_runs.sh paces SIM GAME_DIR         every map ends the same at the fast, normal and slow
+#                                          paces of the computer; only the frames grow
 #   sim_runs.sh errors SIM GAME_DIR        bad arguments and bad files: a message, exit code 2
 set -eu
 check=$1
@@ -30,7 +32,37 @@ state_of() {
     printf '%s\n' "$1" | sed -n 's/.*"state":"\([0-9a-f]*\)".*/\1/p'
 }
 
+# The lines without their "frames" field.
+without_frames() {
+    printf '%s\n' "$1" | sed 's/"frames":[0-9]*,//'
+}
+
+# The "frames" field of the first line.
+first_frames() {
+    printf '%s\n' "$1" | sed -n '1s/.*"frames":\([0-9]*\),.*/\1/p'
+}
+
 case $check in
+paces)
+    # The strong computer thinks longer: two small maps show that it is paced the same way.
+    for players in spec,spec spec,strong; do
+        maps="--all-maps"
+        [ "$players" = spec,spec ] || maps="--map 02_outpost --map 03_twin_rivers"
+        fast=$("$sim" --data "$game" $maps --players "$players")
+        for pace in normal slow; do
+            paced=$("$sim" --data "$game" $maps --players "$players" --pace "$pace")
+            if [ "$(without_frames "$fast")" != "$(without_frames "$paced")" ] ||
+               [ "$(first_frames "$paced")" -le "$(first_frames "$fast")" ]; then
+                echo "$players at the fast pace:"
+                printf '%s\n' "$fast"
+                echo "$players at the $pace pace:"
+                printf '%s\n' "$paced"
+                exit 1
+            fi
+        done
+    done
+    exit 0
+    ;;
 resume)
     for map in 01_valley 02_outpost; do
         straight=$("$sim" --data "$game" --map "$map")
@@ -57,6 +89,7 @@ errors)
     refused --data "$game" --all-maps --players strong
     refused --data "$game" --all-maps --players spec,best
     refused --data "$game" --map 01_valley --swap --save-final final.vmk
+    refused --data "$game" --all-maps --pace quick
     refused --data "$game" --load no_such_save.vmk
     refused --data "$game" --load no_such_save.vmk --swap
     printf '0\n3 2\n 0  1\n' > damaged.vmk

@@ -248,7 +248,7 @@ TEST_F(SceneLoopTest, TheSettingsLineLeadsToTheSettingsAndCancelComesBackWriting
     EXPECT_TRUE(sys::fullscreen());
     ASSERT_TRUE(frameWith(kKeyEsc));
     EXPECT_EQ(game->scene, TitleScene);
-    EXPECT_EQ(readWholeFile(folder.file("settings.txt")), "display 1\r\nwindow_scale 0\r\n");
+    EXPECT_EQ(readWholeFile(folder.file("settings.txt")), "display 1\r\nwindow_scale 0\r\ncomputer_pace 1\r\n");
 }
 
 TEST(SettingsAtStartUp, TheFileIsReadAndPutIntoForceBeforeTheFirstFrame) {

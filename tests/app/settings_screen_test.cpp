@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kButton1 = 1u << 4;
 constexpr uint32_t kButton2 = 1u << 5;
-constexpr int kLeaveRow = 2;
+constexpr int kLeaveRow = 3;
 
 class SettingsScreenTest : public ::testing::Test {
 protected:
@@ -66,7 +66,9 @@ TEST_F(SettingsScreenTest, ShowsEveryEntryWithItsValueAndChangesTakeEffectAtOnce
     EXPECT_EQ(textAt(180, 20), "ウィンドウ");
     EXPECT_EQ(textAt(0, 40), "ウィンドウの大きさ");
     EXPECT_EQ(textAt(180, 40), "自動");
-    EXPECT_EQ(textAt(180, 60), "設定の終了");
+    EXPECT_EQ(textAt(0, 60), "コンピュータの速さ");
+    EXPECT_EQ(textAt(180, 60), "ふつう");
+    EXPECT_EQ(textAt(180, 80), "設定の終了");
     // Only the way a value can go has an arrow.
     EXPECT_EQ(textAt(160, 20), "(none)");
     EXPECT_EQ(textAt(320, 20), "→");
@@ -117,7 +119,7 @@ TEST_P(SettingsLeave, WritesTheFileAndGoesBackToTheTitle) {
     state.row = c.row;
     const int result = c.key >= 0 ? tap(c.key) : tapPad(c.pad, c.button);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 2\r\n");
+    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 2\r\ncomputer_pace 1\r\n");
     EXPECT_EQ(state.row, 0);
 }
 

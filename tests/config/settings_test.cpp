@@ -13,7 +13,7 @@ namespace {
 
 const std::string kReadFailure = "設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します";
 const std::string kWriteFailure = "設定ファイルの書き込みに失敗しました";
-const std::string kDefaultFile = "display 0\r\nwindow_scale 0\r\n";
+const std::string kDefaultFile = "display 0\r\nwindow_scale 0\r\ncomputer_pace 1\r\n";
 
 struct ParseCase {
     const char* what;
@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"as written", "display 1\r\nwindow_scale 2\r\n", 1, 2, true},
         ParseCase{"bare line ends, no last one, any order", "window_scale 4\ndisplay 1", 1, 4, true},
         ParseCase{"blank lines and extra blanks", "\r\n  display \t 1  \r\n\r\nwindow_scale\t2\r\n\r\n", 1, 2, true},
-        ParseCase{"empty", "", 0, 0, false},
-        ParseCase{"an entry missing", "window_scale 2\r\n", 0, 2, false},
+        // Written before any entry, or some entry, existed: the defaults stand in, nothing to tell.
+        ParseCase{"empty", "", 0, 0, true},
+        ParseCase{"an entry missing", "window_scale 2\r\n", 0, 2, true},
         ParseCase{"an unknown entry", "display 1\r\nwindow_scale 2\r\nmusic 5\r\n", 1, 2, false},
         ParseCase{"out of range", "display 2\r\nwindow_scale 5\r\n", 0, 0, false},
         ParseCase{"below range", "display -1\r\nwindow_scale 4\r\n", 0, 4, false},
@@ -115,7 +116,7 @@ TEST_F(SettingsFile, AFaultIsToldOnceTheRightEntriesKeptAndTheFileMendedSoItIsNo
     EXPECT_EQ(headless::messages()[0].caption, "エラー");
     EXPECT_EQ(settings.display, 0);
     EXPECT_EQ(settings.windowScale, 3);
-    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 3\r\n");
+    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 3\r\ncomputer_pace 1\r\n");
 
     headless::clearMessages();
     Settings again;
@@ -131,7 +132,7 @@ TEST_F(SettingsFile, AnEnormousFileIsReadNoFurtherThanItsStart) {
     EXPECT_EQ(messageTexts(), std::vector<std::string>{kReadFailure});
     EXPECT_EQ(settings.display, 1);
     EXPECT_EQ(settings.windowScale, 2);
-    EXPECT_EQ(readWholeFile(path), "display 1\r\nwindow_scale 2\r\n");
+    EXPECT_EQ(readWholeFile(path), "display 1\r\nwindow_scale 2\r\ncomputer_pace 1\r\n");
 }
 
 TEST_F(SettingsFile, AFailedWriteIsToldAndLeavesTheOldFile) {
