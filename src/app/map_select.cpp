@@ -1,10 +1,48 @@
 #include "app/map_select.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/front_end.h"
 #include "config/input.h"
 #include "data/map_file.h"
 
 namespace {
+
+// Terrain rows come in groups of three (neutral, side 0, side 1); the headquarters' group starts
+// one row before side 0's headquarters.
+constexpr int kHeadquartersGroup = 6;
+
+bool validRow(const TerrainTable& terrainTypes, int row) {
+    return row >= 0 && row < static_cast<int>(terrainTypes.size());
+}
+
+// Under the preview: the map's size and how many cities and factories it has.
+void drawMapFacts(const Grid& grid, const TerrainTable& terrainTypes) {
+    if (grid.empty()) return;
+    int cities = 0, factories = 0;
+    for (const auto& row : grid)
+        for (int terrain : row) {
+            if (!validRow(terrainTypes, terrain)) continue;
+            const TerrainType& t = terrainTypes[static_cast<size_t>(terrain)];
+            if (t.owner == -1) continue;
+            if (t.flags & kFactoryFlag)
+                ++factories;
+            else if (t.income == 1 && terrain - t.owner != kHeadquartersGroup)
+                ++cities;
+        }
+    const int width = static_cast<int>(grid[0].size());
+    const int height = static_cast<int>(grid.size());
+    char size[32], counts[48];
+    std::snprintf(size, sizeof size, "%d×%d", width, height);
+    std::snprintf(counts, sizeof counts, "都市 %d  工場 %d", cities, factories);
+    // Below the preview (4 pixels per cell), right-aligned with it; never past the screen.
+    const int y = std::min(4 * height + 8, 440);
+    for (const char* line : {size, counts}) {
+        const int x = 638 - 8 * sys::cp932Length(line);
+        gfx::text(x, line == size ? y : y + 18, line, white(), black());
+    }
+}
 
 void drawPreview(const Grid& grid, const TerrainTable& terrainTypes) {
     for (size_t r = 0; r < grid.size(); ++r) {
@@ -40,6 +78,7 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     if (state.selected < 0) state.selected = count - 1;
     if (state.selected >= count) state.selected = 0;
 
+    drawScreenBackdrop(state.backdrop);
     gfx::text(0, 0, "マップファイルを選択してください", white(), black());
     for (int i = 0; i < count; ++i) gfx::textf(20, 40 + 20 * i, white(), "%s", state.names[static_cast<size_t>(i)].c_str());
     drawHighlight(20, 40 + 20 * state.selected, 200, 56 + 20 * state.selected);
@@ -50,6 +89,7 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
         state.preview = readMapFile(name, terrainTypes, true);
     }
     drawPreview(state.preview, terrainTypes);
+    drawMapFacts(state.preview, terrainTypes);
 
     if (isPressed(input, Decide)) {
         if (buildMap(terrainTypes, name, map) != 0) return -1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/images.h"
 #include "data/records.h"
 
 struct MapSelectState {
@@ -15,6 +16,7 @@ struct MapSelectState {
     // file is reported once rather than on every frame.
     std::string previewName;
     Grid preview;
+    int backdrop = kPictureNotLoaded;
 };
 
 // Results: 50 stay, 60 the map is built, -1 end the program (the failure has been reported).

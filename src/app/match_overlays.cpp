@@ -43,7 +43,8 @@ void drawMatchOverlays(Game& game, Cell view, int now) {
     if (p.mode == Victory) {
         drawVictorySummary(game.tally, game.players, game.map, game.terrainTypes);
     } else if (p.mode != Battle && p.type == Human) {
-        drawStatusStrip(game.players, game.currentSide, game.tally.day, cursorColumn);
+        // The production list shows the funds itself, where the strip would lie over them.
+        if (p.mode != Production) drawStatusStrip(game.players, game.currentSide, game.tally.day, cursorColumn);
         drawForecastIfAttacking(game, p, cursorColumn);
     }
     // The battle fills the screen; what happened around it is told after it.

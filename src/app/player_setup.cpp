@@ -70,6 +70,7 @@ int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput&
         state.lastAction = sys::ticks();
         state.entered = true;
     }
+    drawScreenBackdrop(state.backdrop);
     drawSetup(state, players);
 
     // Every action is tested in turn; a firing one stamps the time, so at most one held action

@@ -50,6 +50,7 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
         state.started = true;
         state.stamp = now;
     }
+    drawScreenBackdrop(state.backdrop);
     drawScreen(state, settings);
     AnyDeviceInput& input = state.input;
     if (!state.prepared) {

@@ -7,6 +7,7 @@
 
 #include "config/any_device_input.h"
 #include "config/settings.h"
+#include "data/images.h"
 #include "data/records.h"
 
 struct SettingsScreenState {
@@ -15,6 +16,7 @@ struct SettingsScreenState {
     bool started = false;
     bool prepared = false;  // input reset since the screen was entered
     AnyDeviceInput input;
+    int backdrop = kPictureNotLoaded;
 };
 
 // Up and Down choose a row; Left and Right (or Decide, going round) change its value, which

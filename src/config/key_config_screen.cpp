@@ -98,6 +98,7 @@ int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs
         state.started = true;
         state.stamp = now;
     }
+    drawScreenBackdrop(state.backdrop);
     drawScreen(state, bindings);
     PlayerInput& input = inputs[state.device == 2 ? 1 : 0];
     if (!state.prepared) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "data/images.h"
 #include "data/records.h"
 
 struct KeyConfigState {
@@ -12,6 +13,7 @@ struct KeyConfigState {
     int stamp = 0;
     bool started = false;
     bool prepared = false;  // the device's input record has been reset since it was chosen
+    int backdrop = kPictureNotLoaded;
 };
 
 // The name shown for a key code; empty for a code without a name.

@@ -91,3 +91,8 @@ void loadBattleImages(std::vector<int>& explosion, std::vector<int>& numbers, co
     explosion = cutFixed(folder, kExplosionPicture);
     numbers = cutFixed(folder, kNumberPicture);
 }
+
+void drawScreenBackdrop(int& handle) {
+    if (handle == kPictureNotLoaded) handle = gfx::loadImage(kScreenPicture.file);
+    gfx::image(0, 0, handle, false);
+}

@@ -30,6 +30,14 @@ constexpr FixedPicture kExplosionPicture{"img/explosion.png", 32, 32, 16, 1};
 constexpr FixedPicture kNumberPicture{"img/number.png", 30, 30, 11, 1};
 // The backdrop of the title screen, drawn whole.
 constexpr FixedPicture kTitlePicture{"img/title.png", 640, 480, 1, 1};
+// The backdrop of the screens between the title and the match, drawn whole.
+constexpr FixedPicture kScreenPicture{"img/screen.png", 640, 480, 1, 1};
+
+// A handle of a picture that the screen showing it loads on its first frame.
+constexpr int kPictureNotLoaded = -2;
+// The backdrop of the screens before a match, loaded into handle on the first call; a picture
+// that cannot be read leaves the screen black.
+void drawScreenBackdrop(int& handle);
 
 // Start-up, right after the tables: fills the map, minimap and battle tiles of every terrain
 // row (the backdrop number in battleImage becomes a handle), the two unit tiles of every unit

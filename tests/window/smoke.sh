@@ -149,21 +149,24 @@ grep -q '^watching' "$work/maps-2.log" || fail "the window watcher did not start
 if grep -q '^mapped' "$work/maps-2.log"; then fail "a window was shown although a table is missing"; fi
 echo "smoke: missing table ended with 255 and showed no window"
 
-# Where the highlight bars lie tells the screens apart. A bar is translucent white: over the black
-# of the screens after the title it leaves exactly grey 128; the points looked at lie beside the
-# texts. The title may have a picture behind it, so there only changes are looked for.
-grey() { [[ "$(pixel "$1" "$2")" =~ ^12[789]\ 12[789]\ 12[789]$ ]]; }
-black() { [ "$(pixel "$1" "$2")" = "0 0 0" ]; }
+# Where the highlight bars lie tells the screens apart. A bar is translucent white: over the dark
+# navy top of the backdrop of the screens after the title (or over black, when it is missing) it
+# leaves a light grey, every channel between 128 and 170, where the backdrop alone keeps every
+# channel below 80; the points looked at lie beside the texts. The title has a picture behind it,
+# so there only changes are looked for.
+channels_within() {
+  local r g b
+  read -r r g b <<<"$(pixel "$1" "$2")"
+  [ "$r" -ge "$3" ] && [ "$r" -le "$4" ] && [ "$g" -ge "$3" ] && [ "$g" -le "$4" ] && [ "$b" -ge "$3" ] && [ "$b" -le "$4" ]
+}
+grey() { channels_within "$1" "$2" 128 170; }
+black() { channels_within "$1" "$2" 0 79; }
 screen_sum() { xwd -root -silent | xwdtopnm 2>/dev/null | md5sum | cut -d ' ' -f 1; }
 on_map_list() { grey 195 48 && black 195 28; }  # bar over the first map name
 entry_open() { [ "$(pixel 300 108)" = "16 24 48" ]; }
 on_setup() { (grey 140 28 && black 195 48) || entry_open; }  # bar under side 0's name
 on_setup_start() { grey 140 68 && black 140 28; }             # bar under ゲームスタート
-lower_right_lit() {
-  local max
-  max=$(xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left 320 -top 240 | pamsumm -max -brief)
-  [ "${max%.*}" -gt 0 ]
-}
+lower_right_sum() { xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left 320 -top 240 | md5sum | cut -d ' ' -f 1; }
 on_key_config() { grey 195 28 && black 195 68; }  # row 0 bar beside "決定"
 on_leave_row() { black 195 28 && black 195 48 && black 195 68; }
 first_config_line() { head -n 1 "$dir/config.txt" | tr -d '\r'; }
@@ -179,8 +182,9 @@ press_until Return on_setup          # map list: the first map
 # A Return held past the repeat time on the setup screen opens side 0's name entry; leave it.
 if entry_open; then press Escape; fi
 press_until Up on_setup_start        # from side 0's name up to ゲームスタート
-lower_right_lit && fail "the setup screen already draws in the lower right quarter"
-press_until Return lower_right_lit   # the match draws the map and the cell panel
+setup_lower_right=$(lower_right_sum)
+lower_right_changed() { [ "$(lower_right_sum)" != "$setup_lower_right" ]; }
+press_until Return lower_right_changed  # the match draws the map and the cell panel there
 sleep 0.3
 shot="$work/match.png"
 xwd -root -silent | xwdtopnm 2>/dev/null | tee "$work/match.pnm" | pnmtopng >"$shot" 2>/dev/null

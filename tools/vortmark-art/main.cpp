@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     sheets.explosion = drawExplosionFrames();
     sheets.numbers = drawNumberTiles();
     sheets.title = drawTitleBackdrop(font);
+    sheets.screen = drawScreenBackdrop();
 
     const std::pair<const char*, const Image*> files[] = {
         {"mapchip.png", &sheets.mapChips},   {"minimapchip.png", &sheets.minimapChips},
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
         {"cursor.png", &sheets.cursor},      {"command.png", &sheets.commands},
         {"menu.png", &sheets.menu},          {"infochip.png", &sheets.infoIcons},
         {"explosion.png", &sheets.explosion}, {"number.png", &sheets.numbers},
-        {"title.png", &sheets.title},
+        {"title.png", &sheets.title},        {"screen.png", &sheets.screen},
     };
     int failures = 0;
     for (const auto& [name, img] : files) {

@@ -7,7 +7,8 @@
 #include <string>
 
 struct Sheets {
-    Image mapChips, minimapChips, backdrops, unitChips, cursor, commands, menu, infoIcons, explosion, numbers, title;
+    Image mapChips, minimapChips, backdrops, unitChips, cursor, commands, menu, infoIcons, explosion, numbers, title,
+        screen;
 };
 
 bool writePreviews(const Sheets& sheets, const std::string& fontPath, const std::string& dir);

@@ -32,3 +32,5 @@ Image drawNumberTiles();
 // The 640 x 480 backdrop of the title screen, opaque. An empty picture when the font cannot
 // be opened.
 Image drawTitleBackdrop(const std::string& fontPath);
+// The 640 x 480 backdrop of the screens between the title and the match, opaque.
+Image drawScreenBackdrop();

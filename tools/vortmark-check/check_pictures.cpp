@@ -103,7 +103,8 @@ int checkPictures(const std::string& folder, const TerrainTable& terrainTypes, c
     if (checkPresent(cursor, "カーソルの画像が必要です", faults)) ++read;
 
     for (const FixedPicture* fixed :
-         {&kCommandPicture, &kMenuPicture, &kInfoPicture, &kExplosionPicture, &kNumberPicture, &kTitlePicture})
+         {&kCommandPicture, &kMenuPicture, &kInfoPicture, &kExplosionPicture, &kNumberPicture, &kTitlePicture,
+          &kScreenPicture})
         checkFixed(folder, *fixed, faults, read);
     return read;
 }

@@ -1,0 +1,238 @@
+// vortmark-shots GAME_DIR OUT_DIR
+//
+// Plays through the main screens of the game on the headless kit, the way a person would with
+// the keyboard, and saves a PNG of each into OUT_DIR: the title, the map choice, the player
+// setup, a match with its status strip, a unit's range, the attack forecast, the production
+// list, a battle, the computer's turn with a notice, a victory, the key configuration and the
+// settings. The game folder is copied first, so nothing in it is touched. `make screenshots`
+// runs it into docs/screenshots/.
+//
+// The match is played on 01_valley; before the first turn a few units of both sides are placed
+// on it (some of them hurt), so the screens show a battle in progress rather than an empty map.
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/scene_loop.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The default bindings of the keyboard.
+constexpr int kEsc = 1;
+constexpr int kReturn = 28;
+constexpr int kUp = 200;
+constexpr int kLeft = 203;
+constexpr int kRight = 205;
+constexpr int kDown = 208;
+
+struct Run {
+    Game game;
+    std::string out;
+    int saved = 0;
+    bool failed = false;
+};
+
+// One pass of the frame loop with exactly these keys down.
+void frame(Run& run, std::initializer_list<int> keys = {}) {
+    headless::clearKeys();
+    for (int k : keys) headless::setKey(k, true);
+    if (!runFrame(run.game)) run.failed = true;
+}
+
+void frames(Run& run, int count) {
+    for (int i = 0; i < count; ++i) frame(run);
+}
+
+// A key pressed for one frame and let go in the next.
+void tap(Run& run, int key) {
+    frame(run, {key});
+    frame(run);
+}
+
+void shot(Run& run, const std::string& name) {
+    const std::string path = run.out + "/" + name + ".png";
+    if (!headless::savePng(path)) {
+        std::fprintf(stderr, "vortmark-shots: cannot write %s\n", path.c_str());
+        run.failed = true;
+        return;
+    }
+    ++run.saved;
+}
+
+void place(Game& game, int side, int type, int x, int y, int hp) {
+    const UnitType& t = game.unitTypes[static_cast<size_t>(type)];
+    game.units[static_cast<size_t>(side)].push_back(
+        Unit{x, y, false, type, hp, t.maxFuel, t.maxAmmo, t.images[static_cast<size_t>(side)]});
+}
+
+void cursorTo(Game& game, int x, int y) {
+    Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    p.cursorX = x;
+    p.cursorY = y;
+}
+
+// Unit types of the shipped table.
+enum Kind { Infantry = 0, Engineer = 1, Scout = 2, Tank = 3, Helicopter = 4, HeavyTank = 5 };
+
+void frontEnd(Run& run) {
+    frames(run, 2);
+    shot(run, "title");
+    for (int i = 0; i < 2; ++i) tap(run, kDown);
+    tap(run, kReturn);
+    frames(run, 2);
+    shot(run, "key_config");
+    for (int i = 0; i < 3; ++i) tap(run, kDown);
+    tap(run, kReturn);
+    frames(run, 2);
+    for (int i = 0; i < 3; ++i) tap(run, kDown);
+    tap(run, kReturn);
+    frames(run, 2);
+    shot(run, "settings");
+    tap(run, kEsc);
+    frames(run, 2);
+}
+
+void match(Run& run) {
+    Game& game = run.game;
+    tap(run, kReturn);  // every choice leaves the title on its first line, ゲームスタート
+    tap(run, kDown);  // the second map, to show the preview and the counts
+    frames(run, 2);
+    shot(run, "map_select");
+    tap(run, kUp);
+    tap(run, kReturn);
+    frames(run, 2);
+    shot(run, "setup");
+    tap(run, kUp);  // to ゲームスタート
+    // A few units of each side in the middle of the valley, some of them hurt.
+    place(game, 0, Tank, 8, 5, 10);
+    place(game, 0, Infantry, 12, 6, 4);
+    place(game, 0, Scout, 5, 8, 10);
+    place(game, 0, Infantry, 3, 3, 10);
+    place(game, 1, Infantry, 10, 6, 7);
+    place(game, 1, Tank, 9, 7, 10);
+    place(game, 1, Infantry, 12, 4, 10);
+    place(game, 1, HeavyTank, 15, 9, 6);
+    place(game, 1, Scout, 16, 11, 10);
+    tap(run, kReturn);
+    frames(run, 10);
+    shot(run, "turn_banner");
+    frames(run, 80);
+    cursorTo(game, 3, 3);
+    frames(run, 2);
+    shot(run, "match");
+
+    cursorTo(game, 8, 5);
+    frames(run, 6);
+    tap(run, kReturn);
+    frames(run, 2);
+    cursorTo(game, 9, 6);
+    frames(run, 2);
+    shot(run, "range");
+    tap(run, kReturn);
+    // 攻撃 is the first item here, so the panel shows as soon as the menu opens.
+    frames(run, 20);
+    shot(run, "forecast");
+    tap(run, kReturn);  // 攻撃: two targets, the choice starts on the first
+    frames(run, 2);
+    tap(run, kReturn);
+    frames(run, 60);
+    shot(run, "battle");
+    frames(run, 120);
+
+    cursorTo(game, 6, 1);
+    frames(run, 6);
+    tap(run, kReturn);
+    frames(run, 2);
+    tap(run, kDown);
+    tap(run, kDown);
+    frames(run, 2);
+    shot(run, "production");
+    tap(run, kEsc);
+    frames(run, 6);
+
+    // End of the turn: the computer plays Blue at the normal pace.
+    tap(run, kEsc);
+    tap(run, kReturn);
+    bool told = false;
+    for (int i = 0; i < 20000 && game.currentSide == 1 && !run.failed; ++i) {
+        frame(run);
+        if (!told && !game.notices.list.empty() &&
+            sys::ticks() - game.notices.list.back().postedAt > 300) {
+            shot(run, "computer_turn");
+            told = true;
+        }
+    }
+    frames(run, 90);
+
+    // Red's infantry next to Blue's headquarters takes it.
+    place(game, 0, Infantry, 17, 12, 10);
+    cursorTo(game, 17, 12);
+    frames(run, 6);
+    tap(run, kReturn);
+    cursorTo(game, 18, 13);
+    frames(run, 6);
+    tap(run, kReturn);
+    frames(run, 10);
+    tap(run, kReturn);  // 占領, the first item
+    frames(run, 30);
+    shot(run, "victory");
+}
+
+bool copyGame(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    for (const char* folder : {"gamedata", "mapdata", "img"}) {
+        fs::copy(from / folder, to / folder, fs::copy_options::recursive, ec);
+        if (ec) return false;
+    }
+    fs::remove(to / "gamedata" / "savedata.vmk", ec);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vortmark-shots GAME_DIR OUT_DIR\n");
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path game = fs::absolute(argv[1], ec);
+    const fs::path out = fs::absolute(argv[2], ec);
+    fs::create_directories(out, ec);
+    const fs::path work = fs::temp_directory_path(ec) / ("vortmark-shots-" + std::to_string(::getpid()));
+    fs::remove_all(work, ec);
+    fs::create_directories(work, ec);
+    if (ec || !copyGame(game, work)) {
+        std::fprintf(stderr, "vortmark-shots: cannot copy %s\n", argv[1]);
+        return 2;
+    }
+    fs::current_path(work, ec);
+    // The keyboard's default bindings, as `make run` writes them on a first start.
+    if (FILE* f = std::fopen("config.txt", "wb")) {
+        std::fputs("208 203 205 200 28 1 42\r\n1 2 4 8 16 32 64\r\n1 2 4 8 16 32 64\r\n", f);
+        std::fclose(f);
+    }
+
+    Run run;
+    run.out = out.string();
+    headless::use();
+    headless::setAutoAdvance(16);
+    if (startUp(run.game) != 0) {
+        std::fprintf(stderr, "vortmark-shots: the game could not start in %s\n", argv[1]);
+        return 2;
+    }
+    frontEnd(run);
+    match(run);
+    shutDown(run.game);
+    fs::current_path(out, ec);
+    fs::remove_all(work, ec);
+    std::printf("%d screenshots in %s\n", run.saved, run.out.c_str());
+    return run.failed ? 1 : 0;
+}
