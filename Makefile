@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench build configure deps clean
+.PHONY: run test bench screenshots build configure deps clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,10 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; (cd game && ../$$b) || exit 1; \
 	done
+
+# The README's gallery: every main screen, played through on the headless kit.
+screenshots: build
+	@$(BUILD_DIR)/vortmark-shots game docs/screenshots
 
 clean:
 	rm -rf $(BUILD_DIR)

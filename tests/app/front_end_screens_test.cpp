@@ -248,6 +248,22 @@ TEST_F(FrontEnd, ThePreviewOfA25By15MapFillsTheTopRightCornerCellByCell) {
     for (int x = 539; x < 640; ++x) EXPECT_EQ(headless::pixel(x, 60), 0u) << x;
 }
 
+// Under the preview, right-aligned with it: the size, then the cities and factories (the
+// headquarters are neither). The valley holds ten neutral cities, one of each side, one factory
+// of each side and two neutral ones.
+TEST_F(FrontEnd, TheMapChoiceTellsTheSizeAndTheCitiesAndFactories) {
+    mapSelectFrame();
+    ASSERT_EQ(mapSelect.names[0], "01_valley");
+    mapSelectFrame();
+    auto textAt = [](const std::string& text, int x, int y) {
+        for (const headless::TextShown& t : headless::texts())
+            if (t.text == text && t.x == x && t.y == y) return true;
+        return false;
+    };
+    EXPECT_TRUE(textAt("20×15", 638 - 8 * 6, 4 * 15 + 8));  // × takes two bytes, as in the font
+    EXPECT_TRUE(textAt("都市 12  工場 4", 638 - 8 * 15, 4 * 15 + 8 + 18));
+}
+
 TEST_F(FrontEnd, ABrokenMapIsReportedOnceWhileItStaysHighlighted) {
     namespace fs = std::filesystem;
     fs::remove_all(folder.file("mapdata"));

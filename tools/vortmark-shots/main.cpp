@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The default bindings of the keyboard.
-constexpr int kEsc = 1;
-constexpr int kReturn = 28;
-constexpr int kUp = 200;
-constexpr int kLeft = 203;
-constexpr int kRight = 205;
-constexpr int kDown = 208;
-
 struct Run {
     Game game;
     std::string out;
@@ -50,9 +42,12 @@ void frames(Run& run, int count) {
     for (int i = 0; i < count; ++i) frame(run);
 }
 
-// A key pressed for one frame and let go in the next.
-void tap(Run& run, int key) {
-    frame(run, {key});
+// The key of an action on the keyboard, as bound (config.txt holds the defaults here).
+int keyOf(const Run& run, int action) { return run.game.bindings[0].entries[static_cast<size_t>(action)]; }
+
+// The key of an action pressed for one frame and let go in the next.
+void tap(Run& run, int action) {
+    frame(run, {keyOf(run, action)});
     frame(run);
 }
 
@@ -84,32 +79,32 @@ enum Kind { Infantry = 0, Engineer = 1, Scout = 2, Tank = 3, Helicopter = 4, Hea
 void frontEnd(Run& run) {
     frames(run, 2);
     shot(run, "title");
-    for (int i = 0; i < 2; ++i) tap(run, kDown);
-    tap(run, kReturn);
+    for (int i = 0; i < 2; ++i) tap(run, Down);
+    tap(run, Decide);
     frames(run, 2);
     shot(run, "key_config");
-    for (int i = 0; i < 3; ++i) tap(run, kDown);
-    tap(run, kReturn);
+    for (int i = 0; i < 3; ++i) tap(run, Down);
+    tap(run, Decide);
     frames(run, 2);
-    for (int i = 0; i < 3; ++i) tap(run, kDown);
-    tap(run, kReturn);
+    for (int i = 0; i < 3; ++i) tap(run, Down);
+    tap(run, Decide);
     frames(run, 2);
     shot(run, "settings");
-    tap(run, kEsc);
+    tap(run, Cancel);
     frames(run, 2);
 }
 
 void match(Run& run) {
     Game& game = run.game;
-    tap(run, kReturn);  // every choice leaves the title on its first line, ゲームスタート
-    tap(run, kDown);  // the second map, to show the preview and the counts
+    tap(run, Decide);  // every choice leaves the title on its first line, ゲームスタート
+    tap(run, Down);  // the second map, to show the preview and the counts
     frames(run, 2);
     shot(run, "map_select");
-    tap(run, kUp);
-    tap(run, kReturn);
+    tap(run, Up);
+    tap(run, Decide);
     frames(run, 2);
     shot(run, "setup");
-    tap(run, kUp);  // to ゲームスタート
+    tap(run, Up);  // to ゲームスタート
     // A few units of each side in the middle of the valley, some of them hurt.
     place(game, 0, Tank, 8, 5, 10);
     place(game, 0, Infantry, 12, 6, 4);
@@ -120,7 +115,7 @@ void match(Run& run) {
     place(game, 1, Infantry, 12, 4, 10);
     place(game, 1, HeavyTank, 15, 9, 6);
     place(game, 1, Scout, 16, 11, 10);
-    tap(run, kReturn);
+    tap(run, Decide);
     frames(run, 10);
     shot(run, "turn_banner");
     frames(run, 80);
@@ -130,36 +125,36 @@ void match(Run& run) {
 
     cursorTo(game, 8, 5);
     frames(run, 6);
-    tap(run, kReturn);
+    tap(run, Decide);
     frames(run, 2);
     cursorTo(game, 9, 6);
     frames(run, 2);
     shot(run, "range");
-    tap(run, kReturn);
+    tap(run, Decide);
     // 攻撃 is the first item here, so the panel shows as soon as the menu opens.
     frames(run, 20);
     shot(run, "forecast");
-    tap(run, kReturn);  // 攻撃: two targets, the choice starts on the first
+    tap(run, Decide);  // 攻撃: two targets, the choice starts on the first
     frames(run, 2);
-    tap(run, kReturn);
+    tap(run, Decide);
     frames(run, 60);
     shot(run, "battle");
     frames(run, 120);
 
     cursorTo(game, 6, 1);
     frames(run, 6);
-    tap(run, kReturn);
+    tap(run, Decide);
     frames(run, 2);
-    tap(run, kDown);
-    tap(run, kDown);
+    tap(run, Down);
+    tap(run, Down);
     frames(run, 2);
     shot(run, "production");
-    tap(run, kEsc);
+    tap(run, Cancel);
     frames(run, 6);
 
     // End of the turn: the computer plays Blue at the normal pace.
-    tap(run, kEsc);
-    tap(run, kReturn);
+    tap(run, Cancel);
+    tap(run, Decide);
     bool told = false;
     for (int i = 0; i < 20000 && game.currentSide == 1 && !run.failed; ++i) {
         frame(run);
@@ -175,12 +170,12 @@ void match(Run& run) {
     place(game, 0, Infantry, 17, 12, 10);
     cursorTo(game, 17, 12);
     frames(run, 6);
-    tap(run, kReturn);
+    tap(run, Decide);
     cursorTo(game, 18, 13);
     frames(run, 6);
-    tap(run, kReturn);
+    tap(run, Decide);
     frames(run, 10);
-    tap(run, kReturn);  // 占領, the first item
+    tap(run, Decide);  // 占領, the first item
     frames(run, 30);
     shot(run, "victory");
 }
