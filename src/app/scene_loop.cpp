@@ -1,5 +1,6 @@
 #include "app/scene_loop.h"
 
+#include "app/dialog.h"
 #include "app/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -178,6 +179,8 @@ int startUp(Game& game) {
     }
     loadImages(game.terrainTypes, game.unitTypes, game.images);
     setDefaultBindings(game.inputs, game.bindings);
+    // From here on the window can show the game's own dialogs.
+    useWindowDialogs(game.bindings);
     readConfigFile(game.bindings);
     readSettingsFile(game.settings);
     applySettings(game.settings);

@@ -36,6 +36,8 @@ public:
     virtual void setFullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual void setWindowScale(int scale) = 0;
+    // Whether message boxes go to the game's dialog handler when it has one.
+    virtual bool dialogsInWindow() const { return true; }
     // Whether drawing calls should reach the renderer at all.
     virtual bool drawing() const { return true; }
     // How the sound output opens (sound.cpp).
@@ -67,5 +69,6 @@ void logClear();
 void logSound(const std::string& name, bool music, bool loops);
 // Closes the sound output (sound.cpp); sys::end() calls it before the backend stops.
 void soundStop();
+void logMessage(const std::string& text, const std::string& caption, int style);
 
 }  // namespace kit

@@ -38,6 +38,7 @@ struct Script {
     bool closeRequested = false;
     bool drawing = true;
     headless::Audio audio = headless::Audio::Dummy;
+    bool dialogsInWindow = false;
     bool fullscreen = false;
     int windowScale = 0;
     std::deque<int> messageAnswers;
@@ -91,7 +92,6 @@ public:
     }
     int padCount() override { return script.padCount; }
     int messageBox(const std::string& text, const std::string& caption, int style) override {
-        script.messages.push_back({text, caption, style});
         if (!script.messageAnswers.empty()) {
             int answer = script.messageAnswers.front();
             script.messageAnswers.pop_front();
@@ -122,6 +122,7 @@ public:
     void setFullscreen(bool on) override { script.fullscreen = on; }
     bool fullscreen() const override { return script.fullscreen; }
     void setWindowScale(int scale) override { script.windowScale = scale; }
+    bool dialogsInWindow() const override { return script.dialogsInWindow; }
     bool drawing() const override { return script.drawing; }
     kit::SoundSetup soundSetup() const override {
         switch (script.audio) {
@@ -182,6 +183,10 @@ void logSound(const std::string& name, bool music, bool loops) {
     if (activeHeadless()) script.sounds.push_back({script.frames, name, music, loops});
 }
 
+void logMessage(const std::string& text, const std::string& caption, int style) {
+    if (activeHeadless()) script.messages.push_back({text, caption, style});
+}
+
 void logClear() {
     script.texts.clear();
     script.images.clear();
@@ -232,6 +237,7 @@ void requestClose() { script.closeRequested = true; }
 void setDrawing(bool on) { script.drawing = on; }
 void setAudio(Audio audio) { script.audio = audio; }
 
+void answerDialogsInWindow(bool on) { script.dialogsInWindow = on; }
 void queueMessageAnswer(int answer) { script.messageAnswers.push_back(answer); }
 void queueLineString(int result, const std::string& utf8) { script.stringAnswers.push_back({result, utf8}); }
 void queueLineNumber(int result) { script.numberAnswers.push_back(result); }

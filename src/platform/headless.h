@@ -48,6 +48,9 @@ void setDrawing(bool on);
 enum class Audio { Dummy, Missing, Off };
 void setAudio(Audio audio);
 
+// Message boxes go to the game's dialogs drawn in the window (sys::setDialogHandler), answered
+// by scripted input, instead of the queue below.
+void answerDialogsInWindow(bool on);
 // Answers for the modal dialogs, taken in order. With an empty queue a message box answers
 // its default (OK, or No for Yes/No) and a line input answers cancel.
 void queueMessageAnswer(int answer);

@@ -13,6 +13,7 @@ namespace {
 std::unique_ptr<kit::Backend> active;
 bool headlessChosen = false;
 std::string windowTitle = "Vortmark";
+sys::DialogHandler dialogHandler;
 
 }  // namespace
 
@@ -58,6 +59,7 @@ void end() {
     active->stop();
     active.reset();
     headlessChosen = false;
+    dialogHandler = nullptr;
 }
 
 int pump() { return active ? active->pump() : -1; }
@@ -69,8 +71,12 @@ int messageBox(const std::string& text, const std::string& caption, int style) {
         std::cerr << caption << ": " << text << "\n";
         return style == kBoxYesNoDefaultNo ? kIdNo : kIdOk;
     }
+    kit::logMessage(text, caption, style);
+    if (dialogHandler && active->dialogsInWindow()) return dialogHandler(text, caption, style);
     return active->messageBox(text, caption, style);
 }
+
+void setDialogHandler(DialogHandler handler) { dialogHandler = std::move(handler); }
 
 bool listFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& names) {
     names.clear();

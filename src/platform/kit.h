@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,15 @@ void end();
 int pump();
 // Millisecond counter; only differences (in 32-bit arithmetic, see elapsedSince) are meaningful.
 int ticks();
-// Modal box over the window; answers kIdOk, kIdYes or kIdNo.
+// Modal box over the window; answers kIdOk, kIdYes or kIdNo. The system's own box, unless the
+// game has handed the boxes to its dialogs drawn in the window (setDialogHandler).
 int messageBox(const std::string& text, const std::string& caption, int style);
+// From now until sys::end(), messageBox asks handler instead of the system's box: a native box
+// takes no joypad and, without a window manager, not even the keyboard. The game installs its
+// dialogs once it can draw them; a failure before that (a missing rule table) still gets the
+// native box. The headless kit keeps answering from its queue unless a test asks otherwise.
+using DialogHandler = std::function<int(const std::string& text, const std::string& caption, int style)>;
+void setDialogHandler(DialogHandler handler);
 // The names of the files in folder whose name ends with extension (".vmk"), sorted byte-wise.
 // False when the folder cannot be read.
 bool listFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& names);

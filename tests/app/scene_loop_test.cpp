@@ -264,6 +264,23 @@ TEST(SettingsAtStartUp, TheFileIsReadAndPutIntoForceBeforeTheFirstFrame) {
     shutDown(game);
 }
 
+TEST(DialogsAtStartUp, AMissingConfigFileIsToldInTheWindowAndAnsweredThere) {
+    GameFolderCopy folder;
+    std::filesystem::remove(folder.file("config.txt"));
+    headless::use();
+    headless::answerDialogsInWindow(true);
+    headless::atFrame(1, [] { headless::tapKey(kKeyReturn); });
+    headless::atFrame(100, [] { headless::requestClose(); });
+    Game game;
+    ASSERT_EQ(startUp(game), 0);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0].text, "コンフィグファイルの読み込みに失敗しました。デフォルト設定を使用します");
+    // Drawn in the window: the dialog showed frames of its own, and was answered in the first.
+    EXPECT_EQ(headless::framesPresented(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("config.txt")));
+    shutDown(game);
+}
+
 // Hand-over between the sides on a small made-up world: a side-1 city at (0, 0), a side-0 city
 // at (1, 0), plain ground at (2, 0), one unit per side on its own city, short of ammunition.
 class HandOverTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -488,6 +489,51 @@ TEST_F(HumanMatchScenario, TheStrongComputerIsChosenPlaysAndSurvivesASave) {
     for (size_t i = 0; i < before.size() && i < game.units[1].size(); ++i)
         moved = moved || game.units[1][i].x != before[i].x || game.units[1][i].y != before[i].y;
     EXPECT_TRUE(moved) << "Blue played its turn after the load";
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs in the window, answered as a player would: a failed save from the joypad, then
+// the question before the title from the keyboard, first with its default いいえ, then はい.
+TEST_F(HumanMatchScenario, DialogsInTheWindowAnswerFromTheJoypadAndTheKeyboard) {
+    headless::answerDialogsInWindow(true);
+    startHumanMatch(0);
+    // Whatever goes wrong below, a dialog left open ends with the window instead of hanging.
+    headless::atFrame(headless::framesPresented() + 500, [] { headless::requestClose(); });
+    // A folder where the save's temporary file goes: the save cannot be written.
+    std::filesystem::create_directory(folder->file("gamedata/savedata.vmk.tmp"));
+    auto openItem = [&](int bit, std::function<void()> answer) {
+        idle(6);
+        tap(kKeyEsc);
+        ASSERT_EQ(current().mode, SystemMenu);
+        for (int i = 0; i < bit; ++i) tap(kKeyDown);  // all four items are offered
+        headless::atFrame(headless::framesPresented() + 1, answer);
+        frame({kKeyReturn});
+        frame();
+    };
+
+    openItem(SaveItem, [] { headless::tapPad(1, 16); });
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0].text, "セーブに失敗しました");
+    EXPECT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(current().mode, Browse);
+
+    openItem(ReturnToTitleItem, [] { headless::tapKey(kKeyReturn); });
+    ASSERT_EQ(headless::messages().size(), 2u);
+    EXPECT_EQ(headless::messages()[1].caption, "確認");
+    EXPECT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(current().mode, Browse);
+
+    openItem(ReturnToTitleItem, [] {
+        headless::tapKey(kKeyLeft);
+        headless::tapKey(kKeyReturn);
+    });
+    EXPECT_EQ(headless::messages().size(), 3u);
+    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_GT(headless::framesPresented(), 0);
+    EXPECT_EQ(sys::pump(), 0) << "the window is still open";
 }
 
 }  // namespace
