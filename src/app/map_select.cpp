@@ -97,6 +97,11 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
         endInputFrame(input);
         return 60;
     }
+    // The way back: the title, whose new match set-up runs again on its next choice.
+    if (isPressed(input, Cancel)) {
+        endInputFrame(input);
+        return 0;
+    }
     endInputFrame(input);
     return 50;
 }

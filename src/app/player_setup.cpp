@@ -22,7 +22,8 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
     for (int i = 0; i < 2; ++i) {
         const Player& p = players[static_cast<size_t>(i)];
         int y = 20 * (i + 1);
-        gfx::textf(0, y, white(), "%s", p.name.c_str());
+        // A 32-byte name would run into the funds: clipped to its column, a space short of it.
+        gfx::textf(0, y, white(), "%s", sys::clippedText(p.name, 24).c_str());
         gfx::textf(200, y, white(), "%d", p.funds);
         gfx::text(300, y, typeText(p.type), white(), black());
     }
@@ -108,6 +109,17 @@ int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput&
         }
         editItem(item, players);
         state.lastAction = sys::ticks();
+        // The Esc that cancelled a line input may still be down: it must not also leave the screen.
+        if (item % 3 != 2) {
+            resetInput(input);
+            return 60;
+        }
+    }
+    // The way back to the map list (the line inputs take their own Esc).
+    if (isPressed(input, Cancel)) {
+        endInputFrame(input);
+        state.entered = false;
+        return 50;
     }
     endInputFrame(input);
     return 60;

@@ -45,6 +45,13 @@ void drawScreen(const KeyConfigState& state, const BindingTable& bindings) {
     const gfx::Color white = gfx::color(255, 255, 255);
     for (int r = 0; r < 3; ++r) gfx::text(0, 20 + 20 * r, kRowLabels[r], white);
     gfx::text(120, 80, "キーコンフィグの終了", white);
+    // How the screen works, for a player who has never seen it.
+    static const char* const kHelp[] = {
+        "↑↓: 項目を選ぶ　←→: キーボードとジョイパッドの切り替え",
+        "項目を選んで割り当てるキー(ボタン)を押す。他の項目と同じなら入れ替え",
+        "「キーコンフィグの終了」で決定: 保存してタイトルに戻る",
+    };
+    for (int i = 0; i < 3; ++i) gfx::text(0, 420 + 20 * i, kHelp[i], white);
     if (state.device != 0) gfx::text(100, 0, "←", white);
     if (state.device != in::padCount() && state.device < 2) gfx::text(210, 0, "→", white);
     const KeyBinding& row = bindings[static_cast<size_t>(state.device)];
@@ -61,13 +68,26 @@ void drawScreen(const KeyConfigState& state, const BindingTable& bindings) {
     gfx::setBlend(0, 255);
 }
 
+// Gives entry of row the value taken. Another of the three actions that already answers to it
+// gets the entry's old value instead, so two actions never share a key: Decide and Cancel on one
+// key would end a turn where the player meant to close a menu.
+void bindSwapping(KeyBinding& row, size_t entry, int value, bool keyboard) {
+    for (size_t other = 4; other < 7; ++other) {
+        if (other == entry) continue;
+        const bool shared = keyboard ? row.entries[other] == value
+                                     : (static_cast<uint32_t>(row.entries[other]) & static_cast<uint32_t>(value)) != 0;
+        if (shared) row.entries[other] = row.entries[entry];
+    }
+    row.entries[entry] = value;
+}
+
 // Takes a held key or button as the new binding of the selected row.
 void bindHeld(KeyConfigState& state, PlayerInput& input, BindingTable& bindings, int now) {
     const size_t entry = static_cast<size_t>(4 + state.row);
     if (state.device == 0) {
         for (int k = 0; k < 256; ++k) {
             if (isArrowKey(k) || !input.keysNow[static_cast<size_t>(k)]) continue;
-            bindings[0].entries[entry] = k;
+            bindSwapping(bindings[0], entry, k, true);
             state.stamp = now;
             return;
         }
@@ -77,7 +97,7 @@ void bindHeld(KeyConfigState& state, PlayerInput& input, BindingTable& bindings,
     if (isHeld(input, Up) || isHeld(input, Right) || isHeld(input, Down) || isHeld(input, Left)) return;
     for (int b = 4; b < 32; ++b) {
         if (!(input.padNow & (1u << b))) continue;
-        bindings[static_cast<size_t>(state.device)].entries[entry] = static_cast<int>(1u << b);
+        bindSwapping(bindings[static_cast<size_t>(state.device)], entry, static_cast<int>(1u << b), false);
         state.stamp = now;
         return;
     }

@@ -456,3 +456,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- ways back, and long names ---------------------------------------------------------------------
+
+TEST_F(FrontEnd, CancelOnTheMapListGoesBackToTheTitle) {
+    ASSERT_EQ(mapSelectFrame(), 50);
+    hold(kKeyEsc);
+    EXPECT_EQ(mapSelectFrame(), 0);
+    EXPECT_TRUE(map.empty());
+}
+
+TEST_F(FrontEnd, CancelOnPlayerSetupGoesBackToTheMapListAndTheNextVisitStartsAgain) {
+    ASSERT_EQ(setupFrame(), 60);
+    hold(kKeyRight);
+    ASSERT_EQ(setupFrame(), 60);
+    hold(-1);
+    ASSERT_EQ(setupFrame(), 60);
+    ASSERT_EQ(setup.setupItem, 1);
+    hold(kKeyEsc);
+    EXPECT_EQ(setupFrame(), 50);
+    hold(-1);
+    ASSERT_EQ(setupFrame(), 60);
+    EXPECT_EQ(setup.setupItem, 0);
+}
+
+TEST_F(FrontEnd, TheEscThatCancelsANameEntryDoesNotAlsoLeaveTheScreen) {
+    ASSERT_EQ(setupFrame(), 60);
+    // Esc cancels the line input and is still down in the frames after it.
+    headless::queueLineString(2, "");
+    hold(kKeyReturn);
+    ASSERT_EQ(setupFrame(), 60);
+    ASSERT_EQ(headless::lineInputs().size(), 1u);
+    hold(kKeyEsc);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(setupFrame(), 60) << i;
+    EXPECT_EQ(players[0].name, "Red");
+    hold(-1);
+    ASSERT_EQ(setupFrame(), 60);
+    hold(kKeyEsc);
+    EXPECT_EQ(setupFrame(), 50);
+}
+
+TEST_F(FrontEnd, ALongNameIsClippedToItsColumn) {
+    players[0].name = std::string(32, 'Z');
+    ASSERT_EQ(setupFrame(), 60);
+    bool found = false;
+    for (const headless::TextShown& t : headless::texts()) {
+        if (t.y != 20 || t.x != 0) continue;
+        found = true;
+        EXPECT_LE(8 * sys::cp932Length(t.text), 192) << t.text;
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(headless::shown("10000"));
+}
+
+}  // namespace

@@ -298,3 +298,75 @@ TEST_F(KeyConfigTest, AKeyWithoutANameIsShownAsEmptyText) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SwapCase {
+    const char* what;
+    int device;
+    int row;
+    int key;        // keyboard
+    uint32_t bits;  // joypad
+    std::array<int, 3> decideCancelFast;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.what; }
+
+class KeyConfigSwap : public KeyConfigTest, public ::testing::WithParamInterface<SwapCase> {};
+
+// A key another action already has swaps the two, and the file written has no duplicate.
+TEST_P(KeyConfigSwap, TwoActionsNeverShareAKey) {
+    const SwapCase& c = GetParam();
+    headless::setPadCount(1);
+    ASSERT_EQ(frame(), 200);
+    state.device = c.device;
+    state.prepared = false;
+    state.row = c.row;
+    ASSERT_EQ(frame(), 200);
+    if (c.device == 0) {
+        ASSERT_EQ(tap(c.key), 200);
+    } else {
+        headless::setPad(1, c.bits);
+        ASSERT_EQ(frame(), 200);
+        headless::setPad(1, 0);
+        ASSERT_EQ(frame(), 200);
+    }
+    const KeyBinding& row = bindings[static_cast<size_t>(c.device)];
+    EXPECT_EQ((std::array<int, 3>{row.entries[Decide], row.entries[Cancel], row.entries[FastMove]}),
+              c.decideCancelFast);
+
+    state.row = 3;
+    int result = 200;
+    if (c.device == 0) {
+        result = tap(row.entries[Decide]);
+    } else {
+        headless::setPad(1, static_cast<uint32_t>(row.entries[Decide]));
+        result = frame();
+        headless::setPad(1, 0);
+    }
+    ASSERT_EQ(result, 0);
+    BindingTable written{};
+    readConfigFile(written, configPath);
+    for (const KeyBinding& r : written) {
+        EXPECT_NE(r.entries[Decide], r.entries[Cancel]);
+        EXPECT_NE(r.entries[Decide], r.entries[FastMove]);
+        EXPECT_NE(r.entries[Cancel], r.entries[FastMove]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyConfigSwap,
+    ::testing::Values(SwapCase{"Esc on Decide: Cancel takes Return", 0, 0, kKeyEsc, 0, {kKeyEsc, kKeyReturn, kKeyShift}},
+                      SwapCase{"Return on fast move: Decide takes Shift", 0, 2, kKeyReturn, 0,
+                               {kKeyShift, kKeyEsc, kKeyReturn}},
+                      SwapCase{"a free key swaps nothing", 0, 1, kKeyQ, 0, {kKeyReturn, kKeyQ, kKeyShift}},
+                      SwapCase{"button 1 on Cancel: Decide takes button 2", 1, 1, -1, kButton1, {32, 16, 64}},
+                      SwapCase{"button 3 on Decide: fast move takes button 1", 1, 0, -1, kButton3, {64, 32, 16}}));
+
+TEST_F(KeyConfigTest, AHelpLineTellsHowTheScreenWorks) {
+    ASSERT_EQ(frame(), 200);
+    EXPECT_TRUE(headless::shown("項目を選んで割り当てるキー(ボタン)を押す"));
+    EXPECT_TRUE(headless::shown("「キーコンフィグの終了」で決定"));
+}
+
+}  // namespace
