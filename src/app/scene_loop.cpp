@@ -188,11 +188,26 @@ int startUp(Game& game) {
     return 0;
 }
 
+namespace {
+
+// F11 and Alt+Return switch the display in the kit, on any screen; the choice is kept for the
+// next start.
+void keepDisplayChoice(Game& game) {
+    const int shown = sys::fullscreen() ? kDisplayFullscreen : kDisplayWindow;
+    if (shown == game.settings.display) return;
+    game.settings.display = shown;
+    writeSettingsFile(game.settings);
+}
+
+}  // namespace
+
 bool runFrame(Game& game) {
     gfx::clear();
     if (!runScene(game)) return false;
     gfx::present();
-    return sys::pump() != -1;
+    const bool open = sys::pump() != -1;
+    if (open) keepDisplayChoice(game);
+    return open;
 }
 
 void shutDown(Game&) { sys::end(); }

@@ -61,6 +61,7 @@ private:
     void showFrame();
     void sizeWindow();
     const kit::Taps::States& frameStates();
+    bool takeDisplayKey(const SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -70,6 +71,9 @@ private:
     bool shown_ = false;
     // What each frame sees of the keyboard and pads, every press counted (taps.h).
     kit::FrameInput input_;
+    // Keys that switched the display (F11, Alt+Return): hidden from the game until let go, so
+    // the Return of Alt+Return does not also decide.
+    std::array<bool, 256> swallowed_{};
     bool fullscreen_ = false;
     int scale_ = 0;  // 0 = automatic
     Uint64 lastPresent_ = 0;
@@ -189,10 +193,28 @@ void SdlBackend::present() {
     input_.frameShown();
 }
 
+// F11 and Alt+Return switch between the window and the whole screen on every screen, also
+// inside the modal line input.
+bool SdlBackend::takeDisplayKey(const SDL_Event& e) {
+    const int code = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP ? kit::keyCodeForScancode(e.key.keysym.scancode) : -1;
+    if (code < 0 || code >= 256) return false;
+    if (e.type == SDL_KEYUP) {
+        swallowed_[static_cast<size_t>(code)] = false;
+        return false;
+    }
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (sc != SDL_SCANCODE_F11 && !(enter && (e.key.keysym.mod & KMOD_ALT))) return false;
+    swallowed_[static_cast<size_t>(code)] = true;
+    if (!e.key.repeat) setFullscreen(!fullscreen_);
+    return true;
+}
+
 int SdlBackend::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed_ = true;
+        if (takeDisplayKey(e)) continue;
         // The system's own key repeat is not a new press: held keys repeat at the game's pace.
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             const int code = kit::keyCodeForScancode(e.key.keysym.scancode);
@@ -213,7 +235,7 @@ const kit::Taps::States& SdlBackend::frameStates() {
         for (int sc = 0; sc < count; ++sc) {
             if (!state[sc]) continue;
             int code = kit::keyCodeForScancode(static_cast<SDL_Scancode>(sc));
-            if (code >= 0 && code < 256) keys[code] = 1;
+            if (code >= 0 && code < 256 && !swallowed_[static_cast<size_t>(code)]) keys[code] = 1;
         }
         kit::putKeys(keys, states);
         for (int index = 1; index <= 2; ++index) kit::putPad(index, controllers_.bits(index), states);
@@ -272,6 +294,7 @@ SdlBackend::EntryEnd SdlBackend::runEntry(int x, int y, bool cancelAllowed, std:
         SDL_Event e;
         while (running && SDL_PollEvent(&e)) {
             controllers_.handle(e);
+            if (takeDisplayKey(e)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     closed_ = true;

@@ -251,6 +251,17 @@ TEST_F(SceneLoopTest, TheSettingsLineLeadsToTheSettingsAndCancelComesBackWriting
     EXPECT_EQ(readWholeFile(folder.file("settings.txt")), "display 1\r\nwindow_scale 0\r\ncomputer_pace 1\r\n");
 }
 
+TEST_F(SceneLoopTest, ADisplaySwitchedByItsKeysIsKeptInTheSettingsFile) {
+    ASSERT_TRUE(frameWith(-1));
+    sys::setFullscreen(true);  // what F11 does in the window
+    ASSERT_TRUE(frameWith(-1));
+    EXPECT_EQ(game->settings.display, 1);
+    EXPECT_NE(readWholeFile(folder.file("settings.txt")).find("display 1\r\n"), std::string::npos);
+    sys::setFullscreen(false);
+    ASSERT_TRUE(frameWith(-1));
+    EXPECT_NE(readWholeFile(folder.file("settings.txt")).find("display 0\r\n"), std::string::npos);
+}
+
 TEST(SettingsAtStartUp, TheFileIsReadAndPutIntoForceBeforeTheFirstFrame) {
     GameFolderCopy folder;
     writeWholeFile(folder.file("settings.txt"), "window_scale 3\r\ndisplay 1\r\n");

@@ -271,6 +271,29 @@ TEST_F(WindowBackend, AKeyPressedAndReleasedBetweenTwoFramesIsDownInTheNextSampl
     EXPECT_FALSE(down(208));
 }
 
+TEST_F(WindowBackend, F11AndAltReturnSwitchTheDisplayAndAreNotTakenAsPresses) {
+    gfx::present();
+    ASSERT_FALSE(sys::fullscreen());
+    key(SDL_SCANCODE_F11, true);
+    key(SDL_SCANCODE_F11, false);
+    ASSERT_EQ(sys::pump(), 0);
+    EXPECT_TRUE(sys::fullscreen());
+    EXPECT_FALSE(down(87));
+    gfx::present();
+    key(SDL_SCANCODE_RETURN, true, false, KMOD_LALT);
+    key(SDL_SCANCODE_RETURN, false);
+    ASSERT_EQ(sys::pump(), 0);
+    EXPECT_FALSE(sys::fullscreen());
+    EXPECT_FALSE(down(28)) << "the Return of Alt+Return does not decide";
+    // Return alone is a press as ever.
+    gfx::present();
+    key(SDL_SCANCODE_RETURN, true);
+    key(SDL_SCANCODE_RETURN, false);
+    ASSERT_EQ(sys::pump(), 0);
+    EXPECT_TRUE(down(28));
+    EXPECT_FALSE(sys::fullscreen());
+}
+
 TEST(ListFiles, OnlyMatchingFilesSortedByName) {
     fs::path dir = fs::temp_directory_path() / ("vortmark_list_" + std::to_string(::getpid()));
     fs::create_directories(dir / "sub.vmk");
