@@ -3,7 +3,8 @@
 #   1. it opens a window titled "Vortmark" and ends with 0 when the window is closed;
 #   2. with a rule table missing it ends with -1 (status 255) and never shows a window;
 #   3. title -> map list -> player setup -> match, with a screenshot of the match;
-#   4. a key rebound on the key configuration screen lands in config.txt.
+#   4. a key rebound on the key configuration screen lands in config.txt;
+#   5. the title's 終了 ends the game with 0.
 # Usage: smoke.sh PATH-TO-vortmark PATH-TO-game-folder
 # Every run works in copies of the game folder under a temporary directory; the folder given is
 # only read.
@@ -223,3 +224,15 @@ close_game "$window"
 wait_for_exit 10
 [ "$status" = 0 ] || fail "closing after the key configuration ended the game with $status, not 0"
 echo "smoke: Decide rebound to Z, written to config.txt and in force in the title"
+
+# --- 5: 終了 in the title ends the game with 0 --------------------------------------------------------
+dir=$(fresh_copy five)
+start_game "$dir"
+window=$(game_window)
+sleep 0.3
+xdotool key Up      # from the first line round to the last, 終了 (a tap is enough: every press counts)
+sleep 0.3
+xdotool key Return
+wait_for_exit 10
+[ "$status" = 0 ] || fail "終了 ended the game with $status, not 0"
+echo "smoke: 終了 in the title ended the game with exit status 0"
