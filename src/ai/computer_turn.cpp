@@ -3,6 +3,7 @@
 #include "ai/production_planning.h"
 #include "ai/unit_tactics.h"
 #include "config/input.h"
+#include "data/sounds.h"
 #include "match/move_range.h"
 #include "match/walk_step.h"
 
@@ -88,11 +89,15 @@ UpdateResult runComputerMode(FrameContext& f) {
         case Act:
             act(f);
             break;
-        case Produce:
+        case Produce: {
+            const size_t unitsBefore = f.units[static_cast<size_t>(f.player.side)].size();
             planProduction(f.units, f.map, f.unitTypes, f.terrainTypes, f.player);
+            // One sound for the whole row of purchases made in this frame.
+            if (f.units[static_cast<size_t>(f.player.side)].size() > unitsBefore) playSound(Sound::Purchase);
             f.player.mode = SelectNext;
             endInputFrame(f.input());
             return TurnEnded;
+        }
         default:
             break;
     }

@@ -5,6 +5,7 @@
 #include "ai/strong_production.h"
 #include "ai/strong_tactics.h"
 #include "config/input.h"
+#include "data/sounds.h"
 #include "match/unit_commands.h"
 #include "match/walk_step.h"
 
@@ -60,13 +61,17 @@ void act(FrameContext& f) {
     }
     if ((t.role & 1) && row.owner != -1 && row.owner != p.side + 1) {
         captureCell(cell, f.terrainTypes, p.side);
+        playSound(Sound::Capture);
         u.acted = true;
         p.mode = p.checkVictory(f.map) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
         return;
     }
+    const int fundsBefore = p.funds;
     if ((t.role & 2) && !buildOnCell(cell, f.terrainTypes, p.side, p.funds) && row.owner == p.side + 1 &&
         cell.durability != row.durability && row.durability >= 0)
         repairCell(cell, f.terrainTypes, p.funds);
+    // Building and repairing both cost money; nothing paid, nothing done.
+    if (p.funds != fundsBefore) playSound(Sound::BuildRepair);
     finish(f);
 }
 
@@ -84,11 +89,15 @@ UpdateResult runStrongComputerMode(FrameContext& f) {
         case Act:
             act(f);
             break;
-        case Produce:
+        case Produce: {
+            const size_t unitsBefore = f.units[static_cast<size_t>(f.player.side)].size();
             planStrongProduction(f.units, f.map, f.unitTypes, f.terrainTypes, f.player);
+            // One sound for the whole row of purchases made in this frame.
+            if (f.units[static_cast<size_t>(f.player.side)].size() > unitsBefore) playSound(Sound::Purchase);
             f.player.mode = SelectNext;
             endInputFrame(f.input());
             return TurnEnded;
+        }
         default:
             break;
     }

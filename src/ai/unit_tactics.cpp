@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "data/sounds.h"
 #include "match/move_range.h"
 #include "match/unit_commands.h"
 
@@ -189,6 +190,7 @@ void captureAction(FrameContext& f) {
         return;
     }
     captureCell(cell, f.terrainTypes, f.player.side);
+    playSound(Sound::Capture);
     u.acted = true;
     f.player.mode = f.player.checkVictory(f.map) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
 }
@@ -196,11 +198,14 @@ void captureAction(FrameContext& f) {
 void buildRepairAction(FrameContext& f) {
     Unit& u = f.selectedUnit();
     MapCell& cell = cellAt(f.map, u.x, u.y);
+    const int fundsBefore = f.player.funds;
     // A build the funds do not cover falls through to the repair test on the same cell.
     if (!buildOnCell(cell, f.terrainTypes, f.player.side, f.player.funds)) {
         const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
         if (cell.durability != row.durability && row.owner == f.player.side + 1)
             repairCell(cell, f.terrainTypes, f.player.funds);
     }
+    // Building and repairing both cost money; nothing paid, nothing done.
+    if (f.player.funds != fundsBefore) playSound(Sound::BuildRepair);
     finishAction(f);
 }

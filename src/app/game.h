@@ -8,6 +8,7 @@
 #include "app/map_select.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
+#include "app/scene_sounds.h"
 #include "app/settings_screen.h"
 #include "app/title_menu.h"
 #include "app/turn_banner.h"
@@ -54,6 +55,7 @@ struct Game {
     Notices notices;
     TurnBanner banner;
     ComputerPace pace;
+    SoundWatch soundWatch;
 
     Game() = default;
     // Players point at the input records and the picture lists: the game never moves.

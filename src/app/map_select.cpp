@@ -6,6 +6,7 @@
 #include "app/front_end.h"
 #include "config/input.h"
 #include "data/map_file.h"
+#include "data/sounds.h"
 
 namespace {
 
@@ -69,10 +70,12 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     if (frontEndStep(input, Up, now, state.lastStep)) {
         --state.selected;
         state.lastStep = sys::ticks();
+        playSound(Sound::MenuStep);
     }
     if (frontEndStep(input, Down, now, state.lastStep)) {
         ++state.selected;
         state.lastStep = sys::ticks();
+        playSound(Sound::MenuStep);
     }
     const int count = static_cast<int>(state.names.size());
     if (state.selected < 0) state.selected = count - 1;
@@ -92,6 +95,7 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     drawMapFacts(state.preview, terrainTypes);
 
     if (isPressed(input, Decide)) {
+        playSound(Sound::Decide);
         if (buildMap(terrainTypes, name, map) != 0) return -1;
         state.selected = 0;
         endInputFrame(input);

@@ -2,6 +2,7 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "data/sounds.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput&
         return true;
     };
     int& item = state.setupItem;
+    const int itemBefore = item;
     if (fires(Right)) {
         ++item;
         if (item % 3 == 0) item -= 3;
@@ -101,7 +103,9 @@ int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput&
         item += 3;
         item = item >= 9 ? 0 : (item > kStartItem ? kStartItem : item);
     }
+    if (item != itemBefore) playSound(Sound::MenuStep);
     if (frontEndStep(input, Decide, now, state.lastAction)) {
+        playSound(Sound::Decide);
         if (item == kStartItem) {
             endInputFrame(input);
             state.entered = false;

@@ -9,6 +9,7 @@
 #include "data/images.h"
 #include "data/match_setup.h"
 #include "data/rule_tables.h"
+#include "data/sounds.h"
 #include "platform/kit.h"
 #include "rules/victory.h"
 
@@ -178,6 +179,7 @@ int startUp(Game& game) {
         return -1;
     }
     loadImages(game.terrainTypes, game.unitTypes, game.images);
+    loadSounds();
     setDefaultBindings(game.inputs, game.bindings);
     // From here on the window can show the game's own dialogs.
     useWindowDialogs(game.bindings);
@@ -203,7 +205,9 @@ void keepDisplayChoice(Game& game) {
 
 bool runFrame(Game& game) {
     gfx::clear();
+    takeMuteKey(game.bindings, game.soundWatch);
     if (!runScene(game)) return false;
+    playSceneSounds(game.scene, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;
     if (open) keepDisplayChoice(game);

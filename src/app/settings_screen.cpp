@@ -1,5 +1,6 @@
 #include "app/settings_screen.h"
 
+#include "data/sounds.h"
 #include "platform/kit.h"
 
 namespace {
@@ -41,6 +42,7 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
 void applySettings(const Settings& settings) {
     sys::setWindowScale(settings.windowScale);
     sys::setFullscreen(settings.display == kDisplayFullscreen);
+    snd::setVolumes(settings.musicVolume, settings.effectsVolume);
 }
 
 int runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
@@ -70,9 +72,12 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
         if (value < entry.minValue || value > entry.maxValue) return;
         settings.*entry.field = value;
         applySettings(settings);
+        // After the new volumes are in force, so the player hears what was chosen.
+        playSound(Sound::MenuStep);
     };
     const bool leaving = anyPressed(input, bindings, Cancel) || (state.row == leaveRow && anyPressed(input, bindings, Decide));
     if (leaving) {
+        playSound(anyPressed(input, bindings, Cancel) ? Sound::Cancel : Sound::Decide);
         state.row = 0;
         state.prepared = false;
         endAnyDeviceFrame(input);
@@ -80,10 +85,16 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
         return 0;
     }
     if (steps(Up)) {
-        if (state.row > 0) --state.row;
+        if (state.row > 0) {
+            --state.row;
+            playSound(Sound::MenuStep);
+        }
         state.stamp = now;
     } else if (steps(Down)) {
-        if (state.row < leaveRow) ++state.row;
+        if (state.row < leaveRow) {
+            ++state.row;
+            playSound(Sound::MenuStep);
+        }
         state.stamp = now;
     } else if (state.row < leaveRow) {
         const SettingEntry& entry = entries[static_cast<size_t>(state.row)];

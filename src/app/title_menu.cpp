@@ -5,6 +5,7 @@
 #include "app/front_end.h"
 #include "config/input.h"
 #include "data/images.h"
+#include "data/sounds.h"
 
 namespace {
 
@@ -38,10 +39,12 @@ int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (frontEndStep(input, Up, now, state.lastStep)) {
         --state.titleItem;
         state.lastStep = sys::ticks();
+        playSound(Sound::MenuStep);
     }
     if (frontEndStep(input, Down, now, state.lastStep)) {
         ++state.titleItem;
         state.lastStep = sys::ticks();
+        playSound(Sound::MenuStep);
     }
     if (state.titleItem < 0) state.titleItem = kLineCount - 1;
     if (state.titleItem >= kLineCount) state.titleItem = 0;
@@ -53,6 +56,7 @@ int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     bool chosen = isPressed(input, Decide);
     endInputFrame(input);
     if (!chosen) return 0;
+    playSound(Sound::Decide);
     int result = kLines[state.titleItem].result;
     state.titleItem = 0;
     return result;

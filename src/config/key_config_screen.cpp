@@ -2,6 +2,7 @@
 
 #include "config/input.h"
 #include "config/key_bindings.h"
+#include "data/sounds.h"
 #include "platform/kit.h"
 
 namespace {
@@ -129,6 +130,8 @@ int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs
     auto steps = [&](int action) {
         return isPressed(input, action) || (isHeld(input, action) && elapsedSince(now, state.stamp) >= 150);
     };
+    const int rowBefore = state.row;
+    const int deviceBefore = state.device;
     if (steps(Up)) {
         if (state.row != 0) --state.row;
         state.stamp = now;
@@ -145,6 +148,7 @@ int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs
         state.prepared = false;
     } else if (state.row == 3) {
         if (isPressed(input, Decide)) {
+            playSound(Sound::Decide);
             state.stamp = now;
             state.prepared = false;
             state.row = 0;
@@ -153,8 +157,11 @@ int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs
             return 0;
         }
     } else {
+        const KeyBinding before = bindings[static_cast<size_t>(state.device)];
         bindHeld(state, input, bindings, now);
+        if (bindings[static_cast<size_t>(state.device)].entries != before.entries) playSound(Sound::Decide);
     }
+    if (state.row != rowBefore || state.device != deviceBefore) playSound(Sound::MenuStep);
     endInputFrame(input);
     return 200;
 }

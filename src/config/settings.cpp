@@ -18,6 +18,8 @@ constexpr SettingEntry kSettingEntries[] = {
     {"display", "画面", &Settings::display, kDisplayWindow, kDisplayFullscreen, kDisplayTexts},
     {"window_scale", "ウィンドウの大きさ", &Settings::windowScale, 0, 4, kScaleTexts},
     {"computer_pace", "コンピュータの速さ", &Settings::computerPace, kPaceFast, kPaceSlow, kPaceTexts},
+    {"music_volume", "音楽の音量", &Settings::musicVolume, 0, 10, nullptr},
+    {"effects_volume", "効果音の音量", &Settings::effectsVolume, 0, 10, nullptr},
 };
 
 // Far more than any settings file; a bigger one is not ours and is read no further.

@@ -20,6 +20,8 @@ struct Settings {
     int display = 0;      // 0 in a window, 1 on the whole screen
     int windowScale = 0;  // 0 automatic (largest that fits the desktop), 1-4 whole multiples
     int computerPace = 1; // how the computer's turn is shown: 0 one step a frame, 1 normal, 2 slow
+    int musicVolume = 7;    // 0 silent to 10 full
+    int effectsVolume = 8;  // 0 silent to 10 full
 };
 
 constexpr int kDisplayWindow = 0;

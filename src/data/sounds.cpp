@@ -33,6 +33,18 @@ void loadSounds(const std::string& folder) {
 
 void playSound(Sound sound) { snd::playEffect(static_cast<int>(sound)); }
 
+Sound stepSoundFor(int moveType) {
+    if (moveType == 1) return Sound::StepWheels;
+    if (moveType == 2) return Sound::StepRotor;
+    return Sound::StepFoot;
+}
+
+Sound shotSoundFor(int moveType) {
+    if (moveType == 1) return Sound::ShotWheels;
+    if (moveType == 2) return Sound::ShotRotor;
+    return Sound::ShotFoot;
+}
+
 void playMusic(Music music) {
     const int slot = static_cast<int>(music);
     snd::playMusic(slot, kMusicFiles[slot].loops);

@@ -63,5 +63,9 @@ constexpr int kSoundRate = 22050;
 void loadSounds(const std::string& folder = "");
 
 void playSound(Sound sound);
+// The unit classes go by movement type: 0 on foot, 1 on wheels and tracks, 2 by rotor (any
+// other type sounds like feet).
+Sound stepSoundFor(int moveType);
+Sound shotSoundFor(int moveType);
 // Starts the music, looping or once as it is made, unless it is already the current one.
 void playMusic(Music music);

@@ -2,6 +2,7 @@
 
 #include "app/map_view.h"
 #include "config/input.h"
+#include "data/sounds.h"
 
 bool stepTrigger(FrameContext& f, int action) {
     const PlayerInput& in = f.input();
@@ -36,7 +37,10 @@ void moveCursor(FrameContext& f) {
         ++p.cursorX;
         moved = true;
     }
-    if (moved) f.stamp();
+    if (moved) {
+        f.stamp();
+        playSound(Sound::CursorStep);
+    }
 }
 
 void drawCursor(const FrameContext& f, int cellX, int cellY) {

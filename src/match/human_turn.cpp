@@ -1,6 +1,7 @@
 #include "match/human_turn.h"
 
 #include "config/input.h"
+#include "data/sounds.h"
 #include "match/cursor.h"
 #include "match/move_range.h"
 #include "match/production.h"
@@ -53,16 +54,20 @@ void browseFrame(FrameContext& f) {
     if (isPressed(f.input(), Decide) && f.elapsed() >= 80) {
         int side = 0, index = 0;
         if (findUnitAt(f.units, p.cursorX, p.cursorY, side, index)) {
+            playSound(Sound::Decide);
             selectUnitAt(f, side, index);
             return;
         }
         if (isOwnFactory(f, p.cursorX, p.cursorY)) {
+            playSound(Sound::Decide);
             f.stamp();
             p.mode = Production;
             return;
         }
+        playSound(Sound::Refused);
     }
     if (isPressed(f.input(), Cancel)) {
+        playSound(Sound::MenuStep);
         f.stamp();
         p.mode = SystemMenu;
     }
@@ -75,6 +80,7 @@ void unitSelectedFrame(FrameContext& f) {
     drawRangeOverlay(f);
     moveCursor(f);
     if (isPressed(f.input(), Cancel)) {
+        playSound(Sound::Cancel);
         p.mode = Browse;
         return;
     }
@@ -83,12 +89,13 @@ void unitSelectedFrame(FrameContext& f) {
 
     if (!isPressed(f.input(), Decide)) return;
     const Unit& u = f.selectedUnit();
-    if (p.selSide != p.side || u.acted) return;
-    if (p.reachable[static_cast<size_t>(p.cursorY)][static_cast<size_t>(p.cursorX)] == 0) return;
+    if (p.selSide != p.side || u.acted) return playSound(Sound::Refused);
+    if (p.reachable[static_cast<size_t>(p.cursorY)][static_cast<size_t>(p.cursorX)] == 0) return playSound(Sound::Refused);
     f.scratch.path.clear();
     f.scratch.path = p.pathForSelectedUnit(-1, p.cursorX, p.cursorY, f.units, f.map, f.unitTypes, f.terrainTypes);
     // A single cell means no route, or a cell another unit holds; the unit's own cell is fine.
-    if (f.scratch.path.size() == 1 && (u.x != p.cursorX || u.y != p.cursorY)) return;
+    if (f.scratch.path.size() == 1 && (u.x != p.cursorX || u.y != p.cursorY)) return playSound(Sound::Refused);
+    playSound(Sound::Decide);
     f.scratch.pathRemaining = static_cast<int>(f.scratch.path.size());
     f.stamp();
     p.mode = Moving;

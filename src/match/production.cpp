@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/input.h"
+#include "data/sounds.h"
 #include "match/cursor.h"
 
 namespace {
@@ -75,10 +76,12 @@ int productionList(FrameContext& f) {
     if (menuTrigger(f, Up) && s.productionSelection > 0) {
         f.stamp();
         --s.productionSelection;
+        playSound(Sound::MenuStep);
     }
     if (menuTrigger(f, Down) && s.productionSelection < types - 1) {
         f.stamp();
         ++s.productionSelection;
+        playSound(Sound::MenuStep);
     }
     if (!isPressed(f.input(), Decide) || types == 0) return -1;
     f.stamp();
@@ -90,6 +93,7 @@ int productionList(FrameContext& f) {
 void productionFrame(FrameContext& f) {
     Player& p = f.player;
     if (isPressed(f.input(), Cancel)) {
+        playSound(Sound::Cancel);
         p.mode = Browse;
         return;
     }
@@ -100,8 +104,10 @@ void productionFrame(FrameContext& f) {
     if (price > p.funds || static_cast<int>(list.size()) >= kUnitLimit) {
         list.pop_back();
         f.notify(refusal(price, p.funds));
+        playSound(Sound::Refused);
     } else {
         p.funds -= price;
+        playSound(Sound::Purchase);
     }
     p.mode = Browse;
 }

@@ -1,6 +1,7 @@
 #include "match/system_menu.h"
 
 #include "config/input.h"
+#include "data/sounds.h"
 #include "config/save_file.h"
 #include "match/cursor.h"
 #include "match/unit_commands.h"
@@ -29,11 +30,13 @@ UpdateResult systemMenuFrame(FrameContext& f) {
     if (menuTrigger(f, Up)) {
         s.menuSelection = s.menuSelection == 0 ? s.menuCount - 1 : s.menuSelection - 1;
         f.stamp();
+        playSound(Sound::MenuStep);
         return finish();
     }
     if (menuTrigger(f, Down)) {
         s.menuSelection = s.menuSelection == s.menuCount - 1 ? 0 : s.menuSelection + 1;
         f.stamp();
+        playSound(Sound::MenuStep);
         return finish();
     }
     if (isPressed(f.input(), Decide)) {
@@ -44,12 +47,19 @@ UpdateResult systemMenuFrame(FrameContext& f) {
         f.stamp();
         switch (item) {
             case EndTurnItem:
+                playSound(Sound::Decide);
                 return TurnEnded;
             case SaveItem:
                 // A failure has been told to the player by the writer.
-                if (saveMatch(f) == 0) f.notify("セーブしました");
+                if (saveMatch(f) == 0) {
+                    f.notify("セーブしました");
+                    playSound(Sound::Save);
+                } else {
+                    playSound(Sound::Refused);
+                }
                 break;
             case ReturnToTitleItem:
+                playSound(Sound::Decide);
                 if (sys::messageBox("タイトルに戻ってよろしいでしょうか？\n(自動セーブはされません)", "確認",
                                     sys::kBoxYesNoDefaultNo) == sys::kIdYes) {
                     endInputFrame(f.input());
@@ -62,6 +72,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
         return finish();
     }
     if (isPressed(f.input(), Cancel)) {
+        playSound(Sound::Cancel);
         s.menuItems = 0;
         s.menuSelection = 0;
         p.mode = Browse;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "config/input.h"
+#include "data/sounds.h"
 #include "match/cursor.h"
 
 namespace {
@@ -53,6 +54,7 @@ void runItem(FrameContext& f, int item) {
     MapCell& cell = cellAt(f.map, u.x, u.y);
     switch (item) {
         case CaptureItem:
+            playSound(Sound::Capture);
             clearMenu(s);
             captureCell(cell, f.terrainTypes, p.selSide);
             u.acted = true;
@@ -63,10 +65,11 @@ void runItem(FrameContext& f, int item) {
             const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
             if (row.buildTo != -1) {
                 // Too little money to build leaves the menu open.
-                if (!buildOnCell(cell, f.terrainTypes, p.selSide, p.funds)) return;
+                if (!buildOnCell(cell, f.terrainTypes, p.selSide, p.funds)) return playSound(Sound::Refused);
             } else {
                 repairCell(cell, f.terrainTypes, p.funds);
             }
+            playSound(Sound::BuildRepair);
             u.acted = true;
             clearMenu(s);
             p.mode = Browse;
@@ -74,15 +77,18 @@ void runItem(FrameContext& f, int item) {
             break;
         }
         case AttackItem:
+            playSound(Sound::Decide);
             p.mode = TargetSelect;
             break;
         case WaitItem:
+            playSound(Sound::Decide);
             u.acted = true;
             clearMenu(s);
             p.mode = Browse;
             f.stamp();
             break;
         case CancelMoveItem:
+            playSound(Sound::Cancel);
             restoreMove(f);
             clearMenu(s);
             p.mode = Browse;
@@ -178,14 +184,17 @@ void commandMenuFrame(FrameContext& f) {
     if (menuTrigger(f, Up)) {
         s.menuSelection = s.menuSelection == 0 ? s.menuCount - 1 : s.menuSelection - 1;
         f.stamp();
+        playSound(Sound::MenuStep);
         return;
     }
     if (menuTrigger(f, Down)) {
         s.menuSelection = s.menuSelection == s.menuCount - 1 ? 0 : s.menuSelection + 1;
         f.stamp();
+        playSound(Sound::MenuStep);
         return;
     }
     if (isPressed(f.input(), Cancel)) {
+        playSound(Sound::Cancel);
         restoreMove(f);
         clearMenu(s);
         f.player.mode = UnitSelected;
@@ -230,14 +239,18 @@ void targetSelectFrame(FrameContext& f) {
         if (menuTrigger(f, Up) || menuTrigger(f, Right)) {
             s.targetIndex = s.targetIndex + 1 >= count ? 0 : s.targetIndex + 1;
             f.stamp();
+            playSound(Sound::CursorStep);
         }
         if (menuTrigger(f, Down) || menuTrigger(f, Left)) {
             s.targetIndex = s.targetIndex == 0 ? count - 1 : s.targetIndex - 1;
             f.stamp();
+            playSound(Sound::CursorStep);
         }
         if (isPressed(f.input(), Decide)) {
+            playSound(Sound::Decide);
             startAttack(f, s.targets[static_cast<size_t>(s.targetIndex)]);
         } else if (isPressed(f.input(), Cancel)) {
+            playSound(Sound::Cancel);
             // (A decide in the same frame has already started the battle; cancel cannot undo it.)
             s.targets.clear();
             clearMenu(s);

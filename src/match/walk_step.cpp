@@ -1,5 +1,14 @@
 #include "match/walk_step.h"
 
+#include "data/sounds.h"
+
+namespace {
+
+// A unit walks a cell a frame: its sound comes on the first step and then every tenth of a second.
+constexpr int kStepSoundEvery = 6;
+
+}  // namespace
+
 bool walkOneStep(FrameContext& f) {
     Player& p = f.player;
     TurnScratch& s = f.scratch;
@@ -15,6 +24,9 @@ bool walkOneStep(FrameContext& f) {
     p.cursorY = next[1];
     if (next[0] != p.savedX || next[1] != p.savedY)
         u.fuel -= entryCost(f.map, f.terrainTypes, next[0], next[1], f.unitTypes[static_cast<size_t>(u.type)].moveType);
+    // The first cell of the route is the one the unit stands on.
+    const int walked = static_cast<int>(s.path.size()) - s.pathRemaining;
+    if (walked % kStepSoundEvery == 1) playSound(stepSoundFor(f.unitTypes[static_cast<size_t>(u.type)].moveType));
     --s.pathRemaining;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "rules/battle_display.h"
 
 #include "data/images.h"
+#include "data/sounds.h"
 #include "platform/kit.h"
 #include "rules/combat.h"
 
@@ -9,6 +10,10 @@ namespace {
 constexpr int kExplosionStart = 60;
 constexpr int kExplosionEnd = 105;
 constexpr int kFiguresVanish = 72;
+// The attacker fires, the defender answers (with what it had before the blow), and the losses
+// land with the explosions.
+constexpr int kAttackerFires = 10;
+constexpr int kDefenderFires = 30;
 
 // Records, for whichever unit stands on each of the two cells, what the first frame needs.
 void readUnits(BattleDisplay& b, const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
@@ -21,6 +26,8 @@ void readUnits(BattleDisplay& b, const UnitLists& units, const GameMap& map, con
                 const MapCell& cell = map[static_cast<size_t>(u.y)][static_cast<size_t>(u.x)];
                 b.backdrop[who] = terrainTypes[static_cast<size_t>(cell.terrain)].battleImage;
                 b.picture[who] = unitTypes[static_cast<size_t>(u.type)].images[static_cast<size_t>(side)];
+                b.moveType[who] = unitTypes[static_cast<size_t>(u.type)].moveType;
+                b.fires[who] = u.ammo != 0;
             }
         }
     }
@@ -82,12 +89,23 @@ void drawFigures(const BattleDisplay& b) {
     }
 }
 
+void playBattleSound(const BattleDisplay& b) {
+    for (int who = 0; who < 2; ++who)
+        if (b.fires[who] && b.frame == (who == 0 ? kAttackerFires : kDefenderFires))
+            playSound(shotSoundFor(b.moveType[who]));
+    if (b.frame != kExplosionStart) return;
+    const bool destroyed = (b.before[0] > 0 && b.after[0] == 0) || (b.before[1] > 0 && b.after[1] == 0);
+    const bool damaged = b.after[0] < b.before[0] || b.after[1] < b.before[1];
+    if (destroyed || damaged) playSound(destroyed ? Sound::Explosion : Sound::Hit);
+}
+
 void resetBattle(BattleDisplay& b) {
     b.frame = 0;
     b.before[0] = b.before[1] = 0;
     b.after[0] = b.after[1] = 0;
     b.backdrop[0] = b.backdrop[1] = -1;
     b.picture[0] = b.picture[1] = -1;
+    b.fires[0] = b.fires[1] = false;
 }
 
 }  // namespace
@@ -120,6 +138,7 @@ int showBattle(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeT
         if (b.shown[0] != b.after[0]) --b.shown[0];
         if (b.shown[1] != b.after[1]) --b.shown[1];
     }
+    playBattleSound(b);
     ++b.frame;
     if (b.frame >= kBattleFrames || skip) {
         resetBattle(b);

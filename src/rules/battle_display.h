@@ -16,6 +16,8 @@ struct BattleDisplay {
     int shown[2] = {0, 0};          // the numbers on screen
     int backdrop[2] = {-1, -1};
     int picture[2] = {-1, -1};
+    int moveType[2] = {0, 0};       // the unit class, which the shots sound like
+    bool fires[2] = {false, false}; // whether the unit had ammunition to fire
     bool picturesLoaded = false;    // the two pictures below are cut at the first battle
     std::vector<int> explosion;     // 16 frames
     std::vector<int> numbers;       // tiles for 0 to 10

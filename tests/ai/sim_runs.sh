@@ -7,6 +7,8 @@
 #   sim_runs.sh paces SIM GAME_DIR         every map ends the same at the fast, normal and slow
 #                                          paces of the computer; only the frames grow
 #   sim_runs.sh errors SIM GAME_DIR        bad arguments and bad files: a message, exit code 2
+#   sim_runs.sh silent SIM GAME_DIR        no sound is even loaded: a folder without sound/
+#                                          plays without a word on stderr
 set -eu
 check=$1
 sim=$2
@@ -75,6 +77,20 @@ resume)
             exit 1
         fi
     done
+    exit 0
+    ;;
+silent)
+    mkdir -p silent_game
+    cp -r "$game/gamedata" "$game/mapdata" silent_game/
+    "$sim" --data silent_game --map 01_valley --rounds 2 > /dev/null 2> err.txt
+    rm -rf silent_game
+    if [ -s err.txt ]; then
+        echo "vortmark-sim said on stderr:"
+        cat err.txt
+        rm -f err.txt
+        exit 1
+    fi
+    rm -f err.txt
     exit 0
     ;;
 errors)

@@ -15,13 +15,14 @@ class GameFolderCopy {
 public:
     // Copies gamedata/ and mapdata/ (the pictures too with withPictures; most screens under test
     // draw without them) and writes the default config.txt, so start-up shows no message about a
-    // missing file.
+    // missing file. The sounds are only read, so the shipped folder stands in for a copy.
     explicit GameFolderCopy(bool withPictures = false) {
         namespace fs = std::filesystem;
         const fs::path game = fs::path(VORTMARK_SOURCE_DIR) / "game";
         fs::copy(game / "gamedata", temp_.path / "gamedata", fs::copy_options::recursive);
         fs::copy(game / "mapdata", temp_.path / "mapdata", fs::copy_options::recursive);
         if (withPictures) fs::copy(game / "img", temp_.path / "img", fs::copy_options::recursive);
+        fs::create_directory_symlink(game / "sound", temp_.path / "sound");
         std::filesystem::remove(temp_.path / "gamedata" / "savedata.vmk");
         writeWholeFile(file("config.txt"), kDefaultConfig);
         previous_ = fs::current_path();

@@ -248,7 +248,9 @@ TEST_F(SceneLoopTest, TheSettingsLineLeadsToTheSettingsAndCancelComesBackWriting
     EXPECT_TRUE(sys::fullscreen());
     ASSERT_TRUE(frameWith(kKeyEsc));
     EXPECT_EQ(game->scene, TitleScene);
-    EXPECT_EQ(readWholeFile(folder.file("settings.txt")), "display 1\r\nwindow_scale 0\r\ncomputer_pace 1\r\n");
+    Settings written;
+    written.display = kDisplayFullscreen;
+    EXPECT_EQ(readWholeFile(folder.file("settings.txt")), formatSettings(written));
 }
 
 TEST_F(SceneLoopTest, ADisplaySwitchedByItsKeysIsKeptInTheSettingsFile) {

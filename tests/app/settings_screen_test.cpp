@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kButton1 = 1u << 4;
 constexpr uint32_t kButton2 = 1u << 5;
-constexpr int kLeaveRow = 3;
+const int kLeaveRow = static_cast<int>(settingEntries().size());
 
 class SettingsScreenTest : public ::testing::Test {
 protected:
@@ -68,7 +68,11 @@ TEST_F(SettingsScreenTest, ShowsEveryEntryWithItsValueAndChangesTakeEffectAtOnce
     EXPECT_EQ(textAt(180, 40), "自動");
     EXPECT_EQ(textAt(0, 60), "コンピュータの速さ");
     EXPECT_EQ(textAt(180, 60), "ふつう");
-    EXPECT_EQ(textAt(180, 80), "設定の終了");
+    EXPECT_EQ(textAt(0, 80), "音楽の音量");
+    EXPECT_EQ(textAt(180, 80), "7");
+    EXPECT_EQ(textAt(0, 100), "効果音の音量");
+    EXPECT_EQ(textAt(180, 100), "8");
+    EXPECT_EQ(textAt(180, 20 + 20 * kLeaveRow), "設定の終了");
     // Only the way a value can go has an arrow.
     EXPECT_EQ(textAt(160, 20), "(none)");
     EXPECT_EQ(textAt(320, 20), "→");
@@ -119,7 +123,9 @@ TEST_P(SettingsLeave, WritesTheFileAndGoesBackToTheTitle) {
     state.row = c.row;
     const int result = c.key >= 0 ? tap(c.key) : tapPad(c.pad, c.button);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 2\r\ncomputer_pace 1\r\n");
+    Settings written;
+    written.windowScale = 2;
+    EXPECT_EQ(readWholeFile(path), formatSettings(written));
     EXPECT_EQ(state.row, 0);
 }
 

@@ -13,7 +13,10 @@ namespace {
 
 const std::string kReadFailure = "設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します";
 const std::string kWriteFailure = "設定ファイルの書き込みに失敗しました";
-const std::string kDefaultFile = "display 0\r\nwindow_scale 0\r\ncomputer_pace 1\r\n";
+const std::string kDefaultFile =
+    "display 0\r\nwindow_scale 0\r\ncomputer_pace 1\r\nmusic_volume 7\r\neffects_volume 8\r\n";
+// What the entries after the first two hold in every file below that does not set them.
+const std::string kDefaultRest = "computer_pace 1\r\nmusic_volume 7\r\neffects_volume 8\r\n";
 
 struct ParseCase {
     const char* what;
@@ -116,7 +119,7 @@ TEST_F(SettingsFile, AFaultIsToldOnceTheRightEntriesKeptAndTheFileMendedSoItIsNo
     EXPECT_EQ(headless::messages()[0].caption, "エラー");
     EXPECT_EQ(settings.display, 0);
     EXPECT_EQ(settings.windowScale, 3);
-    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 3\r\ncomputer_pace 1\r\n");
+    EXPECT_EQ(readWholeFile(path), "display 0\r\nwindow_scale 3\r\n" + kDefaultRest);
 
     headless::clearMessages();
     Settings again;
@@ -132,7 +135,7 @@ TEST_F(SettingsFile, AnEnormousFileIsReadNoFurtherThanItsStart) {
     EXPECT_EQ(messageTexts(), std::vector<std::string>{kReadFailure});
     EXPECT_EQ(settings.display, 1);
     EXPECT_EQ(settings.windowScale, 2);
-    EXPECT_EQ(readWholeFile(path), "display 1\r\nwindow_scale 2\r\ncomputer_pace 1\r\n");
+    EXPECT_EQ(readWholeFile(path), "display 1\r\nwindow_scale 2\r\n" + kDefaultRest);
 }
 
 TEST_F(SettingsFile, AFailedWriteIsToldAndLeavesTheOldFile) {

@@ -537,3 +537,82 @@ TEST_F(HumanMatchScenario, DialogsInTheWindowAnswerFromTheJoypadAndTheKeyboard) 
 }
 
 }  // namespace
+
+namespace {
+
+// What a short match sounds like, heard through the headless kit's log: the title theme, the
+// front-end's steps, the match loop of each side and the jingle of each turn, a person's
+// cursor, choices, walk and attack (the battle's shots and hit in step with its frames), and
+// the computer's turn. Frames count from the first frame of the title.
+TEST_F(HumanMatchScenario, AShortMatchIsHeardInOrderFrameByFrame) {
+    const int first = headless::framesPresented();
+    startHumanMatch(0);
+    const UnitType& tank = game.unitTypes[3];
+    const UnitType& infantry = game.unitTypes[0];
+    game.units[0].push_back(Unit{2, 1, false, 3, tank.maxHp, tank.maxFuel, tank.maxAmmo, tank.images[0]});
+    game.units[1].push_back(Unit{5, 1, false, 0, infantry.maxHp, infantry.maxFuel, infantry.maxAmmo, infantry.images[1]});
+    cursorTo(2, 1);  // from the top left corner: three steps
+    decideInBrowse();
+    cursorTo(4, 1);
+    tap(kKeyReturn);
+    for (int i = 0; i < 10 && current().mode == Moving; ++i) frame();
+    frame();
+    chooseItem(AttackItem);
+    for (int i = 0; i < 200 && current().mode == Battle; ++i) frame();
+    ASSERT_EQ(current().mode, Browse);
+    ASSERT_EQ(game.units[1].size(), 1u);
+    ASSERT_LT(game.units[1][0].hp, infantry.maxHp);
+    game.players[1].type = Computer;
+    // A step a frame, so the frames below follow the computer's own steps.
+    game.settings.computerPace = kPaceFast;
+    endTurn();
+    for (int i = 0; i < 2000 && game.currentSide == 1; ++i) frame();
+    ASSERT_EQ(game.currentSide, 0);
+
+    struct Heard {
+        int frame;
+        const char* sound;  // music marked as a loop or played once
+    };
+    const std::vector<Heard> expected{
+        {0, "loop title"},
+        {2, "decide"},        // the title's start line (a tap: key down, then up in the next frame)
+        {5, "decide"},        // the first map
+        {8, "menu"},          // player setup: side 1's name, funds, type
+        {10, "menu"},
+        {12, "menu"},
+        {14, "decide"},       // its type: the strong computer
+        {16, "decide"},       // and on to a person
+        {18, "menu"},         // the start line
+        {20, "decide"},
+        {20, "loop match_red"},
+        {20, "turn"},
+        {22, "cursor"},       // right, right, down to the tank
+        {24, "cursor"},
+        {26, "cursor"},
+        {34, "decide"},       // the tank chosen, 80 ms after the last step
+        {36, "cursor"},
+        {38, "cursor"},
+        {40, "decide"},       // walk to (4, 1): the start cell at 41, the first step at 42
+        {42, "step_wheels"},
+        {46, "decide"},       // attack; the only target is taken at 47, the battle starts at 48
+        {58, "shot_wheels"},  // battle frame 10: the tank fires
+        {78, "shot_foot"},    // battle frame 30: the infantry answers
+        {108, "hit"},         // battle frame 60: losses, nobody destroyed
+        {204, "menu"},        // the system menu
+        {206, "decide"},      // end of turn
+        {206, "loop match_blue"},
+        {206, "turn"},
+        {210, "step_foot"},   // the computer: choose, plan, the start cell, one step
+        {211, "capture"},     // it acts in the frame after its last step
+        {213, "purchase"},    // its factory buys, and the turn comes back
+        {213, "loop match_red"},
+        {213, "turn"},
+    };
+    std::vector<std::string> heard, wanted;
+    for (const headless::SoundPlayed& s : headless::sounds())
+        heard.push_back(std::to_string(s.frame - first) + " " + (s.music ? (s.loops ? "loop " : "once ") : "") + s.name);
+    for (const Heard& h : expected) wanted.push_back(std::to_string(h.frame) + " " + h.sound);
+    EXPECT_EQ(heard, wanted);
+}
+
+}  // namespace

@@ -58,6 +58,7 @@ std::string takeKitMessages() {
 bool startSimKit(Game& base, std::string& error) {
     headless::use();
     headless::setDrawing(false);
+    headless::setAudio(headless::Audio::Off);
     headless::setAutoAdvance(kMsPerFrame);
     const int started = startUp(base);
     if (started != 0) {

@@ -1,0 +1,39 @@
+#include "app/scene_sounds.h"
+
+#include <algorithm>
+
+#include "app/game.h"
+#include "data/sounds.h"
+#include "match/turn_scratch.h"
+#include "platform/kit.h"
+
+namespace {
+
+Music musicFor(int scene, const Players& players, int currentSide) {
+    if (scene != MatchScene) return Music::Title;
+    const Player& mover = players[static_cast<size_t>(currentSide)];
+    if (mover.mode != Victory) return currentSide == 0 ? Music::MatchRed : Music::MatchBlue;
+    // A person beaten by the computer hears the defeat; any other win is a victory for someone
+    // at the screen (or for nobody watching in particular).
+    const Player& loser = players[static_cast<size_t>(1 - currentSide)];
+    return mover.type != Human && loser.type == Human ? Music::Defeat : Music::Victory;
+}
+
+}  // namespace
+
+void takeMuteKey(const BindingTable& bindings, SoundWatch& watch) {
+    uint8_t keys[256];
+    in::keys(keys);
+    const bool down = keys[kMuteKey] != 0;
+    const bool fresh = down && !watch.muteKeyDown;
+    watch.muteKeyDown = down;
+    const auto& bound = bindings[0].entries;
+    if (fresh && std::find(bound.begin(), bound.end(), kMuteKey) == bound.end()) snd::setMuted(!snd::muted());
+}
+
+void playSceneSounds(int scene, const Players& players, int currentSide, SoundWatch& watch) {
+    playMusic(musicFor(scene, players, currentSide));
+    if (scene == MatchScene && (watch.scene != MatchScene || watch.side != currentSide)) playSound(Sound::TurnStart);
+    watch.scene = scene;
+    watch.side = currentSide;
+}

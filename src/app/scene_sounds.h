@@ -1,0 +1,22 @@
+// What the frame loop itself plays, whatever the screen: the music (the title theme before a
+// match, the loop of the side whose turn it is, a stinger at the victory screen), the jingle
+// at the start of every turn, and the M key, which mutes and unmutes at any time. The screens
+// and the match play their own effects where their events happen.
+#pragma once
+
+#include "data/records.h"
+
+// What the loop saw at the end of the last frame.
+struct SoundWatch {
+    int scene = -1;
+    int side = -1;
+    bool muteKeyDown = false;
+};
+
+constexpr int kMuteKey = 50;  // M
+
+// Before the frame's scene: a fresh press of M switches the sound off or on, unless the player
+// has bound M to one of the keyboard's actions.
+void takeMuteKey(const BindingTable& bindings, SoundWatch& watch);
+// After the frame's scene, with the scene and side it left.
+void playSceneSounds(int scene, const Players& players, int currentSide, SoundWatch& watch);
