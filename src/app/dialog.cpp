@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/any_device_input.h"
+#include "data/sounds.h"
 #include "platform/kit.h"
 
 namespace {
@@ -114,10 +115,18 @@ int runDialog(const std::string& text, const std::string& caption, int style, co
     for (;;) {
         sampleAnyDevice(input);
         auto pressed = [&](int action) { return anyPressed(input, bindings, action); };
-        if (pressed(Cancel)) return fallback;
-        if (pressed(Decide)) return choice;
+        if (pressed(Cancel)) {
+            playSound(Sound::Cancel);
+            return fallback;
+        }
+        if (pressed(Decide)) {
+            playSound(Sound::Decide);
+            return choice;
+        }
+        const int before = choice;
         if (yesNo && (pressed(Left) || pressed(Up))) choice = sys::kIdYes;
         if (yesNo && (pressed(Right) || pressed(Down))) choice = sys::kIdNo;
+        if (choice != before) playSound(Sound::MenuStep);
         endAnyDeviceFrame(input);
         drawBox(layout, caption, yesNo, choice);
         gfx::present();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/key_bindings.h"
+#include "data/sounds.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "key_codes.h"
@@ -145,6 +146,26 @@ TEST_F(DialogTest, AReturnStillHeldWhenTheBoxOpensDoesNotAnswerIt) {
     headless::atFrame(first + 50, [] { headless::requestClose(); });
     EXPECT_EQ(sys::messageBox(kQuestion, "確認", sys::kBoxYesNoDefaultNo), sys::kIdNo);
     EXPECT_EQ(headless::framesPresented(), first + 6);
+}
+
+// A step between はい and いいえ is heard, and so is the answer; a press that changes nothing
+// (Left on はい) is not.
+TEST_F(DialogTest, StepsAndTheAnswerAreHeard) {
+    loadSounds(std::string(VORTMARK_SOURCE_DIR) + "/game");
+    const struct {
+        std::vector<Press> presses;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {{key(kKeyLeft), key(kKeyLeft), key(kKeyRight), key(kKeyReturn)}, {"menu", "menu", "decide"}},
+        {{key(kKeyLeft), key(kKeyEsc)}, {"menu", "cancel"}},
+    };
+    for (const auto& c : cases) {
+        headless::clearSounds();
+        ask(kYesNo, c.presses);
+        std::vector<std::string> heard;
+        for (const headless::SoundPlayed& s : headless::sounds()) heard.push_back(s.name);
+        EXPECT_EQ(heard, c.heard);
+    }
 }
 
 TEST_F(DialogTest, ClosingTheWindowAnswersTheDefault) {
