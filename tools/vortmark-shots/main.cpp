@@ -182,7 +182,7 @@ void match(Run& run) {
 
 bool copyGame(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    for (const char* folder : {"gamedata", "mapdata", "img"}) {
+    for (const char* folder : {"gamedata", "mapdata", "img", "sound"}) {
         fs::copy(from / folder, to / folder, fs::copy_options::recursive, ec);
         if (ec) return false;
     }
