@@ -6,7 +6,9 @@
 // (where the range and the route searches are) is then taken on its own: its unit's plan on the
 // same position, done with the game's range and search ("slowest_plan/fast") and with the literal
 // reference versions ("slowest_plan/reference", also shown as "turn_63v63/reference"). The
-// ratios are printed at the end.
+// ratios are printed at the end. The strong computer plays the same round from the same position
+// ("strong_turn_63v63"); its counter turn_ms is the time of one side's whole turn, every frame of
+// it added up, beside the computer's own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -394,6 +396,7 @@ void slowestFrameOfARound(benchmark::State& state, const Position& start) {
     state.counters["frames"] = static_cast<double>(log.seconds.size());
     state.counters["slowest_mode"] = log.modes[slowestOf(log, false)];
     state.counters["mean_frame_us"] = total / static_cast<double>(log.seconds.size()) * 1e6;
+    state.counters["turn_ms"] = total / 2 * 1e3;
     state.SetLabel(start.mapName);
 }
 
@@ -433,6 +436,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot set up 63 units a side on the largest shipped map in %s\n", kGame.c_str());
         return 1;
     }
+    // The same position with both sides played by the strong computer.
+    static Position strongStart;
+    strongStart.copyFrom(start);
+    for (Player& p : strongStart.players) p.type = StrongComputer;
     const auto ms = benchmark::kMillisecond;
     auto reference = [](benchmark::State& s) { planOfTheSlowestFrame<ReferenceMoveRange, ReferencePathSearch>(s, start); };
     // The slowest frame of the game's own computer turns, against the reference doing the work of
@@ -442,6 +449,10 @@ int main(int argc, char** argv) {
         ->Iterations(30)
         ->Unit(ms);
     benchmark::RegisterBenchmark("turn_63v63/reference", reference)->UseManualTime()->Unit(ms);
+    benchmark::RegisterBenchmark("strong_turn_63v63", [](benchmark::State& s) { slowestFrameOfARound(s, strongStart); })
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(ms);
     // The same plan alone, the game's range and search against the reference's.
     benchmark::RegisterBenchmark("slowest_plan/fast",
                                  [](benchmark::State& s) { planOfTheSlowestFrame<MoveRange, PathSearch>(s, start); })

@@ -1,7 +1,6 @@
 #include "ai/strong_board.h"
 
 #include <algorithm>
-#include <queue>
 
 #include "match/move_range.h"
 
@@ -33,14 +32,15 @@ StrongBoard::StrongBoard(const GameMap& map, const TerrainTable& terrainTypes, c
     enemyCaptureReach.assign(cells, 0);
     std::vector<int> lastSeen(cells, -1);
     const auto& enemies = units[static_cast<size_t>(enemy)];
+    enemyReach.resize(enemies.size());
     for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
         const Unit& u = enemies[static_cast<size_t>(e)];
         const UnitType& t = typeOf(u);
         const bool strikes = u.ammo != 0 && t.attack > 0;
         const bool captures = (t.role & 1) != 0;
         if (!strikes && !captures) continue;
-        const Reach reach = enemyReachOf(*this, u);
-        for (int r : reach.cells) {
+        enemyReach[static_cast<size_t>(e)] = enemyReachOf(*this, u).cells;
+        for (int r : enemyReach[static_cast<size_t>(e)]) {
             if (captures) enemyCaptureReach[static_cast<size_t>(r)] = 1;
             if (!strikes) continue;
             const Cell at = cellXY(r);
@@ -80,39 +80,70 @@ int buildingIncome(const TerrainType& row, const MapCell& cell) {
     return row.income == 1 && cell.durability > 0 ? cell.durability * 10 : 0;
 }
 
-std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<int>& goals,
-                                 const std::vector<uint8_t>* blockers) {
+std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<int>& goals) {
+    std::vector<Goal> plain;
+    plain.reserve(goals.size());
+    for (int g : goals) plain.push_back(Goal{g, 0});
+    return distanceToGoals(board, moveType, plain);
+}
+
+std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<Goal>& goals) {
     const int cells = board.width * board.height;
+    const size_t type = static_cast<size_t>(std::clamp(moveType, 0, 2));
+    // Entry costs once per cell: 1 to 98, or kImpassable for cells never entered.
+    std::vector<int> entry(static_cast<size_t>(cells));
+    for (int c = 0; c < cells; ++c) entry[static_cast<size_t>(c)] = std::clamp(board.rowOf(c).moveCost[type], 1, kImpassable);
     std::vector<int> distance(static_cast<size_t>(cells), kFar);
-    auto entry = [&](int cell) {
-        const int cost = board.rowOf(cell).moveCost[static_cast<size_t>(std::clamp(moveType, 0, 2))];
-        return std::clamp(cost, 1, kImpassable);
-    };
-    using Item = std::pair<int, int>;  // distance, cell
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    for (int g : goals) {
-        if (g < 0 || g >= cells || entry(g) >= kImpassable) continue;
-        // Standing on the goal is free; getting there from a neighbour pays its entry.
-        distance[static_cast<size_t>(g)] = 0;
-        open.push({0, g});
+    // Totals grow by less than kImpassable a step, so a ring of that many buckets, one per total,
+    // settles the cells in order of cost (Dial's method) without a heap.
+    constexpr int kRing = kImpassable + 1;
+    std::vector<std::vector<int>> ring(kRing);
+    int pending = 0;
+    int lowest = kFar;
+    for (const Goal& g : goals) {
+        if (g.cell < 0 || g.cell >= cells || entry[static_cast<size_t>(g.cell)] >= kImpassable) continue;
+        const int start = std::max(g.handicap, 0);
+        if (start >= distance[static_cast<size_t>(g.cell)]) continue;
+        // Standing on the goal costs only its handicap; getting there from a neighbour pays its entry.
+        distance[static_cast<size_t>(g.cell)] = start;
+        ring[static_cast<size_t>(start % kRing)].push_back(g.cell);
+        ++pending;
+        lowest = std::min(lowest, start);
     }
-    while (!open.empty()) {
-        const auto [d, cell] = open.top();
-        open.pop();
-        if (d != distance[static_cast<size_t>(cell)]) continue;
-        // A unit on a neighbour reaches this cell by paying this cell's entry cost.
-        const int step = entry(cell);
-        const Cell at = board.cellXY(cell);
-        const Cell around[4] = {{at[0], at[1] - 1}, {at[0] - 1, at[1]}, {at[0] + 1, at[1]}, {at[0], at[1] + 1}};
-        for (const Cell& n : around) {
-            if (!board.onMap(n[0], n[1])) continue;
-            const int next = board.cellOf(n[0], n[1]);
-            if (entry(next) >= kImpassable) continue;
-            if (blockers && (*blockers)[static_cast<size_t>(next)]) continue;
-            const int total = d + step;
-            if (total >= distance[static_cast<size_t>(next)]) continue;
-            distance[static_cast<size_t>(next)] = total;
-            open.push({total, next});
+    // Handicaps may spread the starts wider than the ring: the ring is walked from the lowest
+    // total on, and a start far ahead waits in its bucket until the walk comes round to it.
+    for (int total = lowest; pending > 0; ++total) {
+        auto& bucket = ring[static_cast<size_t>(total % kRing)];
+        for (size_t i = 0; i < bucket.size();) {
+            const int cell = bucket[i];
+            if (distance[static_cast<size_t>(cell)] != total) {
+                // Improved since it was queued, or queued for a later round of the ring.
+                if (distance[static_cast<size_t>(cell)] < total) {
+                    bucket[i] = bucket.back();
+                    bucket.pop_back();
+                    --pending;
+                } else {
+                    ++i;
+                }
+                continue;
+            }
+            bucket[i] = bucket.back();
+            bucket.pop_back();
+            --pending;
+            // A unit on a neighbour reaches this cell by paying this cell's entry cost.
+            const int next = total + entry[static_cast<size_t>(cell)];
+            const int x = cell % board.width;
+            const int y = cell / board.width;
+            auto relax = [&](int n) {
+                if (entry[static_cast<size_t>(n)] >= kImpassable || next >= distance[static_cast<size_t>(n)]) return;
+                distance[static_cast<size_t>(n)] = next;
+                ring[static_cast<size_t>(next % kRing)].push_back(n);
+                ++pending;
+            };
+            if (y > 0) relax(cell - board.width);
+            if (x > 0) relax(cell - 1);
+            if (x + 1 < board.width) relax(cell + 1);
+            if (y + 1 < board.height) relax(cell + board.width);
         }
     }
     return distance;
@@ -126,7 +157,8 @@ Reach reachAmong(const StrongBoard& board, const UnitLists& blockers, int side, 
     Reach reach;
     const UnitType& t = board.typeOf(unit);
     const int budget = std::min(unit.fuel, t.move);
-    const MoveRange range(side, t.moveType, blockers, board.map, board.terrainTypes, budget, -1, unit.x, unit.y);
+    MoveRange& range = board.range;
+    range.fill(side, t.moveType, blockers, board.map, board.terrainTypes, budget, -1, unit.x, unit.y);
     const int span = std::max(budget, 0);
     for (int y = std::max(0, unit.y - span); y <= std::min(board.height - 1, unit.y + span); ++y) {
         for (int x = std::max(0, unit.x - span); x <= std::min(board.width - 1, unit.x + span); ++x) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "match/move_range.h"
 
 // An enemy unit that can strike a unit standing on a cell next turn, from the best-covered cell
 // it can reach next to it.
@@ -42,6 +43,10 @@ struct StrongBoard {
     std::vector<uint8_t> enemyCaptureReach;    // per cell: an enemy capture unit can end its move there
     std::vector<int> ownHeadquarters;          // cell indices
     std::vector<int> enemyHeadquarters;
+    // Per enemy unit: the cells it can end its move on next turn.
+    std::vector<std::vector<int>> enemyReach;
+    // One range filled again for every unit weighed, so that its memory is kept.
+    mutable MoveRange range;
 
     int cellOf(int x, int y) const { return y * width + x; }
     Cell cellXY(int cell) const { return {cell % width, cell / width}; }
@@ -60,12 +65,18 @@ int unitWorth(const UnitType& type, int hp);
 // What a building pays its owner each round (0 for other cells).
 int buildingIncome(const TerrainType& row, const MapCell& cell);
 
-// The cost of getting from every cell to the nearest goal cell for a movement type (the entry
-// cost of each cell entered, the goal's included), with impassable terrain never entered and, when
-// blockers is given, cells marked there never entered either. kFar where no goal can be reached.
+// A cell to head for, and how much further it counts than it is: goals that matter less start
+// with a handicap, so a unit goes to them only when they are that much nearer.
+struct Goal {
+    int cell;
+    int handicap;
+};
+// The cost of getting from every cell to the best goal for a movement type (the entry cost of
+// each cell entered, the goal's included, plus the goal's handicap), with impassable terrain never
+// entered. kFar where no goal can be reached.
 constexpr int kFar = 1 << 28;
-std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<int>& goals,
-                                 const std::vector<uint8_t>* blockers = nullptr);
+std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<Goal>& goals);
+std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<int>& goals);
 
 // The cells a unit of side can end its move on this turn, with their cost: free cells and its own
 // cell, and with passOwn also cells its own side holds now (those units may still move away).

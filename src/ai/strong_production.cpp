@@ -1,6 +1,8 @@
 #include "ai/strong_production.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ai/strong_board.h"
 #include "match/production.h"
@@ -66,33 +68,39 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
         if ((t.role & 1) && better(captureType)) captureType = i;
         if ((t.role & 2) && !(t.role & 1) && better(builderType)) builderType = i;
     }
+    // Work for a builder: a site to build on, or an own building that has lost a fifth or more.
     bool builderWork = false;
     for (int c = 0; c < board.width * board.height && !builderWork; ++c) {
         const TerrainType& row = board.rowOf(c);
         const MapCell& cell = board.mapCell(c);
-        builderWork = row.buildTo != -1 || (row.owner == side + 1 && row.durability >= 0 && cell.durability < row.durability);
+        builderWork = row.buildTo != -1 ||
+                      (row.owner == side + 1 && row.durability > 0 && cell.durability * 5 <= row.durability * 4);
     }
 
-    // Combat types by how well they trade, per funds spent, against the enemy's combat units (or
-    // every combat type when the enemy has none yet).
-    std::vector<int> enemyTypes;
-    for (const Unit& e : enemies)
-        if (board.typeOf(e).role == 0) enemyTypes.push_back(e.type);
-    if (enemyTypes.empty())
-        for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i)
-            if (unitTypes[static_cast<size_t>(i)].role == 0) enemyTypes.push_back(i);
+    // Combat types by how well they trade, per funds spent, against what the enemy fields,
+    // weighed by worth, and against one of each combat type it could buy next.
+    std::vector<long long> weight(unitTypes.size(), 0);
+    for (const Unit& e : enemies) weight[static_cast<size_t>(e.type)] += unitWorth(board.typeOf(e), e.hp);
+    for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i)
+        if (unitTypes[static_cast<size_t>(i)].role == 0) weight[static_cast<size_t>(i)] += unitTypes[static_cast<size_t>(i)].price;
     std::vector<std::pair<long long, int>> combat;  // merit per 1000 funds, type
     for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
         const UnitType& t = unitTypes[static_cast<size_t>(i)];
         if (t.role != 0 || t.attack <= 0 || t.price <= 0) continue;
         long long merit = 0;
-        for (int e : enemyTypes) merit += exchange(i, e, unitTypes, terrainTypes);
-        merit = merit * 1000 / static_cast<long long>(enemyTypes.size()) / t.price;
-        combat.push_back({merit, i});
+        long long total = 0;
+        for (int e = 0; e < static_cast<int>(unitTypes.size()); ++e) {
+            const long long w = weight[static_cast<size_t>(e)];
+            if (w == 0) continue;
+            merit += w * exchange(i, e, unitTypes, terrainTypes);
+            total += w;
+        }
+        combat.push_back({total > 0 ? merit * 1000 / total / t.price : 0, i});
     }
     std::sort(combat.begin(), combat.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
+    if (getenv("STRONG_DEBUG")) { for (auto& [m,i] : combat) fprintf(stderr, "merit type %d %lld  ", i, m); fprintf(stderr, "funds %d\n", player.funds); }
 
     // Which movement types can get from our factories to the enemy headquarters at all.
     bool reaches[3] = {false, false, false};
@@ -103,6 +111,9 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
 
     int wantCapture = std::clamp(2 + toCapture / 3, 2, kMostCaptureUnits);
     if (toCapture == 0) wantCapture = 0;
+    // Places on the list kept for the capture units still wanted: without them the match
+    // cannot be won by capture.
+    auto reserved = [&] { return std::max(0, wantCapture - captureUnits); };
     for (int c : factories) {
         const Cell at = board.cellXY(c);
         player.cursorX = at[0];
@@ -116,11 +127,16 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
         } else if (builderType >= 0 && builderWork && builders == 0) {
             type = builderType;
             ++builders;
-        } else {
+        } else if (static_cast<int>(own.size()) + 1 + reserved() < kUnitLimit) {
+            // The best type that can get to the enemy; when it is too dear, one nearly as good,
+            // or else the money is kept for it.
+            long long best = -1;
             for (const auto& [merit, i] : combat) {
                 const UnitType& t = unitTypes[static_cast<size_t>(i)];
-                if (t.price > player.funds) continue;
                 if (t.moveType >= 0 && t.moveType < 3 && !reaches[t.moveType]) continue;
+                if (best < 0) best = std::max(merit, 1LL);
+                if (merit <= 0) break;
+                if (t.price > player.funds) continue;
                 type = i;
                 break;
             }

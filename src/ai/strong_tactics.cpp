@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
+#include <chrono>
 
 #include "ai/strong_board.h"
 #include "match/unit_commands.h"
@@ -19,8 +21,9 @@ constexpr int kFactoryWorth = 3000;
 // Moving one step of movement cost nearer to where the unit is needed.
 constexpr int kStepWorth = 100;
 // A unit left on its own factory stops the factory producing.
-constexpr int kFactoryBlocked = 4000;
-// Enemy blows weigh this much (in 1/100) against blows made now: they may not come.
+constexpr int kFactoryBlocked = 10000;
+// Enemy blows weigh this much (in 1/100) against blows made now: they may not come. A side
+// with the stronger army weighs them less, and so does one that can buy no more units.
 constexpr int kRiskPercent = 60;
 // How many of the strongest enemy units that can strike a cell are expected to.
 constexpr int kExpectedStrikers = 3;
@@ -38,7 +41,21 @@ struct Planner {
     int side;
     int funds;
     std::vector<uint8_t> acted;             // own units that have acted
-    std::vector<uint8_t> headquartersThreat;  // per enemy unit: it can capture our headquarters next turn
+    std::vector<long long> captureThreat;    // per enemy unit: the most it can capture next turn
+    // Per enemy unit: the unit of ours it threatens most next turn, where that unit stands and
+    // the cell it would strike from.
+    struct Menace {
+        int victim = -1;
+        int at = -1;
+        int from = -1;
+    };
+    std::vector<Menace> menace;
+    // The unit that heads for our headquarters because an enemy capture unit is two turns from
+    // it or nearer; -1 when there is no such danger or a unit of ours already stands there.
+    int guard = -1;
+    int riskPercent = kRiskPercent;
+    int ownFactories = 0;
+    int enemyFactories = 0;
     std::vector<Reach> reach;               // per own unit that has not acted
 
     const std::vector<Unit>& own() const { return board.units[static_cast<size_t>(side)]; }
@@ -75,7 +92,6 @@ struct Planner {
                  --j)
                 std::swap(order[j], order[j - 1]);
         long long total = 0;
-        const bool headquarters = ground.terrain == kHeadquartersRow[side];
         for (int i = 0; i < n && i < kExpectedStrikers; ++i) {
             const Unit& e = board.enemyUnit(order[i].unit);
             const CombatForecast f =
@@ -84,8 +100,9 @@ struct Planner {
             const int answer = std::min(f.attackerLoss, e.hp);
             total += unitWorth(mine, me.hp) - unitWorth(mine, me.hp - loss);
             total -= unitWorth(board.typeOf(e), e.hp) - unitWorth(board.typeOf(e), e.hp - answer);
+            total -= groundChange(ground, f.defenderCell);
+            if (f.defenderCell.terrain != ground.terrain) break;
             ground = f.defenderCell;
-            if (headquarters && ground.terrain != kHeadquartersRow[side]) return total + kLoseMatch;
             me.hp -= loss;
             if (me.hp <= 0) {
                 total += unitWorth(mine, mine.maxHp) / 2;
@@ -95,9 +112,45 @@ struct Planner {
         return total;
     }
 
-    long long risk(const Unit& me, int cell, int excluded) const {
-        return exposure(me, cell, excluded) * kRiskPercent / 100;
+    // What a change of a cell's row or durability means to us: the headquarters' durability is
+    // the match (each point dearer the fewer are left; wrecked, it is won or lost), a building's
+    // income is money for a while; ours counts against us, the enemy's for us.
+    long long groundChange(const MapCell& before, const MapCell& after) const {
+        const TerrainType& row = board.terrainTypes[static_cast<size_t>(before.terrain)];
+        const int sign = row.owner == side + 1 ? -1 : row.owner == board.enemy + 1 ? 1 : 0;
+        if (sign == 0) return 0;
+        const bool headquarters = before.terrain == kHeadquartersRow[0] || before.terrain == kHeadquartersRow[1];
+        if (!headquarters) {
+            const int lost = buildingIncome(row, before) -
+                             buildingIncome(board.terrainTypes[static_cast<size_t>(after.terrain)], after);
+            return sign * static_cast<long long>(lost) * kIncomeRounds / 2;
+        }
+        if (after.terrain != before.terrain) {
+            if (sign < 0) return -kLoseMatch;
+            return board.enemyHeadquarters.size() <= 1 ? kWin : kGuardHeadquarters;
+        }
+        long long worth = 0;
+        for (int d = std::max(after.durability, 0) + 1; d <= before.durability; ++d)
+            worth += 300 + 200000 / (static_cast<long long>(d) * d);
+        return sign * worth;
     }
+
+    long long risk(const Unit& me, int cell, int excluded) const {
+        return exposure(me, cell, excluded) * riskPercent / 100;
+    }
+
+    // One of our capture units is within two turns of the cell.
+    bool captureNear(int cell) const {
+        const Cell at = board.cellXY(cell);
+        for (const Unit& u : own()) {
+            const UnitType& t = board.typeOf(u);
+            if ((t.role & 1) && manhattan(at, {u.x, u.y}) <= 2 * t.move + 1) return true;
+        }
+        return false;
+    }
+
+    // A factory more is worth most to a side that has few.
+    static long long factoryWorth(int held) { return kFactoryWorth + 4 * kFactoryWorth / std::max(held, 1); }
 
     // Taking the building: the enemy headquarters wins; others bring their income for a while
     // (twice when it is taken from the enemy), factories more.
@@ -109,8 +162,18 @@ struct Planner {
         }
         long long worth = static_cast<long long>(buildingIncome(row, board.mapCell(cell))) * kIncomeRounds;
         if (row.owner == board.enemy + 1) worth *= 2;
-        if (isFactory(row)) worth += kFactoryWorth;
+        if (isFactory(row)) worth += factoryWorth(ownFactories);
         return std::max(worth, 1LL);
+    }
+
+    // What the enemy taking one of our buildings (or a neutral one) would cost us.
+    long long lossIfTaken(int cell) const {
+        const TerrainType& row = board.rowOf(cell);
+        if (board.mapCell(cell).terrain == kHeadquartersRow[side]) return kGuardHeadquarters;
+        long long worth = static_cast<long long>(buildingIncome(row, board.mapCell(cell))) * kIncomeRounds;
+        if (row.owner == side + 1) worth *= 2;
+        if (isFactory(row)) worth += row.owner == side + 1 ? factoryWorth(ownFactories - 1) : factoryWorth(enemyFactories);
+        return worth;
     }
 
     // What a builder's work on the cell brings, 0 when there is none it can pay for.
@@ -122,13 +185,32 @@ struct Planner {
             return static_cast<long long>(buildingIncome(board.terrainTypes[static_cast<size_t>(ground.terrain)], ground)) *
                        kIncomeRounds + 1;
         if (!ownBuilding(row, side) || ground.durability == row.durability || row.durability < 0) return 0;
-        const int before = buildingIncome(row, ground);
+        const MapCell before = ground;
         repairCell(ground, board.terrainTypes, money);
-        const int gained = buildingIncome(row, ground) - before;
-        return gained > 0 ? static_cast<long long>(gained) * kIncomeRounds : 0;
+        // Undoing the damage is worth what the damage cost.
+        return groundChange(ground, before) > 0 ? 0 : -groundChange(ground, before);
     }
 
-    // The attack of the unit from cell on the enemy unit at target.
+    // What the enemy unit at the given hit points can do to us next turn: its best exchange
+    // against the unit of ours it threatens most, in funds (0 when it can do no harm).
+    long long menaceAt(int enemyIndex, int hp) const {
+        const Menace& m = menace[static_cast<size_t>(enemyIndex)];
+        if (m.victim < 0 || hp <= 0) return 0;
+        Unit e = enemies()[static_cast<size_t>(enemyIndex)];
+        e.hp = hp;
+        const Unit& victim = own()[static_cast<size_t>(m.victim)];
+        const CombatForecast f = forecastBattle(e, board.mapCell(m.from), victim, board.mapCell(m.at), board.unitTypes,
+                                                board.terrainTypes);
+        const UnitType& theirs = board.typeOf(e);
+        const UnitType& mine = board.typeOf(victim);
+        const long long harm = unitWorth(mine, victim.hp) - unitWorth(mine, victim.hp - std::min(f.defenderLoss, victim.hp)) -
+                               (unitWorth(theirs, e.hp) - unitWorth(theirs, e.hp - std::min(f.attackerLoss, e.hp)));
+        return std::max(harm, 0LL);
+    }
+
+    // The attack of the unit from cell on the enemy unit: what it destroys and what the enemy can
+    // no longer do next turn (or capture, when it dies), against what the answer costs now and
+    // what the unit then risks where it stands.
     long long attackScore(int index, int cell, int enemyIndex, bool counted = true) const {
         Unit me = own()[static_cast<size_t>(index)];
         const Unit& e = enemies()[static_cast<size_t>(enemyIndex)];
@@ -142,22 +224,15 @@ struct Planner {
         const int taken = std::min(f.attackerLoss, me.hp);
         long long score = unitWorth(theirs, e.hp) - unitWorth(theirs, e.hp - dealt);
         score -= unitWorth(mine, me.hp) - unitWorth(mine, me.hp - taken);
+        score += (menaceAt(enemyIndex, e.hp) - menaceAt(enemyIndex, e.hp - dealt)) * riskPercent / 100;
         const bool kills = dealt >= e.hp;
         if (kills) {
-            score += unitWorth(theirs, e.hp) / 2 + 500;
-            if (headquartersThreat[static_cast<size_t>(enemyIndex)]) score += kGuardHeadquarters;
+            score += 500 + captureThreat[static_cast<size_t>(enemyIndex)];
         } else if (counted && dealt > 0 && followersFor(index, enemyIndex) > 0) {
             // A weakened unit answers weakly: another of ours can finish it this turn.
             score += unitWorth(theirs, e.hp - dealt) / 2;
         }
-        // The ground: wrecking the enemy headquarters wins; wrecking ours under us loses.
-        if (under.terrain == kHeadquartersRow[board.enemy] && f.defenderCell.terrain != under.terrain)
-            score += board.enemyHeadquarters.size() <= 1 ? kWin : kGuardHeadquarters;
-        if (from.terrain == kHeadquartersRow[side] && f.attackerCell.terrain != from.terrain) score -= kLoseMatch;
-        score += static_cast<long long>(buildingIncome(board.rowOf(targetCell), under) -
-                                        buildingIncome(board.terrainTypes[static_cast<size_t>(f.defenderCell.terrain)],
-                                                       f.defenderCell)) *
-                 kIncomeRounds / 2;
+        score += groundChange(under, f.defenderCell) + groundChange(from, f.attackerCell);
         if (taken >= me.hp) return score - unitWorth(mine, mine.maxHp) / 2;
         me.hp -= taken;
         return score - risk(me, cell, kills ? enemyIndex : -1);
@@ -180,15 +255,32 @@ struct Planner {
         return followers;
     }
 
+    // The enemy units next to the cell, in list order, then -1s.
+    std::array<int, 4> enemiesNextTo(int cell) const {
+        std::array<int, 4> found{-1, -1, -1, -1};
+        int n = 0;
+        const Cell at = board.cellXY(cell);
+        const Cell around[4] = {{at[0], at[1] - 1}, {at[0] - 1, at[1]}, {at[0] + 1, at[1]}, {at[0], at[1] + 1}};
+        for (const Cell& c : around) {
+            if (!board.onMap(c[0], c[1])) continue;
+            const int who = board.occupant[static_cast<size_t>(board.cellOf(c[0], c[1]))];
+            if (who < 0 || who / kUnitLimit != board.enemy) continue;
+            // Kept in list order as they come.
+            int k = n++;
+            for (; k > 0 && found[static_cast<size_t>(k - 1)] > who % kUnitLimit; --k)
+                found[static_cast<size_t>(k)] = found[static_cast<size_t>(k - 1)];
+            found[static_cast<size_t>(k)] = who % kUnitLimit;
+        }
+        return found;
+    }
+
     // The best strike of the unit standing on cell, score and enemy index (-1 when none is worth it).
     std::pair<long long, int> bestStrikeFrom(int index, int cell) const {
         const Unit& me = own()[static_cast<size_t>(index)];
         std::pair<long long, int> best{0, -1};
         if (!strikes(board.typeOf(me), me)) return best;
-        const Cell at = board.cellXY(cell);
-        for (int e = 0; e < static_cast<int>(enemies().size()); ++e) {
-            const Unit& enemy = enemies()[static_cast<size_t>(e)];
-            if (manhattan(at, {enemy.x, enemy.y}) != 1) continue;
+        for (int e : enemiesNextTo(cell)) {
+            if (e < 0) break;
             const long long score = attackScore(index, cell, e);
             if (score > best.first) best = {score, e};
         }
@@ -225,13 +317,16 @@ StrongChoice bestAction(const Planner& p) {
                 const long long work = p.workWorth(cell);
                 if (work > 0) consider(i, cell, StrongWork, {-1, -1}, work - p.risk(u, cell, -1));
             }
-            if (b.enemyCaptureReach[static_cast<size_t>(cell)] && b.mapCell(cell).terrain == kHeadquartersRow[p.side])
-                consider(i, cell, StrongWait, {-1, -1}, kGuardHeadquarters / 2 - p.risk(u, cell, -1));
+            // Standing on our building keeps an enemy capture unit off it next turn.
+            if (b.enemyCaptureReach[static_cast<size_t>(cell)] && ownBuilding(row, p.side)) {
+                const long long saved = b.mapCell(cell).terrain == kHeadquartersRow[p.side] ? kGuardHeadquarters / 2
+                                                                                            : p.lossIfTaken(cell) / 2;
+                consider(i, cell, StrongWait, {-1, -1}, saved - (isFactory(row) ? kFactoryWorth : 0) - p.risk(u, cell, -1));
+            }
             if (!strikes(t, u)) continue;
-            const Cell at = b.cellXY(cell);
-            for (int e = 0; e < static_cast<int>(p.enemies().size()); ++e) {
+            for (int e : p.enemiesNextTo(cell)) {
+                if (e < 0) break;
                 const Unit& enemy = p.enemies()[static_cast<size_t>(e)];
-                if (manhattan(at, {enemy.x, enemy.y}) != 1) continue;
                 consider(i, cell, StrongAttack, {enemy.x, enemy.y}, p.attackScore(i, cell, e));
             }
         }
@@ -239,47 +334,96 @@ StrongChoice bestAction(const Planner& p) {
     return best;
 }
 
-// Where the unit is wanted: for combat units the enemy's units and headquarters; for capture
-// units the buildings no other capture unit of ours is nearer to; for builders their work; for a
-// unit badly hurt or short of fuel, our own buildings.
-std::vector<int> goalsFor(const Planner& p, int index) {
+// Where the unit is wanted: for combat units the enemy's capture units coming near our
+// headquarters first, then the enemy units it can hurt, then the enemy headquarters; for capture
+// units the buildings no other capture unit of ours is nearer to, and the enemy headquarters; for
+// builders their work; for a unit badly hurt or short of fuel, our own buildings.
+std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& homeDistance) {
     const StrongBoard& b = p.board;
     const Unit& u = p.own()[static_cast<size_t>(index)];
     const UnitType& t = b.typeOf(u);
-    std::vector<int> goals;
+    std::vector<Goal> goals;
     const int cells = b.width * b.height;
-    const bool hurt = u.hp * 10 <= t.maxHp * 4;
-    const bool thirsty = u.fuel < 2 * t.move + 4;
-    if (hurt || thirsty) {
-        for (int c = 0; c < cells; ++c)
-            if (ownBuilding(b.rowOf(c), p.side) && b.freeFor(c, u)) goals.push_back(c);
-        if (!goals.empty()) return goals;
+    if (index == p.guard) {
+        for (int c : b.ownHeadquarters) goals.push_back(Goal{c, 0});
+        return goals;
     }
+    const bool hurt = u.hp * 10 <= t.maxHp * 4;
+    // Factories are for buying and the headquarters draws fire: cities first.
+    std::vector<Goal> home;
+    for (int c = 0; c < cells; ++c) {
+        const TerrainType& row = b.rowOf(c);
+        if (!ownBuilding(row, p.side) || !b.freeFor(c, u)) continue;
+        const bool city = !isFactory(row) && b.mapCell(c).terrain != kHeadquartersRow[p.side];
+        home.push_back(Goal{c, city ? 0 : 3});
+    }
+    // Short of fuel: home while the fuel still gets it there, with two turns to spare.
+    const int toHome = homeDistance[static_cast<size_t>(b.cellOf(u.x, u.y))];
+    const bool thirsty = toHome < kFar && u.fuel < toHome + 2 * t.move;
+    if ((hurt || thirsty) && !home.empty()) return home;
     if (t.role & 1) {
-        const Cell at{u.x, u.y};
-        for (int c = 0; c < cells; ++c) {
-            if (!capturable(b.rowOf(c), p.side)) continue;
-            const Cell building = b.cellXY(c);
-            bool claimed = false;
-            for (int j = 0; j < static_cast<int>(p.own().size()) && !claimed; ++j) {
-                const Unit& v = p.own()[static_cast<size_t>(j)];
-                if (j == index || !(b.typeOf(v).role & 1)) continue;
-                const int theirs = manhattan({v.x, v.y}, building);
-                const int mine = manhattan(at, building);
-                claimed = theirs < mine || (theirs == mine && j < index);
-            }
-            if (!claimed || b.mapCell(c).terrain == kHeadquartersRow[b.enemy]) goals.push_back(c);
+        // Capture units and buildings are paired off, nearest pairs first, so that each heads
+        // for a building of its own; the enemy headquarters is everyone's.
+        std::vector<int> buildings;
+        std::vector<int> capturers;
+        for (int c = 0; c < cells; ++c)
+            if (capturable(b.rowOf(c), p.side)) buildings.push_back(c);
+        for (int j = 0; j < static_cast<int>(p.own().size()); ++j)
+            if (b.typeOf(p.own()[static_cast<size_t>(j)]).role & 1) capturers.push_back(j);
+        struct Pair {
+            int distance, unit, building;
+        };
+        std::vector<Pair> pairs;
+        for (int j : capturers)
+            for (int c : buildings)
+                pairs.push_back(Pair{manhattan({p.own()[static_cast<size_t>(j)].x, p.own()[static_cast<size_t>(j)].y},
+                                               b.cellXY(c)),
+                                     j, c});
+        std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+            return x.distance != y.distance ? x.distance < y.distance
+                                            : (x.unit != y.unit ? x.unit < y.unit : x.building < y.building);
+        });
+        std::vector<uint8_t> unitTaken(p.own().size(), 0);
+        std::vector<uint8_t> buildingTaken(static_cast<size_t>(cells), 0);
+        for (const Pair& pair : pairs) {
+            if (unitTaken[static_cast<size_t>(pair.unit)] || buildingTaken[static_cast<size_t>(pair.building)]) continue;
+            unitTaken[static_cast<size_t>(pair.unit)] = 1;
+            buildingTaken[static_cast<size_t>(pair.building)] = 1;
+            if (pair.unit == index) goals.push_back(Goal{pair.building, 0});
         }
+        const bool paired = !goals.empty();
+        for (int c : buildings)
+            if (!paired || b.mapCell(c).terrain == kHeadquartersRow[b.enemy]) goals.push_back(Goal{c, 0});
         if (!goals.empty()) return goals;
     }
     if ((t.role & 2) && !(t.role & 1)) {
         for (int c = 0; c < cells; ++c)
-            if (p.workWorth(c) > 0) goals.push_back(c);
-        if (!goals.empty()) return goals;
-        return b.ownHeadquarters;
+            if (p.workWorth(c) > 0) goals.push_back(Goal{c, 0});
+        if (goals.empty())
+            for (int c : b.ownHeadquarters) goals.push_back(Goal{c, 0});
+        return goals;
     }
-    for (const Unit& e : p.enemies()) goals.push_back(b.cellOf(e.x, e.y));
-    for (int c : b.enemyHeadquarters) goals.push_back(c);
+    const MapCell& here = b.mapCell(b.cellOf(u.x, u.y));
+    for (const Unit& e : p.enemies()) {
+        const int cell = b.cellOf(e.x, e.y);
+        if (forecastBattle(u, here, e, b.mapCell(cell), b.unitTypes, b.terrainTypes).defenderLoss <= 0) continue;
+        const UnitType& theirs = b.typeOf(e);
+        bool nearHome = false;
+        for (int h : b.ownHeadquarters)
+            nearHome = nearHome || ((theirs.role & 1) && manhattan(b.cellXY(h), {e.x, e.y}) <= 2 * theirs.move + 1);
+        goals.push_back(Goal{cell, nearHome ? 0 : 4});
+    }
+    // Enemy factories that none of our capture units is coming to take: a unit standing on one
+    // stops it buying there. Then the ground around the enemy headquarters, to make way at home
+    // and cover the capture units going in.
+    for (int c = 0; c < cells; ++c) {
+        const TerrainType& row = b.rowOf(c);
+        if (isFactory(row) && row.owner == b.enemy + 1 && !p.captureNear(c)) goals.push_back(Goal{c, 8});
+        for (int h : b.enemyHeadquarters) {
+            const int d = manhattan(b.cellXY(h), b.cellXY(c));
+            if (d == 2 || d == 3) goals.push_back(Goal{c, 14});
+        }
+    }
     return goals;
 }
 
@@ -288,12 +432,34 @@ StrongChoice bestMove(const Planner& p, int index) {
     const StrongBoard& b = p.board;
     const Unit& u = p.own()[static_cast<size_t>(index)];
     const UnitType& t = b.typeOf(u);
-    const std::vector<int> distance = distanceToGoals(b, t.moveType, goalsFor(p, index));
+    // How far every cell is from our nearest building, where the unit can fill up.
+    std::vector<int> homes;
+    for (int c = 0; c < b.width * b.height; ++c)
+        if (ownBuilding(b.rowOf(c), p.side)) homes.push_back(c);
+    const std::vector<int> homeDistance = distanceToGoals(b, t.moveType, homes);
+    const std::vector<Goal> gg = goalsFor(p, index, homeDistance);
+    const std::vector<int> distance = distanceToGoals(b, t.moveType, gg);
+    if (getenv("STRONG_DEBUG")) { fprintf(stderr, "goals %zu:", gg.size()); for (auto& g : gg) fprintf(stderr, " (%d,%d)+%d", g.cell % b.width, g.cell / b.width, g.handicap); fprintf(stderr, " reach %zu fuel %d\n", p.reach[index].cells.size(), u.fuel); }
     StrongChoice best;
-    for (int cell : p.reach[static_cast<size_t>(index)].cells) {
+    const Reach& reach = p.reach[static_cast<size_t>(index)];
+    for (size_t k = 0; k < reach.cells.size(); ++k) {
+        const int cell = reach.cells[k];
         const TerrainType& row = b.rowOf(cell);
         long long score = -static_cast<long long>(std::min(distance[static_cast<size_t>(cell)], 10000)) * kStepWorth;
-        score += row.defence * 10;
+        // Never further from home than the fuel left brings it back, with a turn to spare.
+        const int back = homeDistance[static_cast<size_t>(cell)];
+        if (back > 0 && back < kFar && u.fuel - reach.costs[k] < back + t.move) score -= 20000;
+        // Only a capture unit has any business on the enemy headquarters, and the cells around it
+        // are its way in; nor should others sit on a building one of ours is coming to take.
+        if (!(t.role & 1)) {
+            if (capturable(row, p.side) && cell != b.cellOf(u.x, u.y) && p.captureNear(cell)) score -= 3000;
+            for (int h : b.enemyHeadquarters) {
+                const int d = manhattan(b.cellXY(h), b.cellXY(cell));
+                if (d == 0) score -= kGuardHeadquarters;
+                if (d == 1) score -= 2000;
+            }
+        }
+        score += row.defence;  // cover breaks ties; under threat the risk weighs it
         if (ownBuilding(row, p.side)) {
             // Standing here at the start of our next turn repairs the unit.
             score += (unitWorth(t, t.maxHp) - unitWorth(t, u.hp)) / 2;
@@ -321,6 +487,7 @@ StrongChoice bestMove(const Planner& p, int index) {
         } else {
             score -= p.risk(u, cell, -1);
         }
+        if (getenv("STRONG_DEBUG2")) fprintf(stderr, "  cell (%d,%d) d %d score %lld\n", cell % b.width, cell / b.width, distance[cell], score);
         if (best.unit < 0 || score > best.score) best = choice(b, index, cell, action, target, score);
     }
     if (best.unit < 0) best = choice(b, index, b.cellOf(u.x, u.y), StrongWait, {-1, -1}, 0);
@@ -331,8 +498,24 @@ StrongChoice bestMove(const Planner& p, int index) {
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
                                 const UnitLists& units, int side, int funds) {
+    auto T0 = std::chrono::steady_clock::now();
+    auto lap = [&](const char* what) { if (getenv("STRONG_TIME")) { auto t = std::chrono::steady_clock::now(); fprintf(stderr, "%s %.0f  ", what, std::chrono::duration<double>(t - T0).count() * 1e6); T0 = t; } };
     const StrongBoard board(map, terrainTypes, unitTypes, units, side);
-    Planner p{board, side, funds, {}, {}, {}};
+    lap("board");
+    Planner p{board, side, funds, {}, {}, {}, -1, kRiskPercent, 0, 0, {}};
+    long long armies[2] = {0, 0};
+    for (int s = 0; s < 2; ++s)
+        for (const Unit& u : units[static_cast<size_t>(s)])
+            if (board.typeOf(u).attack > 0) armies[s == side ? 0 : 1] += unitWorth(board.typeOf(u), u.hp);
+    p.riskPercent = static_cast<int>(std::clamp(kRiskPercent * armies[1] / std::max(armies[0], 1LL), kRiskPercent / 4LL,
+                                                kRiskPercent * 2LL));
+    if (static_cast<int>(units[static_cast<size_t>(side)].size()) >= kUnitLimit - 8) p.riskPercent /= 2;
+    for (int c = 0; c < board.width * board.height; ++c) {
+        const TerrainType& row = board.rowOf(c);
+        if (!isFactory(row)) continue;
+        if (row.owner == side + 1) ++p.ownFactories;
+        if (row.owner == board.enemy + 1) ++p.enemyFactories;
+    }
     const auto& own = units[static_cast<size_t>(side)];
     const auto& enemies = units[static_cast<size_t>(1 - side)];
     int first = -1;
@@ -342,20 +525,91 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
         p.acted[static_cast<size_t>(i)] = own[static_cast<size_t>(i)].acted ? 1 : 0;
         if (own[static_cast<size_t>(i)].acted) continue;
         if (first < 0) first = i;
-        p.reach[static_cast<size_t>(i)] = reachOf(board, side, own[static_cast<size_t>(i)]);
+        const Unit& u = own[static_cast<size_t>(i)];
+        Reach& r = p.reach[static_cast<size_t>(i)];
+        r = reachOf(board, side, u);
+        // The enemy headquarters is left free for our capture units.
+        if (!(board.typeOf(u).role & 1)) {
+            for (size_t k = 0; k < r.cells.size(); ++k) {
+                const int cell = r.cells[k];
+                if (board.mapCell(cell).terrain != kHeadquartersRow[board.enemy] || cell == board.cellOf(u.x, u.y)) continue;
+                r.cells.erase(r.cells.begin() + static_cast<std::ptrdiff_t>(k));
+                r.costs.erase(r.costs.begin() + static_cast<std::ptrdiff_t>(k));
+                --k;
+            }
+        }
     }
     if (first < 0) return StrongChoice{};
-    // Enemy capture units that could stand on our headquarters next turn.
-    p.headquartersThreat.assign(enemies.size(), 0);
+    // What each enemy capture unit could take next turn: killing it saves that.
+    p.captureThreat.assign(enemies.size(), 0);
     for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
         const Unit& u = enemies[static_cast<size_t>(e)];
         if (!(board.typeOf(u).role & 1)) continue;
-        const Reach r = enemyReachOf(board, u);
-        for (int c : r.cells)
-            if (board.mapCell(c).terrain == kHeadquartersRow[side]) p.headquartersThreat[static_cast<size_t>(e)] = 1;
+        long long& threat = p.captureThreat[static_cast<size_t>(e)];
+        for (int c : board.enemyReach[static_cast<size_t>(e)]) {
+            const TerrainType& row = board.rowOf(c);
+            if (row.owner == -1 || row.owner == board.enemy + 1) continue;
+            threat = std::max(threat, p.lossIfTaken(c));
+        }
     }
 
+    // An enemy capture unit two turns from our headquarters or nearer calls the nearest of our
+    // units that have not acted to it, unless one of ours already holds it.
+    bool danger = false;
+    bool held = false;
+    for (int h : board.ownHeadquarters) {
+        const Cell at = board.cellXY(h);
+        const int who = board.occupant[static_cast<size_t>(h)];
+        held = held || (who >= 0 && who / kUnitLimit == side);
+        for (const Unit& e : enemies) {
+            const UnitType& t = board.typeOf(e);
+            danger = danger || ((t.role & 1) && manhattan(at, {e.x, e.y}) <= 2 * t.move + 1);
+        }
+    }
+    if (danger && !held) {
+        int nearest = kFar;
+        for (int i = 0; i < static_cast<int>(own.size()); ++i) {
+            const Unit& u = own[static_cast<size_t>(i)];
+            if (u.acted) continue;
+            for (int h : board.ownHeadquarters) {
+                const int d = manhattan(board.cellXY(h), {u.x, u.y});
+                if (d < nearest) {
+                    nearest = d;
+                    p.guard = i;
+                }
+            }
+        }
+    }
+    // Whom each enemy unit threatens most, as our units stand now.
+    p.menace.assign(enemies.size(), Planner::Menace{});
+    std::vector<long long> worst(enemies.size(), 0);
+    for (int i = 0; i < static_cast<int>(own.size()); ++i) {
+        const Unit& m = own[static_cast<size_t>(i)];
+        const int cell = board.cellOf(m.x, m.y);
+        const StrongThreat* slots = &board.threats[static_cast<size_t>(cell) * kMaxThreatsPerCell];
+        for (int k = 0; k < board.threatCount[static_cast<size_t>(cell)]; ++k) {
+            Planner::Menace& candidate = p.menace[static_cast<size_t>(slots[k].unit)];
+            const Planner::Menace kept = candidate;
+            candidate = Planner::Menace{i, cell, slots[k].from};
+            const long long harm = p.menaceAt(slots[k].unit, enemies[static_cast<size_t>(slots[k].unit)].hp);
+            if (kept.victim >= 0 && harm <= worst[static_cast<size_t>(slots[k].unit)]) {
+                candidate = kept;
+                continue;
+            }
+            worst[static_cast<size_t>(slots[k].unit)] = harm;
+        }
+    }
+    lap("prep");
     StrongChoice action = bestAction(p);
-    if (action.unit >= 0) return action;
-    return bestMove(p, first);
+    lap("action");
+    if (action.unit < 0) action = bestMove(p, first);
+    lap("move");
+    if (getenv("STRONG_TIME")) fprintf(stderr, "\n");
+    if (getenv("STRONG_DEBUG")) {
+        const Unit& u = own[static_cast<size_t>(action.unit)];
+        fprintf(stderr, "side %d unit %d type %d (%d,%d) hp%d -> (%d,%d) action %d target (%d,%d) score %lld %s\n", side,
+                action.unit, u.type, u.x, u.y, u.hp, action.destination[0], action.destination[1], action.action,
+                action.target[0], action.target[1], action.score, action.unit == first && action.action == StrongWait ? "move" : "");
+    }
+    return action;
 }

@@ -3,21 +3,45 @@
 #include <algorithm>
 
 MoveRange::MoveRange(int side, int moveType, const UnitLists& units, const GameMap& map,
-                     const TerrainTable& terrainTypes, int budget, int blocking, int startX, int startY)
-    : side(side), moveType(moveType), budget(budget), blocking(blocking) {
+                     const TerrainTable& terrainTypes, int budget, int blocking, int startX, int startY) {
+    fill(side, moveType, units, map, terrainTypes, budget, blocking, startX, startY);
+}
+
+void MoveRange::fill(int side, int moveType, const UnitLists& units, const GameMap& map,
+                     const TerrainTable& terrainTypes, int budget, int blocking, int startX, int startY) {
+    this->side = side;
+    this->moveType = moveType;
+    this->budget = budget;
+    this->blocking = blocking;
     width = mapWidth(map);
     height = mapHeight(map);
     const size_t cellCount = static_cast<size_t>(width) * static_cast<size_t>(height);
-    cost.assign(cellCount, kImpassable);
+    if (cost.size() == cellCount) {
+        for (int c : reached) cost[static_cast<size_t>(c)] = kImpassable;
+    } else {
+        cost.assign(cellCount, kImpassable);
+    }
+    reached.clear();
     auto onMap = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
 
     if (blocking == -1) {
-        blocked.assign(cellCount, 0);
+        if (blocked.size() == cellCount) {
+            for (int c : marked) blocked[static_cast<size_t>(c)] = 0;
+        } else {
+            blocked.assign(cellCount, 0);
+        }
+        marked.clear();
         for (int s = 0; s < static_cast<int>(units.size()); ++s) {
             if (s == side) continue;
-            for (const Unit& u : units[s])
-                if (onMap(u.x, u.y)) blocked[static_cast<size_t>(u.y) * width + u.x] = 1;
+            for (const Unit& u : units[s]) {
+                if (!onMap(u.x, u.y)) continue;
+                blocked[static_cast<size_t>(u.y) * width + u.x] = 1;
+                marked.push_back(u.y * width + u.x);
+            }
         }
+    } else {
+        blocked.clear();
+        marked.clear();
     }
     if (!onMap(startX, startY)) return;
 
@@ -36,13 +60,15 @@ MoveRange::MoveRange(int side, int moveType, const UnitLists& units, const GameM
 
     const int start = startY * width + startX;
     cost[start] = 0;
+    reached.push_back(start);
     // A total is kept only below 99 and within the budget. Totals are small integers, so a queue
     // with one bucket per total settles cells in order of cost (Dijkstra) without a heap; the result
     // is the cheapest total of every cell, as the depth-first relaxation it replaces leaves it, but
     // with no recursion however large the map.
     const int limit = std::min(budget, kImpassable - 1);
     if (limit < 0) return;
-    std::vector<std::vector<int>> buckets(static_cast<size_t>(limit) + 1);
+    if (buckets.size() < static_cast<size_t>(limit) + 1) buckets.resize(static_cast<size_t>(limit) + 1);
+    for (auto& bucket : buckets) bucket.clear();
     buckets[0].push_back(start);
     const bool unitsBlock = blocking == -1;
     for (int total = 0; total <= limit; ++total) {
@@ -57,6 +83,7 @@ MoveRange::MoveRange(int side, int moveType, const UnitLists& units, const GameM
                 if (unitsBlock && blocked[next]) return;
                 const int t = total + entryCost(nx, ny);
                 if (t > limit || t >= cost[next]) return;
+                if (cost[next] == kImpassable) reached.push_back(next);
                 cost[next] = t;
                 buckets[t].push_back(next);
             };

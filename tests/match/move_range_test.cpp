@@ -1,5 +1,6 @@
-// Movement range: the cost grid against the literal recursive fill on generated maps, and the
-// rules around fuel, movement points, units and walls on small hand-drawn maps.
+// Movement range: the cost grid against the literal recursive fill on generated maps (a range
+// built new, and one filled again for each case), and the rules around fuel, movement points,
+// units and walls on small hand-drawn maps.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -23,6 +24,8 @@ Grid withinLimit(const Grid& cost, int limit) {
 int compareOnWorlds(unsigned seed, int worlds, const WorldShape& base, bool anySize) {
     std::mt19937 rng(seed);
     int reachedCells = 0;
+    // One range filled again and again, over maps of every size, must answer like a new one.
+    MoveRange refilled;
     for (int world = 0; world < worlds; ++world) {
         WorldShape shape = base;
         if (anySize) pickSize(rng, shape);
@@ -41,6 +44,8 @@ int compareOnWorlds(unsigned seed, int worlds, const WorldShape& base, bool anyS
                                       std::to_string(sy) + ") budget " + std::to_string(budget) + " blocking " +
                                       std::to_string(blocking) + " side " + std::to_string(side);
             EXPECT_EQ(fast.costGrid(), ref.cost) << where;
+            refilled.fill(side, moveType, w.units, w.map, w.terrainTypes, budget, blocking, sx, sy);
+            EXPECT_EQ(refilled.costGrid(), ref.cost) << where << " refilled";
             const int limit = pick(rng, 0, 25);
             EXPECT_EQ(fast.reachableWithin(limit), withinLimit(ref.cost, limit)) << where << " limit " << limit;
             if (testing::Test::HasFailure()) return reachedCells;
