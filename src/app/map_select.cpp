@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/front_end.h"
 #include "config/input.h"
@@ -56,6 +57,30 @@ void drawPreview(const Grid& grid, const TerrainTable& terrainTypes) {
     }
 }
 
+// Rows of names that fit under the heading: the 22nd ends at y = 476.
+constexpr int kListRows = 22;
+
+int rowY(int row) { return 40 + 20 * row; }
+
+// The list scrolls only as far as needed to keep the highlight on screen.
+void keepHighlightShown(MapSelectState& state, int count) {
+    if (state.selected < state.firstShown) state.firstShown = state.selected;
+    if (state.selected >= state.firstShown + kListRows) state.firstShown = state.selected - kListRows + 1;
+    state.firstShown = std::clamp(state.firstShown, 0, std::max(0, count - kListRows));
+}
+
+// The names from the scroll origin on, with arrows beside the first and last rows when more
+// names lie beyond them.
+void drawNames(const MapSelectState& state, int count) {
+    const int shown = std::min(count - state.firstShown, kListRows);
+    for (int row = 0; row < shown; ++row)
+        gfx::textf(20, rowY(row), white(), "%s", state.names[static_cast<size_t>(state.firstShown + row)].c_str());
+    if (state.firstShown > 0) gfx::text(204, rowY(0), "▲", white(), black());
+    if (state.firstShown + shown < count) gfx::text(204, rowY(kListRows - 1), "▼", white(), black());
+    const int row = state.selected - state.firstShown;
+    drawHighlight(20, rowY(row), 200, rowY(row) + 16);
+}
+
 }  // namespace
 
 int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input) {
@@ -80,11 +105,19 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     const int count = static_cast<int>(state.names.size());
     if (state.selected < 0) state.selected = count - 1;
     if (state.selected >= count) state.selected = 0;
+    // A page at a time through a long list; a page stops at the ends rather than wrapping, so a
+    // held key comes to rest on the first or the last name.
+    for (const auto& [action, pageStep] : {std::pair{Left, -kListRows}, std::pair{Right, kListRows}}) {
+        if (count <= kListRows || !frontEndStep(input, action, now, state.lastStep)) continue;
+        state.selected = std::clamp(state.selected + pageStep, 0, count - 1);
+        state.lastStep = sys::ticks();
+        playSound(Sound::MenuStep);
+    }
+    keepHighlightShown(state, count);
 
     drawScreenBackdrop(state.backdrop);
     gfx::text(0, 0, "マップファイルを選択してください", white(), black());
-    for (int i = 0; i < count; ++i) gfx::textf(20, 40 + 20 * i, white(), "%s", state.names[static_cast<size_t>(i)].c_str());
-    drawHighlight(20, 40 + 20 * state.selected, 200, 56 + 20 * state.selected);
+    drawNames(state, count);
 
     const std::string& name = state.names[static_cast<size_t>(state.selected)];
     if (name != state.previewName) {

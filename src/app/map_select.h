@@ -10,6 +10,7 @@
 struct MapSelectState {
     std::vector<std::string> names;  // built once, on the first frame that finds it empty
     int selected = 0;
+    int firstShown = 0;  // the name on the top row; above 0 only when the list is longer than the screen
     int lastStep = 0;
     bool started = false;
     // The preview of the highlighted file, read when the highlight comes to it, so a broken

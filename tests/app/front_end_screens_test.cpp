@@ -1,6 +1,7 @@
 // The screens before a match, played with scripted keys on a virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -302,6 +303,192 @@ TEST_F(FrontEnd, ABrokenMapIsReportedOnceWhileItStaysHighlighted) {
     EXPECT_EQ(mapSelectFrame(), -1);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(headless::messages().size(), 3u);
+}
+
+// ---- a list longer than the screen ---------------------------------------------------------------
+
+// The default pad bits of config.txt.
+constexpr uint32_t kPadDown = 1, kPadLeft = 2, kPadRight = 4, kPadUp = 8;
+
+// A map folder of count copies of the valley named map00, map01, ...
+class LongMapList : public FrontEnd {
+protected:
+    void fillMapFolder(int count) {
+        namespace fs = std::filesystem;
+        fs::remove_all(folder.file("mapdata"));
+        fs::create_directory(folder.file("mapdata"));
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "mapdata/map%02d.vmk", i);
+            fs::copy_file(fs::path(VORTMARK_SOURCE_DIR) / "game/mapdata/01_valley.vmk", folder.file(name));
+        }
+    }
+    static std::string nameOf(int i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "map%02d", i);
+        return name;
+    }
+    // One press of a key or pad bits, then a frame with nothing held.
+    void press(int key, uint32_t padBits) {
+        headless::clearKeys();
+        headless::setPad(1, 0);
+        if (padBits != 0)
+            headless::setPad(1, padBits);
+        else
+            hold(key);
+        ASSERT_EQ(mapSelectFrame(), 50);
+        hold(-1);
+        headless::setPad(1, 0);
+        mapSelectFrame();
+    }
+    // The row (0 = top) where a name is drawn, -1 if it is not.
+    static int rowOf(const std::string& name) {
+        for (const headless::TextShown& t : headless::texts())
+            if (t.text == name && t.x == 20 && (t.y - 40) % 20 == 0) return (t.y - 40) / 20;
+        return -1;
+    }
+    static int namesDrawn() {
+        int n = 0;
+        for (const headless::TextShown& t : headless::texts()) n += t.x == 20 && t.y >= 40;
+        return n;
+    }
+    // The row the translucent bar lights (it covers the pixels right of a short name).
+    static int barRow() {
+        int found = -1;
+        for (int row = 0; row < 22; ++row)
+            if (headless::pixel(190, 40 + 20 * row + 8) != 0) {
+                if (found != -1) return -2;
+                found = row;
+            }
+        return found;
+    }
+};
+
+struct Device {
+    const char* name;
+    int down, up;  // keys
+    uint32_t padDown, padUp;
+};
+
+void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
+
+class LongMapListDevice : public LongMapList, public ::testing::WithParamInterface<Device> {};
+
+// Down name after name to the 40th and round again, then Up the whole way back: every name is
+// highlighted where it is drawn, inside the screen, and the list moves only when the bar would
+// leave it.
+TEST_P(LongMapListDevice, EveryNameIsReachedAndDrawnUnderTheBar) {
+    const Device& d = GetParam();
+    fillMapFolder(40);
+    mapSelectFrame();
+    ASSERT_EQ(mapSelect.names.size(), 40u);
+    int expectTop = 0;
+    for (int step = 1; step <= 40 + 40; ++step) {
+        const bool down = step <= 40;
+        press(d.down ? (down ? d.down : d.up) : -1, down ? d.padDown : d.padUp);
+        const int selected = down ? step % 40 : 40 - (step - 40);
+        ASSERT_EQ(mapSelect.selected, selected % 40) << "step " << step;
+        if (selected % 40 < expectTop) expectTop = selected % 40;
+        if (selected % 40 > expectTop + 21) expectTop = selected % 40 - 21;
+        const int row = selected % 40 - expectTop;
+        EXPECT_EQ(rowOf(nameOf(selected % 40)), row) << "step " << step;
+        EXPECT_EQ(barRow(), row) << "step " << step;
+        EXPECT_EQ(namesDrawn(), 22) << "step " << step;
+        EXPECT_EQ(rowOf(nameOf(expectTop)), 0) << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LongMapListDevice,
+                         ::testing::Values(Device{"keyboard", kKeyDown, kKeyUp, 0, 0},
+                                           Device{"joypad", 0, 0, kPadDown, kPadUp}),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+
+TEST_F(LongMapList, TheLastNameIsDrawnOnTheBottomRowAndArrowsTellWhatLiesBeyond) {
+    fillMapFolder(40);
+    mapSelectFrame();
+    auto arrowAt = [](const char* arrow, int row) {
+        for (const headless::TextShown& t : headless::texts())
+            if (t.text == arrow && t.x == 204 && t.y == 40 + 20 * row) return true;
+        return false;
+    };
+    EXPECT_FALSE(headless::shown("▲"));
+    EXPECT_TRUE(arrowAt("▼", 21));
+    EXPECT_EQ(rowOf(nameOf(22)), -1);
+
+    press(kKeyUp, 0);  // round to the last name
+    ASSERT_EQ(mapSelect.selected, 39);
+    EXPECT_EQ(rowOf(nameOf(39)), 21);
+    EXPECT_EQ(rowOf(nameOf(18)), 0);
+    EXPECT_EQ(rowOf(nameOf(17)), -1);
+    EXPECT_TRUE(arrowAt("▲", 0));
+    EXPECT_FALSE(headless::shown("▼"));
+
+    // Somewhere in the middle both arrows show.
+    for (int i = 0; i < 5; ++i) press(kKeyUp, 0);
+    press(kKeyLeft, 0);
+    ASSERT_EQ(mapSelect.selected, 12);
+    EXPECT_TRUE(arrowAt("▲", 0));
+    EXPECT_TRUE(arrowAt("▼", 21));
+
+    // The chosen map is built, and the next visit starts on the first name at the top.
+    hold(kKeyReturn);
+    ASSERT_EQ(mapSelectFrame(), 60);
+    hold(-1);
+    mapSelectFrame();
+    EXPECT_EQ(rowOf(nameOf(0)), 0);
+    EXPECT_EQ(barRow(), 0);
+}
+
+struct PageCase {
+    int count;
+    int from;
+    int key;
+    uint32_t padBits;
+    int to;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.count << " names, from " << c.from << " key " << c.key << " pad " << c.padBits;
+}
+
+class PageTest : public LongMapList, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageTest, LeftAndRightTurnAPageAndStopAtTheEnds) {
+    const PageCase& c = GetParam();
+    fillMapFolder(c.count);
+    mapSelectFrame();
+    mapSelect.selected = c.from;
+    mapSelectFrame();
+    press(c.key, c.padBits);
+    EXPECT_EQ(mapSelect.selected, c.to);
+    EXPECT_EQ(rowOf(nameOf(c.to)), barRow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageTest,
+    ::testing::Values(PageCase{40, 0, kKeyRight, 0, 22}, PageCase{40, 22, kKeyRight, 0, 39},
+                      PageCase{40, 39, kKeyRight, 0, 39}, PageCase{40, 30, kKeyLeft, 0, 8},
+                      PageCase{40, 8, kKeyLeft, 0, 0}, PageCase{40, 0, 0, kPadLeft, 0},
+                      PageCase{40, 5, 0, kPadRight, 27},
+                      // A list that fits on the screen keeps its two keys: Left and Right do nothing.
+                      PageCase{22, 3, kKeyRight, 0, 3}, PageCase{22, 21, kKeyLeft, 0, 21}));
+
+// Up to 22 names the list stands still where it always stood, without arrows; the 23rd is the
+// first that has to scroll.
+TEST_F(LongMapList, AListThatFitsIsDrawnWhereItAlwaysWas) {
+    for (const int count : {6, 22, 23}) {
+        SCOPED_TRACE(count);
+        fillMapFolder(count);
+        mapSelect = MapSelectState{};
+        mapSelectFrame();
+        for (int i = 0; i + 1 < count; ++i) press(kKeyDown, 0);
+        ASSERT_EQ(mapSelect.selected, count - 1);
+        const int top = count > 22 ? 1 : 0;
+        for (int i = 0; i < count; ++i) EXPECT_EQ(rowOf(nameOf(i)), i < top ? -1 : i - top) << i;
+        EXPECT_EQ(barRow(), count - 1 - top);
+        EXPECT_EQ(headless::shown("▲"), count > 22);
+        EXPECT_FALSE(headless::shown("▼"));
+    }
 }
 
 // ---- player setup ---------------------------------------------------------------------------------
