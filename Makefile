@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench screenshots build configure deps clean
+.PHONY: run test bench screenshots build configure deps clean sanitize fuzz
 
 deps:
 	@scripts/install-deps
@@ -38,5 +38,58 @@ bench: build
 screenshots: build
 	@$(BUILD_DIR)/vortmark-shots game docs/screenshots
 
+# The whole test suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (any finding fails), then computer against computer on every shipped map and on maps of
+# vortmark-mapgen. Benchmarks are left out, and each test program runs as one test: starting a
+# sanitized process costs more than most tests. Leaks inside system libraries are suppressed by tests/lsan.supp, nothing of ours. The
+# real window draws through SDL's software path here: Mesa's GL driver leaks on the first frame
+# and is unloaded before the leak report, so its leaks could not even be named (make test keeps
+# the accelerated path).
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
+  -D_GLIBCXX_ASSERTIONS
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+sanitize:
+	@scripts/install-deps sanitize
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	  -DVORTMARK_WHOLE_TEST_PROGRAMS=ON "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	@echo "== vortmark-sim on every shipped map"
+	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data game --all-maps
+	@echo "== vortmark-sim on maps of vortmark-mapgen"
+	@rm -rf $(SANITIZE_DIR)/generated && mkdir -p $(SANITIZE_DIR)/generated && \
+	  cp -r game/gamedata game/img game/sound $(SANITIZE_DIR)/generated/ && \
+	  rm -f $(SANITIZE_DIR)/generated/gamedata/savedata.vmk
+	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-mapgen $(SANITIZE_DIR)/generated/mapdata --count 4 --seed 14
+	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data $(SANITIZE_DIR)/generated --all-maps
+
+# Every fuzz target for FUZZ_SECONDS seconds under libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang). A crash, leak, hang or undefined behaviour fails the run;
+# its input is kept in fuzz/reproducers/<target>/, to commit with the fix (make test replays it).
+FUZZ_SECONDS ?= 60
+FUZZ_DIR ?= build-fuzz
+FUZZ_CXX ?= clang++-14
+FUZZ_TARGETS = $(patsubst fuzz/%_target.cpp,%,$(wildcard fuzz/*_target.cpp))
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVORTMARK_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined \
+	  -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t fuzz/reproducers/$$t; \
+	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  ASAN_SYMBOLIZER_PATH=$$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true) \
+	  $(FUZZ_DIR)/fuzz/fuzz_$$t $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(CURDIR)/fuzz/reproducers/$$t/ \
+	    $(CURDIR)/$(FUZZ_DIR)/corpus/$$t $(CURDIR)/fuzz/corpus/$$t 2> $(FUZZ_DIR)/fuzz_$$t.log \
+	    || { tail -n 60 $(FUZZ_DIR)/fuzz_$$t.log; echo "fuzz_$$t found a fault; its input is in fuzz/reproducers/$$t/"; exit 1; }; \
+	  grep '^stat::number_of_executed_units\|^stat::new_units_added' $(FUZZ_DIR)/fuzz_$$t.log; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

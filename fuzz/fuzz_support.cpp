@@ -91,7 +91,8 @@ void beginMatch(Game& game, const UnitTypeTable& unitTypes, const TerrainTable& 
 }
 
 void playRounds(Game& game, int rounds) {
-    for (Player& p : game.players) p.type = Computer;
+    for (Player& p : game.players)
+        if (p.type == Human) p.type = Computer;
     game.scene = MatchScene;
     int round = 1;
     long framesThisTurn = 0;

@@ -28,8 +28,9 @@ const TerrainTable& shippedTerrainTypes();
 // behind before a map is built or a save is read.
 void beginMatch(Game& game, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes);
 
-// The match in game, both sides handed to the computer, played for rounds rounds through the
-// game's own frame loop, or until a side wins. A turn that never ends aborts: that is a finding.
+// The match in game played for rounds rounds through the game's own frame loop, or until a side
+// wins; a human side is handed to the computer, a strong computer stays one. A turn that never
+// ends aborts: that is a finding.
 void playRounds(Game& game, int rounds);
 
 // Matches larger than this are only loaded, not played: the fuzzer's time goes to many inputs.

@@ -1,5 +1,6 @@
 // A map file: the bytes are read with the shipped tables as the map selection reads a map; a
-// refused map must say why (vortmark-check prints it), and a small map that loads is played.
+// refused map must say why (vortmark-check prints it), and a small map that loads is played by
+// the computer against the strong computer.
 #include <memory>
 
 #include "data/map_file.h"
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto game = std::make_unique<Game>();
     fuzz::beginMatch(*game, fuzz::shippedUnitTypes(), fuzz::shippedTerrainTypes());
     buildMapFromGrid(game->terrainTypes, grid, game->map);
+    game->players[1].type = StrongComputer;
     if (mapWidth(game->map) * mapHeight(game->map) <= fuzz::kLargestPlayedMap) fuzz::playRounds(*game, 2);
     fuzz::forgetMessages();
     return 0;

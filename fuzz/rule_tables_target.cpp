@@ -1,7 +1,7 @@
 // The two rule tables: the bytes before the first zero byte are unitdata.vmk, the bytes after it
 // landdata.vmk. Tables that load are put to work: a small map holding every terrain row, a unit
 // of every type on each side face to face, funds at the limit, three rounds of the computer
-// against itself. So a table the reader accepts cannot carry the rules out of int.
+// against the strong computer. So a table the reader accepts cannot carry the rules out of int.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +85,7 @@ void putToWork(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes)
         }
         game->players[static_cast<size_t>(side)].funds = kMaxFunds - 1;
     }
+    game->players[1].type = StrongComputer;
     game->currentSide = 0;
     fuzz::playRounds(*game, 3);
 }
