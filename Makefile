@@ -39,8 +39,8 @@ screenshots: build
 	@$(BUILD_DIR)/vortmark-shots game docs/screenshots
 
 # The whole test suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
-# (any finding fails), then computer against computer on every shipped map and on maps of
-# vortmark-mapgen. Benchmarks are left out, and each test program runs as one test: starting a
+# (any finding fails), then computer against computer on every shipped map, and the strong
+# computer against it on four maps of vortmark-mapgen (40 rounds). Benchmarks are left out, and each test program runs as one test: starting a
 # sanitized process costs more than most tests. Leaks inside system libraries are suppressed by tests/lsan.supp, nothing of ours. The
 # real window draws through SDL's software path here: Mesa's GL driver leaks on the first frame
 # and is unloaded before the leak report, so its leaks could not even be named (make test keeps
@@ -64,7 +64,8 @@ sanitize:
 	  cp -r game/gamedata game/img game/sound $(SANITIZE_DIR)/generated/ && \
 	  rm -f $(SANITIZE_DIR)/generated/gamedata/savedata.vmk
 	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-mapgen $(SANITIZE_DIR)/generated/mapdata --count 4 --seed 14
-	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data $(SANITIZE_DIR)/generated --all-maps
+	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data $(SANITIZE_DIR)/generated --all-maps --players strong,spec \
+	  --rounds 40
 
 # Every fuzz target for FUZZ_SECONDS seconds under libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang). A crash, leak, hang or undefined behaviour fails the run;
