@@ -46,7 +46,9 @@ screenshots: build
 # and is unloaded before the leak report, so its leaks could not even be named (make test keeps
 # the accelerated path).
 SANITIZE_DIR ?= build-sanitize
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
+# -O1 on top of Debug's -g: the sanitizers find the same faults and the suite runs three to four times
+# as fast, which keeps CI within its time.
+SANITIZE_FLAGS = -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
   -D_GLIBCXX_ASSERTIONS
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
