@@ -25,6 +25,14 @@ constexpr int kFactoryBlocked = 10000;
 // Enemy blows weigh this much (in 1/100) against blows made now: they may not come. A side
 // with the stronger army weighs them less, and so does one that can buy no more units.
 constexpr int kRiskPercent = 60;
+// Funds that buy back what a turn of fighting costs.
+constexpr int kSpareFunds = 20000;
+// An army this many times the enemy's (in worth) has only the headquarters left to take.
+constexpr long long kOverwhelming = 4;
+// Then others keep off the cells within this movement cost of the enemy headquarters for our
+// capture units, the nearer the more, so that the way in stays open.
+constexpr int kCaptureLane = 7;
+constexpr int kLaneBlocked = 1500;
 // How many of the strongest enemy units that can strike a cell are expected to.
 constexpr int kExpectedStrikers = 3;
 
@@ -54,6 +62,12 @@ struct Planner {
     // it or nearer; -1 when there is no such danger or a unit of ours already stands there.
     int guard = -1;
     int riskPercent = kRiskPercent;
+    // Our army is so much stronger that the match is ours to finish: capture units make for the
+    // enemy headquarters and the others keep its approaches free.
+    bool overwhelming = false;
+    // Then, while no enemy unit holds the enemy headquarters: per cell, the movement cost for our
+    // capture units to it (empty otherwise, when our units must come near to strike the holder).
+    std::vector<int> captureWay;
     int ownFactories = 0;
     int enemyFactories = 0;
     std::vector<Reach> reach;               // per own unit that has not acted
@@ -361,6 +375,10 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
     const int toHome = homeDistance[static_cast<size_t>(b.cellOf(u.x, u.y))];
     const bool thirsty = toHome < kFar && u.fuel < toHome + 2 * t.move;
     if ((hurt || thirsty) && !home.empty()) return home;
+    if ((t.role & 1) && p.overwhelming) {
+        for (int c : b.enemyHeadquarters) goals.push_back(Goal{c, 0});
+        if (!goals.empty()) return goals;
+    }
     if (t.role & 1) {
         // Capture units and buildings are paired off, nearest pairs first, so that each heads
         // for a building of its own; the enemy headquarters is everyone's.
@@ -406,6 +424,12 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
     const MapCell& here = b.mapCell(b.cellOf(u.x, u.y));
     for (const Unit& e : p.enemies()) {
         const int cell = b.cellOf(e.x, e.y);
+        // A unit holding the enemy headquarters is struck even when it takes no harm: the blows
+        // wreck the headquarters under it.
+        if (b.mapCell(cell).terrain == kHeadquartersRow[b.enemy]) {
+            goals.push_back(Goal{cell, 0});
+            continue;
+        }
         if (forecastBattle(u, here, e, b.mapCell(cell), b.unitTypes, b.terrainTypes).defenderLoss <= 0) continue;
         const UnitType& theirs = b.typeOf(e);
         bool nearHome = false;
@@ -458,6 +482,15 @@ StrongChoice bestMove(const Planner& p, int index) {
                 if (d == 0) score -= kGuardHeadquarters;
                 if (d == 1) score -= 2000;
             }
+            if (!p.captureWay.empty()) {
+                const int way = p.captureWay[static_cast<size_t>(cell)];
+                if (way < kCaptureLane) score -= static_cast<long long>(kCaptureLane - way) * kLaneBlocked;
+            }
+        } else {
+            // Next to an enemy headquarters that a unit holds, a capture unit can only wait, and
+            // it takes the place of a unit that could strike the holder.
+            for (int h : b.enemyHeadquarters)
+                if (b.occupant[static_cast<size_t>(h)] >= 0 && manhattan(b.cellXY(h), b.cellXY(cell)) == 1) score -= 3000;
         }
         score += row.defence;  // cover breaks ties; under threat the risk weighs it
         if (ownBuilding(row, p.side)) {
@@ -502,7 +535,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     auto lap = [&](const char* what) { if (getenv("STRONG_TIME")) { auto t = std::chrono::steady_clock::now(); fprintf(stderr, "%s %.0f  ", what, std::chrono::duration<double>(t - T0).count() * 1e6); T0 = t; } };
     const StrongBoard board(map, terrainTypes, unitTypes, units, side);
     lap("board");
-    Planner p{board, side, funds, {}, {}, {}, -1, kRiskPercent, 0, 0, {}};
+    Planner p{board, side, funds, {}, {}, {}, -1, kRiskPercent, false, {}, 0, 0, {}};
     long long armies[2] = {0, 0};
     for (int s = 0; s < 2; ++s)
         for (const Unit& u : units[static_cast<size_t>(s)])
@@ -510,6 +543,17 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     p.riskPercent = static_cast<int>(std::clamp(kRiskPercent * armies[1] / std::max(armies[0], 1LL), kRiskPercent / 4LL,
                                                 kRiskPercent * 2LL));
     if (static_cast<int>(units[static_cast<size_t>(side)].size()) >= kUnitLimit - 8) p.riskPercent /= 2;
+    // With the list all but full and money to spare, a lost unit is bought again at once: only
+    // the exchange itself counts.
+    if (static_cast<int>(units[static_cast<size_t>(side)].size()) >= kUnitLimit - 8 && funds >= kSpareFunds) p.riskPercent = 0;
+    p.overwhelming = armies[0] >= armies[1] * kOverwhelming;
+    if (p.overwhelming) {
+        int moveType = 0;
+        for (const UnitType& t : unitTypes) if (t.role & 1) { moveType = t.moveType; break; }
+        bool held = false;
+        for (int h : board.enemyHeadquarters) held = held || board.occupant[static_cast<size_t>(h)] >= 0;
+        if (!held) p.captureWay = distanceToGoals(board, moveType, board.enemyHeadquarters);
+    }
     for (int c = 0; c < board.width * board.height; ++c) {
         const TerrainType& row = board.rowOf(c);
         if (!isFactory(row)) continue;
