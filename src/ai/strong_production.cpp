@@ -1,8 +1,6 @@
 #include "ai/strong_production.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "ai/strong_board.h"
 #include "match/production.h"
@@ -100,7 +98,6 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
     std::sort(combat.begin(), combat.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    if (getenv("STRONG_DEBUG")) { for (auto& [m,i] : combat) fprintf(stderr, "merit type %d %lld  ", i, m); fprintf(stderr, "funds %d\n", player.funds); }
 
     // Which movement types can get from our factories to the enemy headquarters at all.
     bool reaches[3] = {false, false, false};

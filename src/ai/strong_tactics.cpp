@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstdio>
-#include <chrono>
 
 #include "ai/strong_board.h"
 #include "match/unit_commands.h"
@@ -461,9 +459,8 @@ StrongChoice bestMove(const Planner& p, int index) {
     for (int c = 0; c < b.width * b.height; ++c)
         if (ownBuilding(b.rowOf(c), p.side)) homes.push_back(c);
     const std::vector<int> homeDistance = distanceToGoals(b, t.moveType, homes);
-    const std::vector<Goal> gg = goalsFor(p, index, homeDistance);
-    const std::vector<int> distance = distanceToGoals(b, t.moveType, gg);
-    if (getenv("STRONG_DEBUG")) { fprintf(stderr, "goals %zu:", gg.size()); for (auto& g : gg) fprintf(stderr, " (%d,%d)+%d", g.cell % b.width, g.cell / b.width, g.handicap); fprintf(stderr, " reach %zu fuel %d\n", p.reach[index].cells.size(), u.fuel); }
+    const std::vector<Goal> goals = goalsFor(p, index, homeDistance);
+    const std::vector<int> distance = distanceToGoals(b, t.moveType, goals);
     StrongChoice best;
     const Reach& reach = p.reach[static_cast<size_t>(index)];
     for (size_t k = 0; k < reach.cells.size(); ++k) {
@@ -520,7 +517,6 @@ StrongChoice bestMove(const Planner& p, int index) {
         } else {
             score -= p.risk(u, cell, -1);
         }
-        if (getenv("STRONG_DEBUG2")) fprintf(stderr, "  cell (%d,%d) d %d score %lld\n", cell % b.width, cell / b.width, distance[cell], score);
         if (best.unit < 0 || score > best.score) best = choice(b, index, cell, action, target, score);
     }
     if (best.unit < 0) best = choice(b, index, b.cellOf(u.x, u.y), StrongWait, {-1, -1}, 0);
@@ -531,10 +527,7 @@ StrongChoice bestMove(const Planner& p, int index) {
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
                                 const UnitLists& units, int side, int funds) {
-    auto T0 = std::chrono::steady_clock::now();
-    auto lap = [&](const char* what) { if (getenv("STRONG_TIME")) { auto t = std::chrono::steady_clock::now(); fprintf(stderr, "%s %.0f  ", what, std::chrono::duration<double>(t - T0).count() * 1e6); T0 = t; } };
     const StrongBoard board(map, terrainTypes, unitTypes, units, side);
-    lap("board");
     Planner p{board, side, funds, {}, {}, {}, -1, kRiskPercent, false, {}, 0, 0, {}};
     long long armies[2] = {0, 0};
     for (int s = 0; s < 2; ++s)
@@ -643,17 +636,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
             worst[static_cast<size_t>(slots[k].unit)] = harm;
         }
     }
-    lap("prep");
     StrongChoice action = bestAction(p);
-    lap("action");
     if (action.unit < 0) action = bestMove(p, first);
-    lap("move");
-    if (getenv("STRONG_TIME")) fprintf(stderr, "\n");
-    if (getenv("STRONG_DEBUG")) {
-        const Unit& u = own[static_cast<size_t>(action.unit)];
-        fprintf(stderr, "side %d unit %d type %d (%d,%d) hp%d -> (%d,%d) action %d target (%d,%d) score %lld %s\n", side,
-                action.unit, u.type, u.x, u.y, u.hp, action.destination[0], action.destination[1], action.action,
-                action.target[0], action.target[1], action.score, action.unit == first && action.action == StrongWait ? "move" : "");
-    }
     return action;
 }
