@@ -66,7 +66,7 @@ sanitize:
 	  cp -r game/gamedata game/img game/sound $(SANITIZE_DIR)/generated/ && \
 	  rm -f $(SANITIZE_DIR)/generated/gamedata/savedata.vmk
 	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-mapgen $(SANITIZE_DIR)/generated/mapdata --count 4 --seed 14
-	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data $(SANITIZE_DIR)/generated --all-maps --players strong,spec \
+	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data $(SANITIZE_DIR)/generated --all-maps --players strong,computer \
 	  --rounds 40
 
 # Every fuzz target for FUZZ_SECONDS seconds under libFuzzer with AddressSanitizer and

@@ -14,7 +14,7 @@ mkdir small_tournament
 cd small_tournament
 for run in first second; do
     status=0
-    sh "$tournament" --maps 10 --seed 1 --versus-spec-only --build "$build" --game "$game" --out "$run" > "$run.txt" ||
+    sh "$tournament" --maps 10 --seed 1 --versus-computer-only --build "$build" --game "$game" --out "$run" > "$run.txt" ||
         status=$?
     cat "$run.txt"
     if [ "$status" -ne 0 ]; then
@@ -22,12 +22,12 @@ for run in first second; do
         exit 1
     fi
 done
-if ! cmp -s first/strong_spec.txt second/strong_spec.txt; then
+if ! cmp -s first/strong_computer.txt second/strong_computer.txt; then
     echo "the two runs differ:"
-    diff first/strong_spec.txt second/strong_spec.txt || true
+    diff first/strong_computer.txt second/strong_computer.txt || true
     exit 1
 fi
-lines=$(grep -c '^{"map":' first/strong_spec.txt)
+lines=$(grep -c '^{"map":' first/strong_computer.txt)
 if [ "$lines" -ne 32 ]; then
     echo "expected 32 matches (16 maps, both seats), got $lines"
     exit 1
