@@ -99,12 +99,13 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
 
-    // Which movement types can get from our factories to the enemy headquarters at all.
-    bool reaches[3] = {false, false, false};
-    for (int m = 0; m < 3; ++m) {
-        const std::vector<int> distance = distanceToGoals(board, m, board.enemyHeadquarters);
-        for (int c : factories) reaches[m] = reaches[m] || distance[static_cast<size_t>(c)] < kFar;
-    }
+    // How far each movement type has from every cell to the enemy headquarters: a factory cut
+    // off by water or mountains for a type must not buy it, or the unit never leaves.
+    std::vector<int> toEnemy[3];
+    for (int m = 0; m < 3; ++m) toEnemy[m] = distanceToGoals(board, m, board.enemyHeadquarters);
+    auto reachesFrom = [&](const UnitType& t, int cell) {
+        return t.moveType < 0 || t.moveType >= 3 || toEnemy[t.moveType][static_cast<size_t>(cell)] < kFar;
+    };
 
     int wantCapture = std::clamp(2 + toCapture / 3, 2, kMostCaptureUnits);
     if (toCapture == 0) wantCapture = 0;
@@ -118,7 +119,7 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
         if (board.occupant[static_cast<size_t>(c)] >= 0) continue;
         if (static_cast<int>(own.size()) + 1 >= kUnitLimit) break;
         int type = -1;
-        if (captureType >= 0 && captureUnits < wantCapture) {
+        if (captureType >= 0 && captureUnits < wantCapture && reachesFrom(unitTypes[static_cast<size_t>(captureType)], c)) {
             type = captureType;
             ++captureUnits;
         } else if (builderType >= 0 && builderWork && builders == 0) {
@@ -130,7 +131,7 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
             long long best = -1;
             for (const auto& [merit, i] : combat) {
                 const UnitType& t = unitTypes[static_cast<size_t>(i)];
-                if (t.moveType >= 0 && t.moveType < 3 && !reaches[t.moveType]) continue;
+                if (!reachesFrom(t, c)) continue;
                 if (best < 0) best = std::max(merit, 1LL);
                 if (merit <= 0) break;
                 if (t.price > player.funds) continue;

@@ -31,6 +31,9 @@ constexpr long long kOverwhelming = 4;
 // capture units, the nearer the more, so that the way in stays open.
 constexpr int kCaptureLane = 7;
 constexpr int kLaneBlocked = 1500;
+// From this day on the fear of enemy blows fades, to nothing this many days later.
+constexpr int kPatientDays = 60;
+constexpr int kImpatienceDays = 50;
 // How many of the strongest enemy units that can strike a cell are expected to.
 constexpr int kExpectedStrikers = 3;
 
@@ -526,7 +529,7 @@ StrongChoice bestMove(const Planner& p, int index) {
 }  // namespace
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
-                                const UnitLists& units, int side, int funds) {
+                                const UnitLists& units, int side, int funds, int day) {
     const StrongBoard board(map, terrainTypes, unitTypes, units, side);
     Planner p{board, side, funds, {}, {}, {}, -1, kRiskPercent, false, {}, 0, 0, {}};
     long long armies[2] = {0, 0};
@@ -539,6 +542,9 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     // With the list all but full and money to spare, a lost unit is bought again at once: only
     // the exchange itself counts.
     if (static_cast<int>(units[static_cast<size_t>(side)].size()) >= kUnitLimit - 8 && funds >= kSpareFunds) p.riskPercent = 0;
+    // A long match is a war of attrition that neither side wins by waiting: the fear of enemy
+    // blows fades day by day, and the fronts meet.
+    if (day > kPatientDays) p.riskPercent = p.riskPercent * std::max(0, kImpatienceDays - (day - kPatientDays)) / kImpatienceDays;
     p.overwhelming = armies[0] >= armies[1] * kOverwhelming;
     if (p.overwhelming) {
         int moveType = 0;

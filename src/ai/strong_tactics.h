@@ -18,4 +18,4 @@ struct StrongChoice {
 };
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
-                                const UnitLists& units, int side, int funds);
+                                const UnitLists& units, int side, int funds, int day = 1);

@@ -17,7 +17,8 @@ constexpr Cell kNoTarget{-1, -1};
 // battleTo until the unit arrives; the other actions follow from where it stands.
 void selectAndPlan(FrameContext& f) {
     Player& p = f.player;
-    const StrongChoice c = chooseStrongAction(f.map, f.terrainTypes, f.unitTypes, f.units, p.side, p.funds);
+    const StrongChoice c = chooseStrongAction(f.map, f.terrainTypes, f.unitTypes, f.units, p.side, p.funds,
+                                               f.tally ? f.tally->day : 1);
     if (c.unit < 0) {
         p.mode = Produce;
         return;
