@@ -452,24 +452,40 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
     return goals;
 }
 
-// The cell the unit moves to when it has nothing better to do, and what it does there.
-StrongChoice bestMove(const Planner& p, int index) {
+// How far every cell is for one unit from our nearest building (where it can fill up) and from
+// where it is wanted.
+struct Distances {
+    std::vector<int> home;
+    std::vector<int> goal;
+};
+
+Distances distancesFor(const Planner& p, int index) {
     const StrongBoard& b = p.board;
-    const Unit& u = p.own()[static_cast<size_t>(index)];
-    const UnitType& t = b.typeOf(u);
-    // How far every cell is from our nearest building, where the unit can fill up.
+    const UnitType& t = b.typeOf(p.own()[static_cast<size_t>(index)]);
     std::vector<int> homes;
     for (int c = 0; c < b.width * b.height; ++c)
         if (ownBuilding(b.rowOf(c), p.side)) homes.push_back(c);
-    const std::vector<int> homeDistance = distanceToGoals(b, t.moveType, homes);
-    const std::vector<Goal> goals = goalsFor(p, index, homeDistance);
-    const std::vector<int> distance = distanceToGoals(b, t.moveType, goals);
+    Distances d;
+    d.home = distanceToGoals(b, t.moveType, homes);
+    d.goal = distanceToGoals(b, t.moveType, goalsFor(p, index, d.home));
+    return d;
+}
+
+// The cell of reach the unit moves to when it has nothing better to do, and what it does there.
+// Staying on the cell vacate costs it that much more: another unit of ours wants it.
+StrongChoice bestMove(const Planner& p, int index, const Distances& distances, const Reach& reach, int vacate = -1,
+                      long long vacatePenalty = 0) {
+    const StrongBoard& b = p.board;
+    const Unit& u = p.own()[static_cast<size_t>(index)];
+    const UnitType& t = b.typeOf(u);
+    const std::vector<int>& homeDistance = distances.home;
+    const std::vector<int>& distance = distances.goal;
     StrongChoice best;
-    const Reach& reach = p.reach[static_cast<size_t>(index)];
     for (size_t k = 0; k < reach.cells.size(); ++k) {
         const int cell = reach.cells[k];
         const TerrainType& row = b.rowOf(cell);
         long long score = -static_cast<long long>(std::min(distance[static_cast<size_t>(cell)], 10000)) * kStepWorth;
+        if (cell == vacate) score -= vacatePenalty;
         // Never further from home than the fuel left brings it back, with a turn to spare.
         const int back = homeDistance[static_cast<size_t>(cell)];
         if (back > 0 && back < kFar && u.fuel - reach.costs[k] < back + t.move) score -= 20000;
@@ -643,6 +659,23 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
         }
     }
     StrongChoice action = bestAction(p);
-    if (action.unit < 0) action = bestMove(p, first);
-    return action;
+    if (action.unit >= 0) return action;
+    const Distances distances = distancesFor(p, first);
+    action = bestMove(p, first, distances, p.reach[static_cast<size_t>(first)]);
+    // A unit hemmed in by ours that have yet to move asks the one standing where it would rather
+    // be to step aside first: masses of our own units must never wall in a capture unit or a unit
+    // that has to leave the front.
+    const Unit& u = own[static_cast<size_t>(first)];
+    const int here = board.cellOf(u.x, u.y);
+    if (board.cellOf(action.destination[0], action.destination[1]) != here) return action;
+    const StrongChoice wish = bestMove(p, first, distances, reachOf(board, side, u, true));
+    const int wished = board.cellOf(wish.destination[0], wish.destination[1]);
+    const int who = board.occupant[static_cast<size_t>(wished)];
+    if (wished == here || wish.score <= action.score || who < 0 || who / kUnitLimit != side ||
+        p.acted[static_cast<size_t>(who % kUnitLimit)])
+        return action;
+    const int blocker = who % kUnitLimit;
+    const StrongChoice aside = bestMove(p, blocker, distancesFor(p, blocker), p.reach[static_cast<size_t>(blocker)], wished,
+                                        wish.score - action.score);
+    return board.cellOf(aside.destination[0], aside.destination[1]) != wished ? aside : action;
 }
