@@ -122,7 +122,8 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
         if (captureType >= 0 && captureUnits < wantCapture && reachesFrom(unitTypes[static_cast<size_t>(captureType)], c)) {
             type = captureType;
             ++captureUnits;
-        } else if (builderType >= 0 && builderWork && builders == 0) {
+        } else if (builderType >= 0 && builderWork && builders == 0 &&
+                   reachesFrom(unitTypes[static_cast<size_t>(builderType)], c)) {
             type = builderType;
             ++builders;
         } else if (static_cast<int>(own.size()) + 1 + reserved() < kUnitLimit) {

@@ -32,7 +32,7 @@ constexpr long long kOverwhelming = 4;
 constexpr int kCaptureLane = 7;
 constexpr int kLaneBlocked = 1500;
 // From this day on the fear of enemy blows fades, to nothing this many days later.
-constexpr int kPatientDays = 30;
+constexpr int kPatientDays = 35;
 constexpr int kImpatienceDays = 40;
 // How many of the strongest enemy units that can strike a cell are expected to.
 constexpr int kExpectedStrikers = 3;

@@ -9,6 +9,7 @@
 #include "ai/computer_turn.h"
 #include "config/key_bindings.h"
 #include "data/map_file.h"
+#include "data/match_tally.h"
 #include "data/records.h"
 #include "match/turn_scratch.h"
 #include "rules/battle_display.h"
@@ -114,6 +115,7 @@ struct ComputerWorld {
     BindingTable bindings{};
     TurnScratch scratch;
     BattleDisplay battle;
+    MatchTally tally;  // the players read only its day
 
     explicit ComputerWorld(const Grid& rows) {
         buildMapFromGrid(terrainTypes, rows, map);
@@ -175,6 +177,6 @@ struct ComputerWorld {
     // A whole frame of the side through Player::update (needs the kit started).
     UpdateResult frame(int side) {
         return players[static_cast<size_t>(side)].update(units, map, unitTypes, terrainTypes, players, 0, 0, scratch,
-                                                         battle);
+                                                         battle, &tally);
     }
 };

@@ -60,7 +60,7 @@ protected:
             if (w.player(0).mode == Battle && before != Battle)
                 battles.push_back({w.scratch.battleFrom, w.scratch.battleTo});
             if (r == TurnEnded) return battles;
-            if (w.player(0).mode == Victory) break;
+            if (w.player(0).mode == Victory) return battles;
         }
         ADD_FAILURE() << "the turn did not end";
         return battles;
@@ -165,6 +165,74 @@ TEST_F(StrongTurnTest, AnInfantryThreeStepsFromTheHeadquartersIsStoppedBeforeIts
     EXPECT_EQ(w.cell(0, 2).terrain, owned(Hq, 0));
 }
 
+// ---- long matches -----------------------------------------------------------------------------
+
+// Whether an enemy unit could end its next move next to (x, y) and strike there.
+bool withinEnemyReach(const ComputerWorld& w, int x, int y) {
+    for (const Unit& e : w.units[1]) {
+        const UnitType& t = w.unitTypes[static_cast<size_t>(e.type)];
+        const MoveRange range(1, t.moveType, w.units, w.map, w.terrainTypes, std::min(t.move, e.fuel), -1, e.x, e.y);
+        const Cell around[4] = {{x, y - 1}, {x - 1, y}, {x + 1, y}, {x, y + 1}};
+        for (const Cell& c : around)
+            if (c[0] >= 0 && c[1] >= 0 && c[0] < mapWidth(w.map) && c[1] < mapHeight(w.map) && range.costAt(c[0], c[1]) != 99)
+                return true;
+    }
+    return false;
+}
+
+struct PatienceCase {
+    const char* name;
+    int day;
+    bool walksIntoReach;
+};
+
+void PrintTo(const PatienceCase& c, std::ostream* os) { *os << c.name; }
+
+class PatienceTest : public StrongTurnTest, public ::testing::WithParamInterface<PatienceCase> {};
+
+// Three enemy glass units, whose first blow costs more than the answer wins, wait beyond a
+// turn's move. Early on the tank stops where none of them can strike it; a match that has
+// dragged on is decided only by meeting, so later it walks into their reach.
+TEST_P(PatienceTest, TheFearOfEnemyBlowsFadesAsTheMatchDragsOn) {
+    const PatienceCase& c = GetParam();
+    ComputerWorld w(field(20, 3));
+    w.cell(0, 1).terrain = owned(Hq, 0);
+    w.cell(19, 1).terrain = owned(Hq, 1);
+    setUp(w, {{}, {{0, Tank, 1, 1}, {1, Glass, 11, 0}, {1, Glass, 11, 1}, {1, Glass, 11, 2}}});
+    w.tally.day = c.day;
+    const std::vector<Blow> battles = playTurn(w);
+    EXPECT_TRUE(battles.empty());
+    const Unit& tank = w.unit(0, 0);
+    EXPECT_GT(tank.x, 1) << "the tank should make for the enemy";
+    EXPECT_EQ(withinEnemyReach(w, tank.x, tank.y), c.walksIntoReach) << describe(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PatienceTest,
+                         ::testing::Values(PatienceCase{"firstDay", 1, false}, PatienceCase{"lastPatientDay", 35, false},
+                                           PatienceCase{"day80", 80, true}),
+                         [](const ::testing::TestParamInfo<PatienceCase>& info) { return std::string(info.param.name); });
+
+// ---- a way through our own units ----------------------------------------------------------------
+
+TEST_F(StrongTurnTest, TanksStandingInTheWayOfTheInfantryStepAsideForIt) {
+    // A road between seas, with two bays. The enemy has nothing left but its headquarters, so
+    // the tanks stop short of the cells the infantry needs to reach it, and stand in its way; one
+    // of them has to step into a bay for the infantry to pass.
+    Grid rows = field(16, 3, Sea);
+    for (int x = 0; x < 16; ++x) rows[1][static_cast<size_t>(x)] = Road;
+    rows[0][6] = Plain;
+    rows[0][8] = Plain;
+    ComputerWorld w(rows);
+    w.cell(0, 1).terrain = owned(Hq, 0);
+    w.cell(15, 1).terrain = owned(Hq, 1);
+    setUp(w, {{}, {{0, Infantry, 5, 1}, {0, Tank, 6, 1}, {0, Tank, 7, 1}, {0, Tank, 8, 1}}});
+    for (int turn = 0; turn < 6 && w.player(0).mode != Victory; ++turn) {
+        for (Unit& u : w.units[0]) u.acted = false;
+        playTurn(w);
+    }
+    EXPECT_EQ(w.cell(15, 1).terrain, owned(Hq, 0)) << describe(w);
+}
+
 // ---- repair ----------------------------------------------------------------------------------------
 
 TEST_F(StrongTurnTest, ABadlyDamagedTankGoesToItsOwnBuildingToBeRepaired) {
@@ -230,5 +298,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PurchaseTest,
                                            PurchaseCase{"ownInfantryOnTheFactory", 10000, true, true},
                                            PurchaseCase{"fundsBelowTheCheapestUnit", 999, false, false}),
                          [](const ::testing::TestParamInfo<PurchaseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StrongTurnTest, AFactoryCutOffBySeaBuysNothingThatWouldStandThereForGood) {
+    // No unit type of these tables crosses the sea. The open factory below buys; a unit bought
+    // on the one above could never leave it.
+    Grid rows = field(9, 5);
+    for (const Cell& c : {Cell{1, 0}, Cell{2, 0}, Cell{3, 0}, Cell{1, 1}, Cell{3, 1}, Cell{1, 2}, Cell{2, 2}, Cell{3, 2}})
+        rows[static_cast<size_t>(c[1])][static_cast<size_t>(c[0])] = Sea;
+    ComputerWorld w(rows);
+    w.cell(0, 3).terrain = owned(Hq, 0);
+    w.cell(8, 3).terrain = owned(Hq, 1);
+    w.cell(2, 1).terrain = owned(Factory, 0);
+    w.cell(2, 4).terrain = owned(Factory, 0);
+    setUp(w, {{}, {{0, Infantry, 5, 0}, {0, Infantry, 5, 4}, {1, Tank, 7, 2}}, 20000});
+    playTurn(w);
+    EXPECT_NE(unitAt(w, 0, 2, 4), nullptr) << "the open factory buys\n" << describe(w);
+    EXPECT_EQ(unitAt(w, 0, 2, 1), nullptr) << describe(w);
+}
 
 }  // namespace
