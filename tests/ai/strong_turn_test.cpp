@@ -215,17 +215,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, PatienceTest,
 // ---- a way through our own units ----------------------------------------------------------------
 
 TEST_F(StrongTurnTest, TanksStandingInTheWayOfTheInfantryStepAsideForIt) {
-    // A road between seas, with two bays. The enemy has nothing left but its headquarters, so
-    // the tanks stop short of the cells the infantry needs to reach it, and stand in its way; one
-    // of them has to step into a bay for the infantry to pass.
+    // A road between seas with bays along its north side. The enemy has nothing left but its
+    // headquarters; the tanks stop short of the cells the infantry needs to reach it and wall
+    // the infantry in, three deep on the road and in every bay but the last. Only the tank
+    // beside that bay stepping into it lets the infantry through.
     Grid rows = field(16, 3, Sea);
     for (int x = 0; x < 16; ++x) rows[1][static_cast<size_t>(x)] = Road;
-    rows[0][6] = Plain;
-    rows[0][8] = Plain;
+    for (int x = 3; x <= 8; ++x) rows[0][static_cast<size_t>(x)] = Plain;
     ComputerWorld w(rows);
     w.cell(0, 1).terrain = owned(Hq, 0);
     w.cell(15, 1).terrain = owned(Hq, 1);
-    setUp(w, {{}, {{0, Infantry, 5, 1}, {0, Tank, 6, 1}, {0, Tank, 7, 1}, {0, Tank, 8, 1}}});
+    std::vector<Placed> units = {{0, Infantry, 4, 1}};
+    for (int x = 5; x <= 8; ++x) units.push_back({0, Tank, x, 1});
+    for (int x = 3; x <= 7; ++x) units.push_back({0, Tank, x, 0});
+    setUp(w, {{}, units});
     for (int turn = 0; turn < 6 && w.player(0).mode != Victory; ++turn) {
         for (Unit& u : w.units[0]) u.acted = false;
         playTurn(w);
