@@ -363,7 +363,9 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
         for (int c : b.ownHeadquarters) goals.push_back(Goal{c, 0});
         return goals;
     }
-    const bool hurt = u.hp * 10 <= t.maxHp * 4;
+    // A capture unit takes a building whatever its hit points: when our army is overwhelming,
+    // it has better things to do than wait for a free building to be repaired on.
+    const bool hurt = u.hp * 10 <= t.maxHp * 4 && !((t.role & 1) && p.overwhelming);
     // Factories are for buying and the headquarters draws fire: cities first.
     std::vector<Goal> home;
     for (int c = 0; c < cells; ++c) {
