@@ -236,6 +236,18 @@ TEST_F(StrongTurnTest, TanksStandingInTheWayOfTheInfantryStepAsideForIt) {
     EXPECT_EQ(w.cell(15, 1).terrain, owned(Hq, 0)) << describe(w);
 }
 
+TEST_F(StrongTurnTest, ABadlyHurtInfantryOfAnOverwhelmingArmyMakesForTheEnemyHeadquarters) {
+    // The enemy has no army left. Capturing takes no hit points, so the infantry with 2 of them
+    // walks on towards the enemy headquarters rather than back to the city to be repaired.
+    ComputerWorld w(field(12, 3));
+    w.cell(0, 1).terrain = owned(Hq, 0);
+    w.cell(11, 1).terrain = owned(Hq, 1);
+    w.cell(1, 1).terrain = owned(City, 0);
+    setUp(w, {{}, {{0, Infantry, 3, 1, 2}, {0, Tank, 3, 0}}});
+    playTurn(w);
+    EXPECT_GT(w.unit(0, 0).x, 3) << describe(w);
+}
+
 // ---- repair ----------------------------------------------------------------------------------------
 
 TEST_F(StrongTurnTest, ABadlyDamagedTankGoesToItsOwnBuildingToBeRepaired) {
