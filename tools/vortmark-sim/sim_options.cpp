@@ -15,8 +15,8 @@ const char* const kSimUsage =
     "  --load SAVEFILE       play on from a saved match instead of new matches\n"
     "  --save-final FILE     write the final match in the save format (one match only)\n"
     "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
-    "  --players A,B         who plays side 0 and side 1: spec (the computer; also computer)\n"
-    "                        or strong (the strong computer); default spec,spec\n"
+    "  --players A,B         who plays side 0 and side 1: computer (short name spec, as the\n"
+    "                        match lines print it) or strong; default computer,computer\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
     "                        default fast. The pace changes the frames, never the match\n";
@@ -48,7 +48,7 @@ std::string playerName(int type) {
 }
 
 int typeOfPlayerName(const std::string& name) {
-    // "computer" is the name players know it by; the lines keep "spec".
+    // Players know the computer as "computer"; tournaments read the short name the lines print.
     if (name == "spec" || name == "computer") return Computer;
     if (name == "strong") return StrongComputer;
     return -1;
