@@ -127,13 +127,10 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
             type = builderType;
             ++builders;
         } else if (static_cast<int>(own.size()) + 1 + reserved() < kUnitLimit) {
-            // The best type that can get to the enemy; when it is too dear, one nearly as good,
-            // or else the money is kept for it.
-            long long best = -1;
+            // The best trading type that can get from here to the enemy and that the funds pay for.
             for (const auto& [merit, i] : combat) {
                 const UnitType& t = unitTypes[static_cast<size_t>(i)];
                 if (!reachesFrom(t, c)) continue;
-                if (best < 0) best = std::max(merit, 1LL);
                 if (merit <= 0) break;
                 if (t.price > player.funds) continue;
                 type = i;

@@ -544,6 +544,28 @@ StrongChoice bestMove(const Planner& p, int index, const Distances& distances, c
     return best;
 }
 
+// The move of the unit when no action is worth more than nothing. A unit hemmed in by ours that
+// have yet to move asks the one standing where it would rather be to step aside first: masses of
+// our own units must never wall in a capture unit or a unit that has to leave the front.
+StrongChoice moveOrMakeWay(const Planner& p, int index) {
+    const StrongBoard& b = p.board;
+    const Distances distances = distancesFor(p, index);
+    const StrongChoice move = bestMove(p, index, distances, p.reach[static_cast<size_t>(index)]);
+    const Unit& u = p.own()[static_cast<size_t>(index)];
+    const int here = b.cellOf(u.x, u.y);
+    if (b.cellOf(move.destination[0], move.destination[1]) != here) return move;
+    const StrongChoice wish = bestMove(p, index, distances, reachOf(b, p.side, u, true));
+    const int wished = b.cellOf(wish.destination[0], wish.destination[1]);
+    const int who = b.occupant[static_cast<size_t>(wished)];
+    if (wished == here || wish.score <= move.score || who < 0 || who / kUnitLimit != p.side ||
+        p.acted[static_cast<size_t>(who % kUnitLimit)])
+        return move;
+    const int blocker = who % kUnitLimit;
+    const StrongChoice aside = bestMove(p, blocker, distancesFor(p, blocker), p.reach[static_cast<size_t>(blocker)], wished,
+                                        wish.score - move.score);
+    return b.cellOf(aside.destination[0], aside.destination[1]) != wished ? aside : move;
+}
+
 }  // namespace
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
@@ -660,24 +682,6 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
             worst[static_cast<size_t>(slots[k].unit)] = harm;
         }
     }
-    StrongChoice action = bestAction(p);
-    if (action.unit >= 0) return action;
-    const Distances distances = distancesFor(p, first);
-    action = bestMove(p, first, distances, p.reach[static_cast<size_t>(first)]);
-    // A unit hemmed in by ours that have yet to move asks the one standing where it would rather
-    // be to step aside first: masses of our own units must never wall in a capture unit or a unit
-    // that has to leave the front.
-    const Unit& u = own[static_cast<size_t>(first)];
-    const int here = board.cellOf(u.x, u.y);
-    if (board.cellOf(action.destination[0], action.destination[1]) != here) return action;
-    const StrongChoice wish = bestMove(p, first, distances, reachOf(board, side, u, true));
-    const int wished = board.cellOf(wish.destination[0], wish.destination[1]);
-    const int who = board.occupant[static_cast<size_t>(wished)];
-    if (wished == here || wish.score <= action.score || who < 0 || who / kUnitLimit != side ||
-        p.acted[static_cast<size_t>(who % kUnitLimit)])
-        return action;
-    const int blocker = who % kUnitLimit;
-    const StrongChoice aside = bestMove(p, blocker, distancesFor(p, blocker), p.reach[static_cast<size_t>(blocker)], wished,
-                                        wish.score - action.score);
-    return board.cellOf(aside.destination[0], aside.destination[1]) != wished ? aside : action;
+    const StrongChoice action = bestAction(p);
+    return action.unit >= 0 ? action : moveOrMakeWay(p, first);
 }
