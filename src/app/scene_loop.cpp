@@ -93,6 +93,7 @@ void cursorsToHeadquarters(Game& game) {
 void startNewMatch(Game& game) {
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
     game.tally = MatchTally{};
+    game.scratch = TurnScratch{};
     game.notices = Notices{};
     game.banner = TurnBanner{};
     game.pace = ComputerPace{};
@@ -158,7 +159,7 @@ void handOverTurn(Game& game) {
     if (game.currentSide == 1) {
         payRoundIncome(game.players, game.map, game.terrainTypes);
         game.currentSide = 0;
-        ++game.tally.day;
+        countNextDay(game.tally);
     } else {
         game.currentSide = 1;
     }
@@ -206,7 +207,11 @@ void keepDisplayChoice(Game& game) {
 bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
+    const int sceneBefore = game.scene;
     if (!runScene(game)) return false;
+    // The key that left a screen is still down when the next one first looks: it must be let go
+    // before it counts there (Decide on the settings screen's last line must not start a game).
+    if (game.scene != sceneBefore) resetAllInputs(game);
     playSceneSounds(game.scene, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;

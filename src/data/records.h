@@ -92,6 +92,7 @@ struct PlayerInput {
     std::array<uint8_t, 256> keysPrev = allOnes();
     int padIndex = 1;
     BindingTable* bindings = nullptr;
+    unsigned modalsSeen = 0;  // sys::modalsEnded() at the last sample
 
     static std::array<uint8_t, 256> allOnes() {
         std::array<uint8_t, 256> a;
