@@ -1,4 +1,5 @@
 #include "app/scene_loop.h"
+#include "match/player_update.h"
 
 #include "app/dialog.h"
 #include "app/match_overlays.h"
@@ -8,6 +9,7 @@
 #include "config/settings.h"
 #include "data/images.h"
 #include "data/match_setup.h"
+#include "rules/income_service.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -55,7 +57,7 @@ void runMatchFrame(Game& game) {
         before = lookBeforeStep(p, game.units, game.map, game.scratch.pathRemaining,
                                 static_cast<int>(game.scratch.path.size()));
     const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
-    UpdateResult result = p.update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
+    UpdateResult result = updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
                                    view[1], game.scratch, game.battle, &game.tally, &game.notices);
     tallyListChanges(game.tally, sizes, game.units);
     if (watched) {

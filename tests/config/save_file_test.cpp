@@ -8,6 +8,7 @@
 #include "config/atomic_file.h"
 #include "config/temp_folder.h"
 #include "data/match_setup.h"
+#include "rules/income_service.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
