@@ -38,9 +38,15 @@ bool anyUnitOn(const UnitLists& units, int x, int y) {
 
 }  // namespace
 
-void planProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                    const TerrainTable& terrainTypes, Player& player) {
-    const int side = player.side;
+PurchasePlan planProduction(const Position& position) {
+    const GameMap& map = position.map;
+    const UnitTypeTable& unitTypes = position.unitTypes;
+    const TerrainTable& terrainTypes = position.terrainTypes;
+    const int side = position.sideToMove;
+    // The purchases are made on a copy, so each one sees the units and funds the ones before left.
+    UnitLists units = position.units;
+    int funds = position.funds;
+    PurchasePlan plan;
     auto& own = units[static_cast<size_t>(side)];
 
     // Units are counted by the lowest bit of their role: capturers, then pure builders.
@@ -72,8 +78,7 @@ void planProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& u
         for (int x = 0; x < static_cast<int>(row.size()); ++x) {
             const TerrainType& t = terrainTypes[static_cast<size_t>(row[static_cast<size_t>(x)].terrain)];
             if (!(t.flags & kFactoryFlag) || t.owner != side + 1) continue;
-            player.cursorX = x;
-            player.cursorY = y;
+            plan.cursor = {x, y};
             if (anyUnitOn(units, x, y)) continue;
             if (static_cast<int>(own.size()) >= kUnitLimit) break;
             int type = defaultType;
@@ -86,9 +91,16 @@ void planProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& u
             if (type == -1) continue;
             const int price = unitTypes[static_cast<size_t>(type)].price;
             // Too poor for this one: the rest of the row waits for another turn.
-            if (player.funds < price) break;
+            if (funds < price) break;
             produceUnit(units, unitTypes, side, type, x, y);
-            player.funds -= price;
+            funds -= price;
+            Command buy;
+            buy.kind = CommandKind::Buy;
+            buy.side = side;
+            buy.unitType = type;
+            buy.factory = {x, y};
+            plan.purchases.push_back(buy);
         }
     }
+    return plan;
 }

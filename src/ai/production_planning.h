@@ -2,10 +2,19 @@
 // and otherwise its strongest combat unit, at every free own factory while funds allow.
 #pragma once
 
-#include "data/records.h"
+#include <vector>
+
+#include "rules/command.h"
+#include "rules/command_check.h"
 
 constexpr int kWantedCaptureUnits = 6;
 constexpr int kWantedBuilderUnits = 3;
 
-void planProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                    const TerrainTable& terrainTypes, Player& player);
+// A turn's purchases, in order, and the factory the cursor rests on once they are made: the last
+// one looked at (-1, -1 when there is none), as the computer goes from factory to factory.
+struct PurchasePlan {
+    std::vector<Command> purchases;
+    Cell cursor{-1, -1};
+};
+
+PurchasePlan planProduction(const Position& position);

@@ -30,9 +30,15 @@ long long exchange(int mine, int theirs, const UnitTypeTable& unitTypes, const T
 
 }  // namespace
 
-void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                          const TerrainTable& terrainTypes, Player& player) {
-    const int side = player.side;
+PurchasePlan planStrongProduction(const Position& position) {
+    const GameMap& map = position.map;
+    const UnitTypeTable& unitTypes = position.unitTypes;
+    const TerrainTable& terrainTypes = position.terrainTypes;
+    const int side = position.sideToMove;
+    // The purchases are made on a copy, so each one sees the units and funds the ones before left.
+    UnitLists units = position.units;
+    int funds = position.funds;
+    PurchasePlan plan;
     const StrongBoard board(map, terrainTypes, unitTypes, units, side);
     auto& own = units[static_cast<size_t>(side)];
     const auto& enemies = units[static_cast<size_t>(board.enemy)];
@@ -113,8 +119,7 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
     auto reserved = [&] { return std::max(0, wantCapture - captureUnits); };
     for (int c : factories) {
         const Cell at = board.cellXY(c);
-        player.cursorX = at[0];
-        player.cursorY = at[1];
+        plan.cursor = at;
         if (board.occupant[static_cast<size_t>(c)] >= 0) continue;
         if (static_cast<int>(own.size()) + 1 >= kUnitLimit) break;
         int type = -1;
@@ -131,12 +136,19 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
                 const UnitType& t = unitTypes[static_cast<size_t>(i)];
                 if (!reachesFrom(t, c)) continue;
                 if (merit <= 0) break;
-                if (t.price > player.funds) continue;
+                if (t.price > funds) continue;
                 type = i;
                 break;
             }
         }
-        if (type < 0 || unitTypes[static_cast<size_t>(type)].price > player.funds) continue;
-        player.funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
+        if (type < 0 || unitTypes[static_cast<size_t>(type)].price > funds) continue;
+        funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
+        Command buy;
+        buy.kind = CommandKind::Buy;
+        buy.side = side;
+        buy.unitType = type;
+        buy.factory = at;
+        plan.purchases.push_back(buy);
     }
+    return plan;
 }

@@ -3,7 +3,6 @@
 // combat unit that trades best against what the enemy fields and can reach the enemy from there.
 #pragma once
 
-#include "data/records.h"
+#include "ai/production_planning.h"
 
-void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                          const TerrainTable& terrainTypes, Player& player);
+PurchasePlan planStrongProduction(const Position& position);

@@ -1,49 +1,54 @@
 #include "ai/unit_tactics.h"
 
-#include <cstdlib>
 #include <vector>
 
-#include "data/sounds.h"
+#include "rules/buildings.h"
 #include "rules/move_range.h"
 #include "rules/path_search.h"
-#include "rules/buildings.h"
-#include "rules/victory.h"
 
 namespace {
 
 constexpr Cell kNoGoal{-1, -1};
 
-const UnitType& typeOf(const FrameContext& f, const Unit& u) { return f.unitTypes[static_cast<size_t>(u.type)]; }
+// The unit being planned for, and its cost grid within its fuel.
+struct Planner {
+    const Position& p;
+    int side;
+    int index;
+    Grid reachable;
 
-bool withinReach(const FrameContext& f, int x, int y) {
-    return f.player.reachable[static_cast<size_t>(y)][static_cast<size_t>(x)] <= typeOf(f, f.selectedUnitConst()).move;
+    const Unit& unit() const { return p.units[static_cast<size_t>(side)][static_cast<size_t>(index)]; }
+    const UnitType& type() const { return p.unitTypes[static_cast<size_t>(unit().type)]; }
+};
+
+bool withinReach(const Planner& f, int x, int y) {
+    return f.reachable[static_cast<size_t>(y)][static_cast<size_t>(x)] <= f.type().move;
 }
 
-bool ownOccupied(const FrameContext& f, int x, int y) {
-    for (const Unit& u : f.units[static_cast<size_t>(f.player.side)])
+bool ownOccupied(const Planner& f, int x, int y) {
+    for (const Unit& u : f.p.units[static_cast<size_t>(f.side)])
         if (u.x == x && u.y == y) return true;
     return false;
 }
 
 bool insideMap(const GameMap& map, int x, int y) { return x >= 0 && y >= 0 && y < mapHeight(map) && x < mapWidth(map); }
 
-void moveTo(FrameContext& f, Cell d) {
-    f.scratch.path = routeForUnit(f.units, f.player.selSide, f.player.selIndex, -1, d[0], d[1], f.map, f.unitTypes, f.terrainTypes);
-    f.scratch.pathRemaining = static_cast<int>(f.scratch.path.size());
+Route moveTo(const Planner& f, Cell d) {
+    return routeForUnit(f.p.units, f.side, f.index, -1, d[0], d[1], f.p.map, f.p.unitTypes, f.p.terrainTypes);
 }
 
 // The first free cell next to an enemy (above, left, its own cell, right, below) that the unit
 // reaches this turn; enemies too far to matter are passed over.
-Cell attackPosition(const FrameContext& f, bool skipOwnOccupied) {
-    const Unit& u = f.selectedUnitConst();
-    const int move = typeOf(f, u).move;
+Cell attackPosition(const Planner& f, bool skipOwnOccupied) {
+    const Unit& u = f.unit();
+    const int move = f.type().move;
     for (int side = 0; side < 2; ++side) {
-        if (side == f.player.side) continue;
-        for (const Unit& e : f.units[static_cast<size_t>(side)]) {
+        if (side == f.side) continue;
+        for (const Unit& e : f.p.units[static_cast<size_t>(side)]) {
             if (manhattan(e.x, e.y, u.x, u.y) > move + 1) continue;
             for (int y = e.y - 1; y <= e.y + 1; ++y) {
                 for (int x = e.x - 1; x <= e.x + 1; ++x) {
-                    if (!insideMap(f.map, x, y) || manhattan(e.x, e.y, x, y) > 1) continue;
+                    if (!insideMap(f.p.map, x, y) || manhattan(e.x, e.y, x, y) > 1) continue;
                     if (skipOwnOccupied && ownOccupied(f, x, y)) continue;
                     if (withinReach(f, x, y)) return {x, y};
                 }
@@ -70,10 +75,11 @@ Cell nearestGoal(const std::vector<Cell>& candidates, const Grid& grid) {
 
 // Goes as far along the route to the goal as this turn allows, stopping short of own units;
 // when no cell of the route will do, the unit is sent to the goal itself.
-void advanceToward(FrameContext& f, Cell goal, int routeMode) {
-    const Unit& u = f.selectedUnitConst();
+Route advanceToward(const Planner& f, Cell goal, int routeMode) {
+    const Unit& u = f.unit();
     if (goal == kNoGoal) goal = {u.x, u.y};
-    Route route = routeForUnit(f.units, f.player.selSide, f.player.selIndex, routeMode, goal[0], goal[1], f.map, f.unitTypes, f.terrainTypes);
+    Route route = routeForUnit(f.p.units, f.side, f.index, routeMode, goal[0], goal[1], f.p.map, f.p.unitTypes,
+                               f.p.terrainTypes);
     Cell destination = goal;
     for (const Cell& c : route) {
         if (withinReach(f, c[0], c[1]) && !ownOccupied(f, c[0], c[1])) {
@@ -81,16 +87,11 @@ void advanceToward(FrameContext& f, Cell goal, int routeMode) {
             break;
         }
     }
-    moveTo(f, destination);
+    return moveTo(f, destination);
 }
 
-const TerrainType& rowAt(const FrameContext& f, int x, int y) {
-    return f.terrainTypes[static_cast<size_t>(cellAt(f.map, x, y).terrain)];
-}
-
-void finishAction(FrameContext& f) {
-    f.selectedUnit().acted = true;
-    f.player.mode = SelectNext;
+const TerrainType& rowAt(const Planner& f, int x, int y) {
+    return f.p.terrainTypes[static_cast<size_t>(cellAt(f.p.map, x, y).terrain)];
 }
 
 }  // namespace
@@ -103,106 +104,123 @@ int strikeScore(const Unit& attacker, const Unit& defender, const UnitTypeTable&
     return (at.attack / 10) * attacker.hp - (dt.defence / 10) * defender.hp - ground.defence;
 }
 
-void planCombat(FrameContext& f) {
+namespace {
+
+Route planCombat(const Planner& f) {
     Cell position = attackPosition(f, true);
-    if (position != kNoGoal) {
-        moveTo(f, position);
-        return;
-    }
-    const Unit& u = f.selectedUnitConst();
-    MoveRange free(f.player.side, typeOf(f, u).moveType, f.units, f.map, f.terrainTypes, u.fuel, 0, u.x, u.y);
+    if (position != kNoGoal) return moveTo(f, position);
+    const Unit& u = f.unit();
+    MoveRange free(f.side, f.type().moveType, f.p.units, f.p.map, f.p.terrainTypes, u.fuel, 0, u.x, u.y);
     Grid costs = free.costGrid();
     std::vector<Cell> enemies;
     for (int side = 0; side < 2; ++side) {
-        if (side == f.player.side) continue;
-        for (const Unit& e : f.units[static_cast<size_t>(side)]) enemies.push_back({e.x, e.y});
+        if (side == f.side) continue;
+        for (const Unit& e : f.p.units[static_cast<size_t>(side)]) enemies.push_back({e.x, e.y});
     }
-    advanceToward(f, nearestGoal(enemies, costs), 1);
+    return advanceToward(f, nearestGoal(enemies, costs), 1);
 }
 
-void planCapture(FrameContext& f) {
-    const int height = mapHeight(f.map);
-    const int width = mapWidth(f.map);
+Route planCapture(const Planner& f) {
+    const int height = mapHeight(f.p.map);
+    const int width = mapWidth(f.p.map);
     std::vector<Cell> buildings;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (capturableBy(rowAt(f, x, y), f.player.side)) buildings.push_back({x, y});
-    for (const Cell& c : buildings) {
-        if (withinReach(f, c[0], c[1])) {
-            moveTo(f, c);
-            return;
-        }
-    }
+            if (capturableBy(rowAt(f, x, y), f.side)) buildings.push_back({x, y});
+    for (const Cell& c : buildings)
+        if (withinReach(f, c[0], c[1])) return moveTo(f, c);
     Cell position = attackPosition(f, false);
-    if (position != kNoGoal) {
-        moveTo(f, position);
-        return;
-    }
-    advanceToward(f, nearestGoal(buildings, f.player.reachable), 0);
+    if (position != kNoGoal) return moveTo(f, position);
+    return advanceToward(f, nearestGoal(buildings, f.reachable), 0);
 }
 
-void planBuildRepair(FrameContext& f) {
-    const int height = mapHeight(f.map);
-    const int width = mapWidth(f.map);
-    const int ownCode = f.player.side + 1;
+Route planBuildRepair(const Planner& f) {
+    const int height = mapHeight(f.p.map);
+    const int width = mapWidth(f.p.map);
+    const int ownCode = f.side + 1;
     std::vector<Cell> sites;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const MapCell& cell = cellAt(f.map, x, y);
-            const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
+            const MapCell& cell = cellAt(f.p.map, x, y);
+            const TerrainType& row = f.p.terrainTypes[static_cast<size_t>(cell.terrain)];
             bool workable = row.buildTo != -1 || row.owner != -1;
             bool ours = row.owner == ownCode || row.owner == -1;
             if (workable && ours && cell.durability != row.durability) sites.push_back({x, y});
         }
     }
-    advanceToward(f, nearestGoal(sites, f.player.reachable), 0);
+    return advanceToward(f, nearestGoal(sites, f.reachable), 0);
 }
 
-void attackAction(FrameContext& f) {
-    Unit& u = f.selectedUnit();
-    if (u.ammo == 0) {
-        finishAction(f);
-        return;
-    }
-    for (int side = 0; side < 2; ++side) {
-        if (side == f.player.side) continue;
-        for (const Unit& e : f.units[static_cast<size_t>(side)]) {
+// The attack action: the first enemy next to the unit, in list order, that a strike would take a
+// hit point from; none without ammunition.
+UnitAction strikeOrWait(const Position& p, const Unit& u, int side, Cell& target) {
+    if (u.ammo == 0) return UnitAction::Wait;
+    for (int s = 0; s < 2; ++s) {
+        if (s == side) continue;
+        for (const Unit& e : p.units[static_cast<size_t>(s)]) {
             if (manhattan(u.x, u.y, e.x, e.y) > 1) continue;
-            if (strikeScore(u, e, f.unitTypes, f.terrainTypes, f.map) < 10) continue;
-            u.acted = true;
-            f.scratch.battleFrom = {u.x, u.y};
-            f.scratch.battleTo = {e.x, e.y};
-            f.player.mode = Battle;
-            return;
+            if (strikeScore(u, e, p.unitTypes, p.terrainTypes, p.map) < 10) continue;
+            target = {e.x, e.y};
+            return UnitAction::Attack;
         }
     }
-    finishAction(f);
+    return UnitAction::Wait;
 }
 
-void captureAction(FrameContext& f) {
-    Unit& u = f.selectedUnit();
-    MapCell& cell = cellAt(f.map, u.x, u.y);
-    if (!capturableBy(f.terrainTypes[static_cast<size_t>(cell.terrain)], f.player.side)) {
-        attackAction(f);
-        return;
+}  // namespace
+
+UnitAction computerActionAt(const Position& p, int unit, Cell cell, Cell& target) {
+    const int side = p.sideToMove;
+    Unit u = p.units[static_cast<size_t>(side)][static_cast<size_t>(unit)];
+    u.x = cell[0];
+    u.y = cell[1];
+    const MapCell& ground = cellAt(p.map, u.x, u.y);
+    const TerrainType& row = p.terrainTypes[static_cast<size_t>(ground.terrain)];
+    switch (p.unitTypes[static_cast<size_t>(u.type)].role) {
+        case 0:
+            return strikeOrWait(p, u, side, target);
+        case 1:
+            // On a building it cannot take (its own), it strikes like a combat unit.
+            return capturableBy(row, side) ? UnitAction::Capture : strikeOrWait(p, u, side, target);
+        case 2: {
+            // A build the funds do not cover falls through to the repair test on the same cell.
+            const bool builds = row.buildTo != -1 &&
+                                p.funds >= kCostPerDurability * p.terrainTypes[static_cast<size_t>(row.buildTo)].durability;
+            const bool repairs = ground.durability != row.durability && row.owner == side + 1;
+            return builds || repairs ? UnitAction::BuildRepair : UnitAction::Wait;
+        }
+        default:
+            // A unit of no known role only waits.
+            return UnitAction::Wait;
     }
-    captureCell(cell, f.terrainTypes, f.player.side);
-    playSound(Sound::Capture);
-    u.acted = true;
-    f.player.mode = enemyHeadquartersGone(f.map, f.player.side) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
 }
 
-void buildRepairAction(FrameContext& f) {
-    Unit& u = f.selectedUnit();
-    MapCell& cell = cellAt(f.map, u.x, u.y);
-    const int fundsBefore = f.player.funds;
-    // A build the funds do not cover falls through to the repair test on the same cell.
-    if (!buildOnCell(cell, f.terrainTypes, f.player.side, f.player.funds)) {
-        const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
-        if (cell.durability != row.durability && row.owner == f.player.side + 1)
-            repairCell(cell, f.terrainTypes, f.player.funds);
+Command planComputerMove(const Position& p, int unit) {
+    const int side = p.sideToMove;
+    const Unit& u = p.units[static_cast<size_t>(side)][static_cast<size_t>(unit)];
+    const UnitType& t = p.unitTypes[static_cast<size_t>(u.type)];
+    MoveRange range(side, t.moveType, p.units, p.map, p.terrainTypes, u.fuel, -1, u.x, u.y);
+    const Planner planner{p, side, unit, range.costGrid()};
+    Command c;
+    c.kind = CommandKind::Move;
+    c.side = side;
+    c.unit = unit;
+    switch (t.role) {
+        case 0:
+            c.route = planCombat(planner);
+            break;
+        case 1:
+            c.route = planCapture(planner);
+            break;
+        case 2:
+            c.route = planBuildRepair(planner);
+            break;
+        default:
+            // A unit of no known role stays where it is.
+            c.route.assign(1, Cell{u.x, u.y});
+            break;
     }
-    // Building and repairing both cost money; nothing paid, nothing done.
-    if (f.player.funds != fundsBefore) playSound(Sound::BuildRepair);
-    finishAction(f);
+    const Cell end = c.route.empty() ? Cell{u.x, u.y} : c.route.front();
+    c.action = computerActionAt(p, unit, end, c.target);
+    return c;
 }

@@ -1,19 +1,17 @@
-// What each computer unit does: where it goes (plan) and what it does there (action), by role.
-// Every rule is a scan in a fixed order with a fixed tie-break, so the same match plays the
-// same way every time.
+// What each unit of the computer does: where it goes (its role's plan) and what it does where the
+// route ends, as one command. Every rule is a scan in a fixed order with a fixed tie-break, so the
+// same match plays the same way every time.
 #pragma once
 
-#include "match/frame_context.h"
+#include "rules/command.h"
+#include "rules/command_check.h"
 
-// Plans leave the route in the scratch path (destination first) and its length in pathRemaining.
-void planCombat(FrameContext& f);
-void planCapture(FrameContext& f);
-void planBuildRepair(FrameContext& f);
+// The whole move of unit (an index in the list of the side to move): the route its role plans,
+// then its action where the route ends.
+Command planComputerMove(const Position& position, int unit);
 
-// Actions mark the unit as having acted and choose the next mode.
-void attackAction(FrameContext& f);
-void captureAction(FrameContext& f);
-void buildRepairAction(FrameContext& f);
+// The action of the unit standing on cell: strike, capture, build or repair, or wait.
+UnitAction computerActionAt(const Position& position, int unit, Cell cell, Cell& target);
 
 // The strike test of the attack action: at least 10 means the strike takes a hit point.
 int strikeScore(const Unit& attacker, const Unit& defender, const UnitTypeTable& unitTypes,

@@ -142,6 +142,11 @@ inline int manhattan(int x1, int y1, int x2, int y2) {
 }
 inline int manhattan(Cell a, Cell b) { return manhattan(a[0], a[1], b[0], b[1]); }
 
+inline MapCell& cellAt(GameMap& map, int x, int y) { return map[static_cast<size_t>(y)][static_cast<size_t>(x)]; }
+inline const MapCell& cellAt(const GameMap& map, int x, int y) {
+    return map[static_cast<size_t>(y)][static_cast<size_t>(x)];
+}
+
 // Map width is the length of row 0, as every rule measures it.
 inline int mapWidth(const GameMap& map) { return map.empty() ? 0 : static_cast<int>(map[0].size()); }
 inline int mapHeight(const GameMap& map) { return static_cast<int>(map.size()); }

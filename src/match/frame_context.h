@@ -25,6 +25,8 @@ struct FrameContext {
     // caller keeps neither.
     MatchTally* tally = nullptr;
     Notices* notices = nullptr;
+    // Where the commands carried out whole are kept, when the caller keeps them.
+    std::vector<Command>* commandLog = nullptr;
 
     PlayerInput& input() { return *player.input; }
     Unit& selectedUnit() {
@@ -46,10 +48,6 @@ inline int entryCost(const GameMap& map, const TerrainTable& terrainTypes, int x
     return terrainTypes[static_cast<size_t>(cell.terrain)].moveCost[static_cast<size_t>(moveType)];
 }
 
-inline MapCell& cellAt(GameMap& map, int x, int y) { return map[static_cast<size_t>(y)][static_cast<size_t>(x)]; }
-inline const MapCell& cellAt(const GameMap& map, int x, int y) {
-    return map[static_cast<size_t>(y)][static_cast<size_t>(x)];
-}
 
 inline gfx::Color whiteColor() { return gfx::color(255, 255, 255); }
 inline gfx::Color blackColor() { return gfx::color(0, 0, 0); }

@@ -3,6 +3,7 @@
 #include "config/input.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
+#include "match/executor.h"
 #include "rules/move_range.h"
 #include "rules/path_search.h"
 #include "match/production.h"
@@ -90,12 +91,17 @@ void unitSelectedFrame(FrameContext& f) {
     const Unit& u = f.selectedUnit();
     if (p.selSide != p.side || u.acted) return playSound(Sound::Refused);
     if (p.reachable[static_cast<size_t>(p.cursorY)][static_cast<size_t>(p.cursorX)] == 0) return playSound(Sound::Refused);
-    f.scratch.path.clear();
-    f.scratch.path = routeForUnit(f.units, p.selSide, p.selIndex, -1, p.cursorX, p.cursorY, f.map, f.unitTypes, f.terrainTypes);
+    Command move;
+    move.kind = CommandKind::Move;
+    move.side = p.side;
+    move.unit = p.selIndex;
+    move.route = routeForUnit(f.units, p.selSide, p.selIndex, -1, p.cursorX, p.cursorY, f.map, f.unitTypes,
+                              f.terrainTypes);
     // A single cell means no route, or a cell another unit holds; the unit's own cell is fine.
-    if (f.scratch.path.size() == 1 && (u.x != p.cursorX || u.y != p.cursorY)) return playSound(Sound::Refused);
+    if (move.route.size() == 1 && (u.x != p.cursorX || u.y != p.cursorY)) return playSound(Sound::Refused);
+    // The action is the person's next choice, from the command menu where the walk ends.
+    if (!startMove(f, move, kPlayerAllowance, false).empty()) return playSound(Sound::Refused);
     playSound(Sound::Decide);
-    f.scratch.pathRemaining = static_cast<int>(f.scratch.path.size());
     f.stamp();
     p.mode = Moving;
 }

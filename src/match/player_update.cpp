@@ -1,10 +1,10 @@
 #include "match/player_update.h"
 
-#include "ai/computer_turn.h"
-#include "ai/strong_turn.h"
 #include "config/input.h"
 #include "match/frame_context.h"
+#include "match/computer_turn.h"
 #include "match/human_turn.h"
+#include "match/strong_turn.h"
 #include "rules/victory.h"
 
 namespace {

@@ -1,11 +1,9 @@
 #include "match/production.h"
 
-#include <string>
-
 #include "config/input.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
-#include "rules/purchase.h"
+#include "match/executor.h"
 
 namespace {
 
@@ -30,12 +28,6 @@ void drawTypeRow(const UnitType& t, int side, int y, bool affordable) {
     const int stats[3] = {t.move, t.attack, t.defence};
     for (int c = 0; c < 3; ++c) gfx::textf(kStatColumns[c] + 8, y, colour, "%3d", stats[c]);
     gfx::textf(384, y, colour, "%6d", t.price);
-}
-
-// Why a purchase was taken back.
-std::string refusal(int price, int funds) {
-    if (price > funds) return "資金が足りません（不足 " + std::to_string(price - funds) + "）";
-    return "これ以上ユニットを増やせません（上限 " + std::to_string(kUnitLimit - 1) + "）";
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ int productionList(FrameContext& f) {
     f.stamp();
     int chosen = s.productionSelection;
     s.productionSelection = 0;
-    return produceUnit(f.units, f.unitTypes, p.side, chosen, p.cursorX, p.cursorY);
+    return chosen;
 }
 
 void productionFrame(FrameContext& f) {
@@ -83,17 +75,18 @@ void productionFrame(FrameContext& f) {
         p.mode = Browse;
         return;
     }
-    int price = productionList(f);
-    if (price == -1) return;
-    auto& list = f.units[static_cast<size_t>(p.side)];
-    // The unit is placed first and taken back when it cannot be had.
-    if (price > p.funds || static_cast<int>(list.size()) >= kUnitLimit) {
-        list.pop_back();
-        f.notify(refusal(price, p.funds));
+    const int chosen = productionList(f);
+    if (chosen == -1) return;
+    Command buy;
+    buy.kind = CommandKind::Buy;
+    buy.side = p.side;
+    buy.unitType = chosen;
+    buy.factory = {p.cursorX, p.cursorY};
+    // A purchase the funds or the list cannot take is told why.
+    const std::string refusal = buyUnits(f, {buy}, kPlayerAllowance);
+    if (!refusal.empty()) {
+        f.notify(refusal);
         playSound(Sound::Refused);
-    } else {
-        p.funds -= price;
-        playSound(Sound::Purchase);
     }
     p.mode = Browse;
 }

@@ -3,6 +3,6 @@
 
 #include "match/frame_context.h"
 
-// Draws the list and handles its keys; the price of the unit just appended, or -1.
+// Draws the list and handles its keys; the type chosen, or -1.
 int productionList(FrameContext& f);
 void productionFrame(FrameContext& f);

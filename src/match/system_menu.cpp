@@ -4,6 +4,7 @@
 #include "data/sounds.h"
 #include "config/save_file.h"
 #include "match/cursor.h"
+#include "match/executor.h"
 #include "match/unit_commands.h"
 
 namespace {
@@ -48,6 +49,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
         switch (item) {
             case EndTurnItem:
                 playSound(Sound::Decide);
+                endTurn(f);
                 return TurnEnded;
             case SaveItem:
                 // A failure has been told to the player by the writer.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "rules/command.h"
 
 struct TurnScratch {
     Route path;                 // destination first, start cell last
@@ -17,6 +18,8 @@ struct TurnScratch {
     Cell battleFrom{0, 0};
     Cell battleTo{0, 0};
     int productionSelection = 0;
+    Command move;               // the move under way, from its walk to its action
+    int refusedCommands = 0;    // commands of a computer the executor refused: none is expected
 };
 
 // Modes of a human side.

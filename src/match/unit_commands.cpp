@@ -5,6 +5,7 @@
 #include "config/input.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
+#include "match/executor.h"
 #include "rules/buildings.h"
 #include "rules/victory.h"
 
@@ -36,42 +37,32 @@ bool enemyNextTo(const FrameContext& f, const Unit& u) {
 }
 
 void startAttack(FrameContext& f, Cell target) {
-    Unit& u = f.selectedUnit();
-    u.acted = true;
-    f.scratch.battleFrom = {u.x, u.y};
-    f.scratch.battleTo = target;
+    finishMove(f, UnitAction::Attack, target);
     clearMenu(f.scratch);
-    f.player.mode = Battle;
     f.stamp();
     f.scratch.targets.clear();
 }
 
+// The menu only offers what the unit may do where it stands, so the executor takes each choice.
 void runItem(FrameContext& f, int item) {
     Player& p = f.player;
     TurnScratch& s = f.scratch;
-    Unit& u = f.selectedUnit();
-    MapCell& cell = cellAt(f.map, u.x, u.y);
+    const Unit& u = f.selectedUnit();
+    const MapCell& cell = cellAt(f.map, u.x, u.y);
     switch (item) {
         case CaptureItem:
-            playSound(Sound::Capture);
+            finishMove(f, UnitAction::Capture, {-1, -1});
             clearMenu(s);
-            captureCell(cell, f.terrainTypes, p.selSide);
-            u.acted = true;
-            p.mode = enemyHeadquartersGone(f.map, p.side) ? Victory : Browse;
             f.stamp();
             break;
         case BuildRepairItem: {
             const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
-            if (row.buildTo != -1) {
-                // Too little money to build leaves the menu open.
-                if (!buildOnCell(cell, f.terrainTypes, p.selSide, p.funds)) return playSound(Sound::Refused);
-            } else {
-                repairCell(cell, f.terrainTypes, p.funds);
-            }
-            playSound(Sound::BuildRepair);
-            u.acted = true;
+            // Too little money to build leaves the menu open.
+            if (row.buildTo != -1 &&
+                p.funds < kCostPerDurability * f.terrainTypes[static_cast<size_t>(row.buildTo)].durability)
+                return playSound(Sound::Refused);
+            if (!finishMove(f, UnitAction::BuildRepair, {-1, -1}).empty()) return playSound(Sound::Refused);
             clearMenu(s);
-            p.mode = Browse;
             f.stamp();
             break;
         }
@@ -81,9 +72,8 @@ void runItem(FrameContext& f, int item) {
             break;
         case WaitItem:
             playSound(Sound::Decide);
-            u.acted = true;
+            finishMove(f, UnitAction::Wait, {-1, -1});
             clearMenu(s);
-            p.mode = Browse;
             f.stamp();
             break;
         case CancelMoveItem:

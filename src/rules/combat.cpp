@@ -11,7 +11,7 @@ struct Strength {
 
 bool standsAt(const Unit& unit, int x, int y) { return unit.x == x && unit.y == y; }
 
-const MapCell* cellAt(const GameMap& map, int x, int y) {
+const MapCell* cellOnMap(const GameMap& map, int x, int y) {
     if (y < 0 || y >= mapHeight(map) || x < 0 || x >= static_cast<int>(map[static_cast<size_t>(y)].size()))
         return nullptr;
     return &map[static_cast<size_t>(y)][static_cast<size_t>(x)];
@@ -105,7 +105,7 @@ CombatForecast forecastCombat(const UnitLists& units, const GameMap& map, const 
     Strength defender;
     for (const std::vector<Unit>& list : units)
         for (const Unit& unit : list) measureUnit(unit, ax, ay, dx, dy, unitTypes, attacker, defender);
-    return numbersOf(attacker, defender, cellAt(map, ax, ay), cellAt(map, dx, dy), terrainTypes);
+    return numbersOf(attacker, defender, cellOnMap(map, ax, ay), cellOnMap(map, dx, dy), terrainTypes);
 }
 
 CombatForecast forecastBattle(const Unit& attacker, const MapCell& attackerCell, const Unit& defender,

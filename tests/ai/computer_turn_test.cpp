@@ -1,6 +1,6 @@
 // The computer's turn frame by frame, through Player::update on the headless kit: which mode
 // each frame leaves behind, where the unit stands, what it paid, and when the turn ends.
-#include "ai/computer_turn.h"
+#include "match/computer_turn.h"
 
 #include <gtest/gtest.h>
 

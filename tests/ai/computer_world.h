@@ -6,7 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "ai/computer_turn.h"
+#include "ai/unit_tactics.h"
+#include "match/computer_turn.h"
+#include "match/executor.h"
 #include "match/player_update.h"
 #include "config/key_bindings.h"
 #include "data/map_file.h"
@@ -167,13 +169,29 @@ struct ComputerWorld {
     }
     // Where the planned route ends.
     Cell destination() const { return scratch.path.empty() ? Cell{-1, -1} : scratch.path.front(); }
-    // The action of the unit at index where it stands now.
+    Position position(int side) const {
+        return Position{map, units, unitTypes, terrainTypes, side, players[static_cast<size_t>(side)].funds};
+    }
+    // The action of the unit at index where it stands now: the computer's choice there, carried
+    // out by its Act step.
     void act(int side, int index) {
         Player& p = player(side);
+        const Unit& u = unit(side, index);
         p.selSide = side;
         p.selIndex = index;
+        scratch.move = Command{};
+        scratch.move.kind = CommandKind::Move;
+        scratch.move.side = side;
+        scratch.move.unit = index;
+        scratch.move.route = {Cell{u.x, u.y}};
+        scratch.move.action = computerActionAt(position(side), index, {u.x, u.y}, scratch.move.target);
         p.mode = Act;
         step(side);
+    }
+    // Side's purchases as its Produce step makes them.
+    void buy(int side, const PurchasePlan& plan) {
+        FrameContext f = context(side);
+        buyAndEndTurn(f, plan, kComputerAllowance);
     }
     // A whole frame of the side through Player::update (needs the kit started).
     UpdateResult frame(int side) {

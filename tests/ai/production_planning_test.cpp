@@ -24,7 +24,7 @@ struct Bought {
 // What side 1 bought, in order, after planning on w.
 std::vector<Bought> plan(ComputerWorld& w) {
     const size_t before = w.units[1].size();
-    planProduction(w.units, w.map, w.unitTypes, w.terrainTypes, w.player(1));
+    w.buy(1, planProduction(w.position(1)));
     std::vector<Bought> bought;
     for (size_t i = before; i < w.units[1].size(); ++i) {
         const Unit& u = w.units[1][i];

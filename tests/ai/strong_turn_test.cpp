@@ -26,7 +26,7 @@ struct Placed {
     int hp = 10;
 };
 
-struct Position {
+struct Layout {
     Grid rows;
     std::vector<Placed> units;
     int funds = 10000;  // side 0's; side 1 keeps the world's 10000
@@ -47,7 +47,7 @@ protected:
     void TearDown() override { sys::end(); }
 
     // Side 0 is the strong computer; side 1 only stands there.
-    static void setUp(ComputerWorld& w, const Position& p) {
+    static void setUp(ComputerWorld& w, const Layout& p) {
         for (const Placed& u : p.units) w.unit(u.side, w.add(u.side, u.type, u.x, u.y)).hp = u.hp;
         w.player(0).type = StrongComputer;
         w.player(0).funds = p.funds;

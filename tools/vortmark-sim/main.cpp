@@ -113,6 +113,12 @@ int run(SimOptions options) {
             status = fail(error);
             break;
         }
+        // The executor checks every command as it would a stranger's: a computer's own must pass.
+        if (game->scratch.refusedCommands > 0) {
+            status = fail("'" + name + "': the executor refused " + std::to_string(game->scratch.refusedCommands) +
+                          " of the computers' commands");
+            break;
+        }
         result.name = name;
         results.push_back(result);
         std::printf("%s\n", resultLine(result).c_str());

@@ -1,0 +1,97 @@
+#include "match/executor.h"
+
+#include "data/sounds.h"
+#include "rules/buildings.h"
+#include "rules/purchase.h"
+#include "rules/victory.h"
+
+namespace {
+
+// A command that has been carried out whole: counted, and kept where the match keeps them.
+void done(FrameContext& f, const Command& command) {
+    if (f.commandLog) f.commandLog->push_back(command);
+}
+
+}  // namespace
+
+Position positionOf(const FrameContext& f) {
+    return Position{f.map, f.units, f.unitTypes, f.terrainTypes, f.player.side, f.player.funds};
+}
+
+std::string startMove(FrameContext& f, const Command& command, const Allowance& allowance, bool actionKnown) {
+    const Position position = positionOf(f);
+    std::string refusal =
+        actionKnown ? commandRefusal(position, command, allowance) : routeRefusal(position, command, allowance);
+    if (!refusal.empty()) return refusal;
+    Player& p = f.player;
+    const Unit& u = f.units[static_cast<size_t>(command.side)][static_cast<size_t>(command.unit)];
+    p.selSide = command.side;
+    p.selIndex = command.unit;
+    p.savedX = u.x;
+    p.savedY = u.y;
+    p.savedFuel = u.fuel;
+    f.scratch.move = command;
+    f.scratch.path = command.route;
+    f.scratch.pathRemaining = static_cast<int>(command.route.size());
+    return "";
+}
+
+std::string finishMove(FrameContext& f, UnitAction action, Cell target) {
+    Player& p = f.player;
+    Command& move = f.scratch.move;
+    std::string refusal = actionRefusal(positionOf(f), p.selSide, p.selIndex, action, target);
+    if (!refusal.empty()) return refusal;
+    Unit& u = f.selectedUnit();
+    MapCell& cell = cellAt(f.map, u.x, u.y);
+    u.acted = true;
+    p.mode = Browse;
+    switch (action) {
+        case UnitAction::Wait:
+            break;
+        case UnitAction::Capture:
+            captureCell(cell, f.terrainTypes, p.selSide);
+            playSound(Sound::Capture);
+            if (enemyHeadquartersGone(f.map, p.side)) p.mode = Victory;
+            break;
+        case UnitAction::BuildRepair: {
+            const int fundsBefore = p.funds;
+            // Where a build is out of reach of the funds, the building under the unit is mended.
+            if (!buildOnCell(cell, f.terrainTypes, p.selSide, p.funds)) repairCell(cell, f.terrainTypes, p.funds);
+            if (p.funds != fundsBefore) playSound(Sound::BuildRepair);
+            break;
+        }
+        case UnitAction::Attack:
+            f.scratch.battleFrom = {u.x, u.y};
+            f.scratch.battleTo = target;
+            p.mode = Battle;
+            break;
+    }
+    move.action = action;
+    move.target = action == UnitAction::Attack ? target : Cell{-1, -1};
+    done(f, move);
+    return "";
+}
+
+std::string buyUnits(FrameContext& f, const std::vector<Command>& purchases, const Allowance& allowance) {
+    std::string firstRefusal;
+    bool bought = false;
+    for (const Command& buy : purchases) {
+        std::string refusal = purchaseRefusal(positionOf(f), buy, allowance);
+        if (!refusal.empty()) {
+            if (firstRefusal.empty()) firstRefusal = refusal;
+            continue;
+        }
+        f.player.funds -= produceUnit(f.units, f.unitTypes, buy.side, buy.unitType, buy.factory[0], buy.factory[1]);
+        bought = true;
+        done(f, buy);
+    }
+    if (bought) playSound(Sound::Purchase);
+    return firstRefusal;
+}
+
+void endTurn(FrameContext& f) {
+    Command end;
+    end.kind = CommandKind::EndTurn;
+    end.side = f.player.side;
+    done(f, end);
+}
