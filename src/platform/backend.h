@@ -67,6 +67,8 @@ void logImage(int x, int y, int handle, bool mirrored);
 void logClear();
 // ... and the sound reports what would play: file name without folder and extension.
 void logSound(const std::string& name, bool music, bool loops);
+// Once a frame (gfx::present): starts the music that waited for the last one to fade out.
+void soundFrame();
 // Closes the sound output (sound.cpp); sys::end() calls it before the backend stops.
 void soundStop();
 void logMessage(const std::string& text, const std::string& caption, int style);

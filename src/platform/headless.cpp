@@ -128,6 +128,7 @@ public:
         switch (script.audio) {
             case headless::Audio::Dummy: return {true, "dummy", false};
             case headless::Audio::Missing: return {true, "vortmark-no-device", false};
+            case headless::Audio::Recorded: return {true, "disk", true};
             case headless::Audio::Off: break;
         }
         return {false, nullptr, false};

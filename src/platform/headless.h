@@ -44,8 +44,11 @@ void setDrawing(bool on);
 // The sound output of the next snd::open(): by default SDL's dummy driver, which loads every
 // sound like the game and plays nothing (what would play is logged); Missing fails to open it
 // like a machine without an audio device; Off has no sound at all and says nothing (for
-// computer-against-computer matches).
-enum class Audio { Dummy, Missing, Off };
+// computer-against-computer matches). Recorded plays for real through SDL's disk driver into
+// the file that SDL_DISKAUDIOFILE names, what a sound card would get (logged as well), for the
+// tests that listen to the mix; the music then fades and follows on as in the window, by the
+// mixer's clock, while the other outputs keep the music's times on the virtual clock.
+enum class Audio { Dummy, Missing, Off, Recorded };
 void setAudio(Audio audio);
 
 // Message boxes go to the game's dialogs drawn in the window (sys::setDialogHandler), answered
