@@ -36,6 +36,7 @@ public:
     virtual void setFullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual void setWindowScale(int scale) = 0;
+    virtual int largestWindowScale() const = 0;
     // Whether message boxes go to the game's dialog handler when it has one.
     virtual bool dialogsInWindow() const { return true; }
     // Whether drawing calls should reach the renderer at all.

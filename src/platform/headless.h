@@ -41,6 +41,10 @@ void requestClose();
 // Skip all drawing (for fast computer-against-computer matches). Logs stay empty then.
 void setDrawing(bool on);
 
+// The usable area of the desktop the window would be on (sys::largestWindowScale); by default
+// 2560 x 1920, where every window scale fits.
+void setUsableDesktop(int width, int height);
+
 // The sound output of the next snd::open(): by default SDL's dummy driver, which loads every
 // sound like the game and plays nothing (what would play is logged); Missing fails to open it
 // like a machine without an audio device; Off has no sound at all and says nothing (for

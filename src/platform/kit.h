@@ -26,8 +26,12 @@ void windowed(int on);
 void setFullscreen(bool on);
 bool fullscreen();
 // The window's size as a whole multiple of 640 x 480; 0 = the largest that fits the desktop's
-// usable area (the screen less its panels). Taken up when the window is next shown as a window.
+// usable area (the screen less its panels). Taken up when the window is next shown as a window;
+// a multiple that does not fit is shown as the largest that does.
 void setWindowScale(int scale);
+// The largest whole multiple of 640 x 480 that fits the usable area of the desktop the window is
+// on; 1 when not even that fits, or when there is no window.
+int largestWindowScale();
 void setTitle(const std::string& title);
 // 0 on success, -1 when no window (or headless canvas) can be had.
 int init();
