@@ -188,6 +188,7 @@ int startUp(Game& game) {
     useWindowDialogs(game.bindings);
     readConfigFile(game.bindings);
     readSettingsFile(game.settings);
+    fitWindowScale(game.settings);
     applySettings(game.settings);
     if (sys::pump() == -1) return 1;
     return 0;

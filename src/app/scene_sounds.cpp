@@ -9,14 +9,17 @@
 
 namespace {
 
-Music musicFor(int scene, const Players& players, int currentSide) {
+Music musicFor(int scene, const Players& players, int currentSide, const SoundWatch& watch) {
     if (scene != MatchScene) return Music::Title;
     const Player& mover = players[static_cast<size_t>(currentSide)];
     if (mover.mode != Victory) return currentSide == 0 ? Music::MatchRed : Music::MatchBlue;
     // A person beaten by the computer hears the defeat; any other win is a victory for someone
     // at the screen (or for nobody watching in particular).
     const Player& loser = players[static_cast<size_t>(1 - currentSide)];
-    return mover.type != Human && loser.type == Human ? Music::Defeat : Music::Victory;
+    const Music stinger = mover.type != Human && loser.type == Human ? Music::Defeat : Music::Victory;
+    // Once the stinger is over, a calm loop keeps the results company until a key is pressed.
+    const bool stingerOver = watch.music == static_cast<int>(stinger) && snd::musicEnded();
+    return stingerOver || watch.music == static_cast<int>(Music::Results) ? Music::Results : stinger;
 }
 
 }  // namespace
@@ -32,7 +35,9 @@ void takeMuteKey(const BindingTable& bindings, SoundWatch& watch) {
 }
 
 void playSceneSounds(int scene, const Players& players, int currentSide, SoundWatch& watch) {
-    playMusic(musicFor(scene, players, currentSide));
+    const Music music = musicFor(scene, players, currentSide, watch);
+    playMusic(music);
+    watch.music = static_cast<int>(music);
     if (scene == MatchScene && (watch.scene != MatchScene || watch.side != currentSide)) playSound(Sound::TurnStart);
     watch.scene = scene;
     watch.side = currentSide;

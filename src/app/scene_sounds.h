@@ -1,5 +1,6 @@
 // What the frame loop itself plays, whatever the screen: the music (the title theme before a
-// match, the loop of the side whose turn it is, a stinger at the victory screen), the jingle
+// match, the loop of the side whose turn it is, a stinger at the victory screen and a calm loop
+// after it), the jingle
 // at the start of every turn, and the M key, which mutes and unmutes at any time. The screens
 // and the match play their own effects where their events happen.
 #pragma once
@@ -10,6 +11,7 @@
 struct SoundWatch {
     int scene = -1;
     int side = -1;
+    int music = -1;  // the Music asked for
     bool muteKeyDown = false;
 };
 

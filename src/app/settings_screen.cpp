@@ -1,5 +1,7 @@
 #include "app/settings_screen.h"
 
+#include <algorithm>
+
 #include "config/input.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -18,6 +20,12 @@ const char* const kHelp[] = {
 
 int rowY(int row) { return 20 + 20 * row; }
 
+// The last value the screen offers for an entry: a window scale only as far as the desktop holds.
+int highestValue(const SettingEntry& entry) {
+    if (entry.field == &Settings::windowScale) return std::min(entry.maxValue, sys::largestWindowScale());
+    return entry.maxValue;
+}
+
 void drawScreen(const SettingsScreenState& state, const Settings& settings) {
     const gfx::Color white = gfx::color(255, 255, 255);
     const std::span<const SettingEntry> entries = settingEntries();
@@ -29,7 +37,7 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
         gfx::text(0, y, entry.label, white);
         if (value > entry.minValue) gfx::text(kValueX - 20, y, "←", white);
         gfx::text(kValueX, y, settingValueText(entry, value), white);
-        if (value < entry.maxValue) gfx::text(kValueRight + 4, y, "→", white);
+        if (value < highestValue(entry)) gfx::text(kValueRight + 4, y, "→", white);
     }
     gfx::text(kValueX, rowY(static_cast<int>(entries.size())), "設定の終了", white);
     for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), kHelp[i], white);
@@ -39,6 +47,10 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
 }
 
 }  // namespace
+
+void fitWindowScale(Settings& settings) {
+    if (settings.windowScale > sys::largestWindowScale()) settings.windowScale = 0;
+}
 
 void applySettings(const Settings& settings) {
     sys::setWindowScale(settings.windowScale);
@@ -52,6 +64,12 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
     if (!state.started) {
         state.started = true;
         state.stamp = now;
+    }
+    if (!state.prepared) {
+        // The desktop may have shrunk since the game started (another screen).
+        const int chosen = settings.windowScale;
+        fitWindowScale(settings);
+        if (settings.windowScale != chosen) applySettings(settings);
     }
     drawScreenBackdrop(state.backdrop);
     drawScreen(state, settings);
@@ -70,7 +88,7 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
     // The value the chosen row changes to, if it changes this frame.
     auto change = [&](int value) {
         const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
-        if (value < entry.minValue || value > entry.maxValue) return;
+        if (value < entry.minValue || value > highestValue(entry)) return;
         settings.*entry.field = value;
         applySettings(settings);
         // After the new volumes are in force, so the player hears what was chosen.
@@ -107,7 +125,7 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
             change(value + 1);
             state.stamp = now;
         } else if (anyPressed(input, bindings, Decide)) {
-            change(value < entry.maxValue ? value + 1 : entry.minValue);
+            change(value < highestValue(entry) ? value + 1 : entry.minValue);
             state.stamp = now;
         }
     }

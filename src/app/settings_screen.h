@@ -20,7 +20,7 @@ struct SettingsScreenState {
 };
 
 // Up and Down choose a row; Left and Right (or Decide, going round) change its value, which
-// takes effect at once. Decide on the last row, or Cancel on any, leaves and writes the file.
+// takes effect at once. Only the window scales that fit the desktop are offered. Decide on the last row, or Cancel on any, leaves and writes the file.
 // Results: 300 stay, 0 back to the title.
 int runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
                       const std::string& path = kSettingsPath);
@@ -28,3 +28,7 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
 // Puts into force what the kit carries out for the settings (the display and the window's size).
 // Runs at start-up and after every change; an entry that the kit carries out adds its call here.
 void applySettings(const Settings& settings);
+// A window scale larger than the desktop now holds (one chosen on a bigger screen) becomes
+// automatic. Not a fault of the file: nothing is said, and the file changes only when the
+// settings are next written.
+void fitWindowScale(Settings& settings);

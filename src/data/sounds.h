@@ -28,7 +28,7 @@ enum class Sound {
     Count
 };
 
-enum class Music { Title, MatchRed, MatchBlue, Victory, Defeat, Count };
+enum class Music { Title, MatchRed, MatchBlue, Victory, Defeat, Results, Count };
 
 constexpr int kSoundCount = static_cast<int>(Sound::Count);
 constexpr int kMusicCount = static_cast<int>(Music::Count);
@@ -52,6 +52,7 @@ constexpr MusicFile kMusicFiles[kMusicCount] = {
     {"sound/match_blue.ogg", true},
     {"sound/victory.ogg", false},
     {"sound/defeat.ogg", false},
+    {"sound/results.ogg", true},
 };
 
 // The sounds' one format, which vortmark-sound writes and vortmark-check holds the files to.

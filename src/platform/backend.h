@@ -36,6 +36,7 @@ public:
     virtual void setFullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual void setWindowScale(int scale) = 0;
+    virtual int largestWindowScale() const = 0;
     // Whether message boxes go to the game's dialog handler when it has one.
     virtual bool dialogsInWindow() const { return true; }
     // Whether drawing calls should reach the renderer at all.
@@ -67,6 +68,8 @@ void logImage(int x, int y, int handle, bool mirrored);
 void logClear();
 // ... and the sound reports what would play: file name without folder and extension.
 void logSound(const std::string& name, bool music, bool loops);
+// Once a frame (gfx::present): starts the music that waited for the last one to fade out.
+void soundFrame();
 // Closes the sound output (sound.cpp); sys::end() calls it before the backend stops.
 void soundStop();
 void logMessage(const std::string& text, const std::string& caption, int style);

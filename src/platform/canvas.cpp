@@ -189,6 +189,7 @@ void clear() {
 
 void present() {
     if (kit::current()) kit::current()->present();
+    kit::soundFrame();
 }
 
 void rect(int x1, int y1, int x2, int y2, Color c, bool filled) {

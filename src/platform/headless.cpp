@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -41,6 +42,9 @@ struct Script {
     bool dialogsInWindow = false;
     bool fullscreen = false;
     int windowScale = 0;
+    // A desktop where every window scale fits.
+    int desktopWidth = 2560;
+    int desktopHeight = 1920;
     std::deque<int> messageAnswers;
     std::deque<LineAnswer> stringAnswers;
     std::deque<int> numberAnswers;
@@ -122,12 +126,16 @@ public:
     void setFullscreen(bool on) override { script.fullscreen = on; }
     bool fullscreen() const override { return script.fullscreen; }
     void setWindowScale(int scale) override { script.windowScale = scale; }
+    int largestWindowScale() const override {
+        return std::max(1, std::min(script.desktopWidth / 640, script.desktopHeight / 480));
+    }
     bool dialogsInWindow() const override { return script.dialogsInWindow; }
     bool drawing() const override { return script.drawing; }
     kit::SoundSetup soundSetup() const override {
         switch (script.audio) {
             case headless::Audio::Dummy: return {true, "dummy", false};
             case headless::Audio::Missing: return {true, "vortmark-no-device", false};
+            case headless::Audio::Recorded: return {true, "disk", true};
             case headless::Audio::Off: break;
         }
         return {false, nullptr, false};
@@ -236,6 +244,10 @@ void setAutoAdvance(int msPerFrame) { script.autoAdvance = msPerFrame; }
 void requestClose() { script.closeRequested = true; }
 void setDrawing(bool on) { script.drawing = on; }
 void setAudio(Audio audio) { script.audio = audio; }
+void setUsableDesktop(int width, int height) {
+    script.desktopWidth = width;
+    script.desktopHeight = height;
+}
 
 void answerDialogsInWindow(bool on) { script.dialogsInWindow = on; }
 void queueMessageAnswer(int answer) { script.messageAnswers.push_back(answer); }

@@ -41,11 +41,18 @@ void requestClose();
 // Skip all drawing (for fast computer-against-computer matches). Logs stay empty then.
 void setDrawing(bool on);
 
+// The usable area of the desktop the window would be on (sys::largestWindowScale); by default
+// 2560 x 1920, where every window scale fits.
+void setUsableDesktop(int width, int height);
+
 // The sound output of the next snd::open(): by default SDL's dummy driver, which loads every
 // sound like the game and plays nothing (what would play is logged); Missing fails to open it
 // like a machine without an audio device; Off has no sound at all and says nothing (for
-// computer-against-computer matches).
-enum class Audio { Dummy, Missing, Off };
+// computer-against-computer matches). Recorded plays for real through SDL's disk driver into
+// the file that SDL_DISKAUDIOFILE names, what a sound card would get (logged as well), for the
+// tests that listen to the mix; the music then fades and follows on as in the window, by the
+// mixer's clock, while the other outputs keep the music's times on the virtual clock.
+enum class Audio { Dummy, Missing, Off, Recorded };
 void setAudio(Audio audio);
 
 // Message boxes go to the game's dialogs drawn in the window (sys::setDialogHandler), answered

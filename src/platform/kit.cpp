@@ -48,6 +48,8 @@ void setWindowScale(int scale) {
     if (active) active->setWindowScale(scale);
 }
 
+int largestWindowScale() { return active ? active->largestWindowScale() : 1; }
+
 void setTitle(const std::string& title) { windowTitle = title; }
 
 int init() {

@@ -26,8 +26,12 @@ void windowed(int on);
 void setFullscreen(bool on);
 bool fullscreen();
 // The window's size as a whole multiple of 640 x 480; 0 = the largest that fits the desktop's
-// usable area (the screen less its panels). Taken up when the window is next shown as a window.
+// usable area (the screen less its panels). Taken up when the window is next shown as a window;
+// a multiple that does not fit is shown as the largest that does.
 void setWindowScale(int scale);
+// The largest whole multiple of 640 x 480 that fits the usable area of the desktop the window is
+// on; 1 when not even that fits, or when there is no window.
+int largestWindowScale();
 void setTitle(const std::string& title);
 // 0 on success, -1 when no window (or headless canvas) can be had.
 int init();
@@ -137,9 +141,13 @@ bool loadEffect(int slot, const std::string& path, std::string& error);
 bool loadMusic(int slot, const std::string& path, std::string& error);
 // Plays the effect over whatever already plays.
 void playEffect(int slot);
-// Replaces the music with this slot's from its start, looping or once. Asking for the music
+// Replaces the music with this slot's from its start, looping or once: the music playing fades
+// out first, then this one begins (a slot without music is silence). Asking for the music
 // that is already the current one (a stinger that has ended included) changes nothing.
 void playMusic(int slot, bool loop);
+// True once the current music has stopped by itself: a stinger played to its end, or a slot
+// without music. A loop never ends, and without a sound output nothing does.
+bool musicEnded();
 // 0 (silent) to 10 (full); values outside are taken as the nearest end.
 void setVolumes(int music, int effects);
 // Muted, nothing is heard: effects are not started and the music goes on without sound, so it

@@ -52,6 +52,7 @@ public:
     void setFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
     void setWindowScale(int scale) override;
+    int largestWindowScale() const override { return automaticScale(std::max(0, SDL_GetWindowDisplayIndex(window_))); }
 
 private:
     // Runs the modal entry; accept decides whether an appended piece of text may stay.
@@ -139,7 +140,8 @@ void SdlBackend::stop() {
 
 void SdlBackend::sizeWindow() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    const int scale = scale_ > 0 ? scale_ : automaticScale(display);
+    // A window larger than the desktop would put its title bar out of reach.
+    const int scale = scale_ > 0 ? std::min(scale_, automaticScale(display)) : automaticScale(display);
     SDL_SetWindowSize(window_, kWidth * scale, kHeight * scale);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }

@@ -1,6 +1,11 @@
 // The snd operations over SDL2_mixer. The backend says how the output opens: the window lets
 // SDL choose the device; the headless twin opens SDL's dummy driver, so sounds are loaded and
 // refused exactly as in the game, and logs what would play instead of mixing it.
+//
+// The mixer adds in floating point and ends its chain with a limiter (limiter.h), so no sum of
+// music and effects clips. Music changes fade: the piece playing fades out, then the next one
+// starts (a loop fading in, since it starts in the middle of its own sound); the next one waits
+// in pending meanwhile, and soundFrame() starts it once the fade is over.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -13,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/limiter.h"
 
 namespace {
 
@@ -21,6 +27,8 @@ constexpr int kOutputChannels = 2;
 constexpr int kOutputBuffer = 1024;  // samples: about 23 ms from a call to the speaker
 constexpr int kMixChannels = 16;     // effects that may sound at once
 constexpr int kVolumeSteps = 10;
+constexpr int kFadeOutMs = 600;
+constexpr int kLoopFadeInMs = 250;
 
 struct ChunkFree {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
@@ -33,6 +41,7 @@ struct Slot {
     std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
     std::unique_ptr<Mix_Music, MusicFree> music;
     std::string name;
+    int lengthMs = 0;  // music only
 };
 
 struct Output {
@@ -42,6 +51,13 @@ struct Output {
     std::array<Slot, snd::kSlots> effects;
     std::array<Slot, snd::kSlots> music;
     int currentMusic = -1;
+    bool currentLoops = false;
+    // The music asked for while the last one fades out; -1 when none waits.
+    int pendingMusic = -1;
+    // Without a mixer that plays (the headless twin), when the current music starts on the
+    // kit's clock: a stinger ends its length later.
+    int startsAt = 0;
+    Limiter limiter;
     int musicVolume = kVolumeSteps;
     int effectsVolume = kVolumeSteps;
     bool muted = false;
@@ -60,6 +76,24 @@ void applyVolumes() {
 }
 
 std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+int now() { return kit::current() ? kit::current()->ticks() : 0; }
+
+// The end of the mixer's chain, on the audio thread: the only code there that touches limiter.
+void limitMix(int, void* stream, int bytes, void*) {
+    limit(output.limiter, static_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / output.limiter.channels);
+}
+
+// Starts a slot's music now; nothing is playing.
+void startMusic(int slot) {
+    Slot& s = output.music[static_cast<size_t>(slot)];
+    if (!s.music) return;
+    const int loops = output.currentLoops ? -1 : 0;
+    if (output.currentLoops)
+        Mix_FadeInMusic(s.music.get(), loops, kLoopFadeInMs);
+    else
+        Mix_PlayMusic(s.music.get(), loops);
+}
 
 // The slot to load into, emptied; nullptr when there is no output or no such slot.
 Slot* prepare(std::array<Slot, snd::kSlots>& slots, int slot, const std::string& path, std::string& error) {
@@ -81,6 +115,14 @@ Slot* prepare(std::array<Slot, snd::kSlots>& slots, int slot, const std::string&
 }  // namespace
 
 namespace kit {
+
+void soundFrame() {
+    // Starting music while the last one still fades would wait for the fade: only after it.
+    if (!output.open || !output.audible || output.pendingMusic < 0 || Mix_PlayingMusic()) return;
+    const int slot = output.pendingMusic;
+    output.pendingMusic = -1;
+    startMusic(slot);
+}
 
 void soundStop() {
     if (output.open) {
@@ -112,7 +154,7 @@ bool open() {
     if (setup.driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, setup.driver, SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (setup.driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!started || Mix_OpenAudio(kOutputRate, MIX_DEFAULT_FORMAT, kOutputChannels, kOutputBuffer) != 0) {
+    if (!started || Mix_OpenAudio(kOutputRate, AUDIO_F32SYS, kOutputChannels, kOutputBuffer) != 0) {
         // The game is fully playable without sound: say why once, and go on.
         std::cerr << "Vortmark: no sound (" << (started ? Mix_GetError() : SDL_GetError()) << "); playing on silently\n";
         if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -120,6 +162,12 @@ bool open() {
     }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kMixChannels);
+    int rate = kOutputRate, channels = kOutputChannels;
+    Uint16 format = AUDIO_F32SYS;
+    Mix_QuerySpec(&rate, &format, &channels);
+    // The format was asked for without leave to change it, so the mix is in floats.
+    output.limiter = makeLimiter(channels, rate);
+    if (format == AUDIO_F32SYS) Mix_RegisterEffect(MIX_CHANNEL_POST, limitMix, nullptr, nullptr);
     output.open = true;
     output.audible = setup.audible;
     applyVolumes();
@@ -138,9 +186,15 @@ bool loadMusic(int slot, const std::string& path, std::string& error) {
     Slot* s = prepare(output.music, slot, path, error);
     if (!s) return false;
     if (slot == output.currentMusic) output.currentMusic = -1;
+    if (slot == output.pendingMusic) output.pendingMusic = -1;
     s->music.reset(Mix_LoadMUS(path.c_str()));
-    if (!s->music) error = Mix_GetError();
-    return s->music != nullptr;
+    if (!s->music) {
+        error = Mix_GetError();
+        return false;
+    }
+    const double seconds = Mix_MusicDuration(s->music.get());
+    s->lengthMs = seconds > 0.0 ? static_cast<int>(seconds * 1000.0) : 0;
+    return true;
 }
 
 void playEffect(int slot) {
@@ -153,15 +207,29 @@ void playEffect(int slot) {
 
 void playMusic(int slot, bool loop) {
     if (!output.open || !validSlot(slot) || slot == output.currentMusic) return;
+    const bool wasSounding = output.currentMusic >= 0 && !musicEnded();
     output.currentMusic = slot;
+    output.currentLoops = loop;
+    output.pendingMusic = -1;
+    output.startsAt = now() + (wasSounding ? kFadeOutMs : 0);
     Slot& s = output.music[static_cast<size_t>(slot)];
-    if (!s.music) {
-        // Silence rather than the last screen's music going on.
-        Mix_HaltMusic();
-        return;
+    // An empty slot is silence, after the last screen's music has faded.
+    if (s.music) kit::logSound(s.name, true, loop);
+    if (!output.audible) return;
+    if (Mix_PlayingMusic()) {
+        Mix_FadeOutMusic(kFadeOutMs);
+        if (s.music) output.pendingMusic = slot;
+    } else {
+        startMusic(slot);
     }
-    kit::logSound(s.name, true, loop);
-    if (output.audible) Mix_PlayMusic(s.music.get(), loop ? -1 : 0);
+}
+
+bool musicEnded() {
+    if (!output.open || output.currentMusic < 0 || output.currentLoops) return false;
+    const Slot& s = output.music[static_cast<size_t>(output.currentMusic)];
+    if (!s.music) return true;
+    if (output.audible) return output.pendingMusic < 0 && !Mix_PlayingMusic();
+    return static_cast<int>(static_cast<unsigned>(now()) - static_cast<unsigned>(output.startsAt)) >= s.lengthMs;
 }
 
 void setVolumes(int music, int effects) {

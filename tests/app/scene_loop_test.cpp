@@ -277,6 +277,30 @@ TEST(SettingsAtStartUp, TheFileIsReadAndPutIntoForceBeforeTheFirstFrame) {
     shutDown(game);
 }
 
+TEST(SettingsAtStartUp, AStoredWindowScaleTheDesktopNoLongerHoldsBecomesAutomaticWithoutAWord) {
+    struct Case {
+        int width, height;  // the usable desktop
+        int stored, used;
+    };
+    const Case cases[] = {{1400, 1000, 3, 0}, {1400, 1000, 2, 2}, {640, 480, 4, 0}, {640, 480, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " on " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        GameFolderCopy folder;
+        const std::string text = "window_scale " + std::to_string(c.stored) + "\r\nmusic_volume 3\r\n";
+        writeWholeFile(folder.file("settings.txt"), text);
+        headless::use();
+        headless::setUsableDesktop(c.width, c.height);
+        Game game;
+        ASSERT_EQ(startUp(game), 0);
+        EXPECT_EQ(game.settings.windowScale, c.used);
+        EXPECT_EQ(headless::windowScale(), c.used);
+        EXPECT_EQ(game.settings.musicVolume, 3) << "the rest of the file was not read";
+        EXPECT_TRUE(headless::messages().empty());
+        EXPECT_EQ(readWholeFile(folder.file("settings.txt")), text);
+        shutDown(game);
+    }
+}
+
 TEST(DialogsAtStartUp, AMissingConfigFileIsToldInTheWindowAndAnsweredThere) {
     GameFolderCopy folder;
     std::filesystem::remove(folder.file("config.txt"));

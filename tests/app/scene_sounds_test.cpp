@@ -29,6 +29,12 @@ std::string lastHeard() {
     return (s.music ? (s.loops ? "loop " : "once ") : "") + s.name;
 }
 
+std::string lastMusic() {
+    const auto& sounds = headless::sounds();
+    auto music = std::find_if(sounds.rbegin(), sounds.rend(), [](const headless::SoundPlayed& s) { return s.music; });
+    return music == sounds.rend() ? "(nothing)" : (music->loops ? "loop " : "once ") + music->name;
+}
+
 struct MusicCase {
     const char* what;
     int scene;
@@ -100,6 +106,43 @@ TEST_F(SceneMusic, TheTurnJingleComesWithTheMatchAndEveryChangeOfSideOnly) {
     playSceneSounds(TitleScene, players, 0, watch);
     playSceneSounds(MatchScene, players, 0, watch);
     EXPECT_EQ(turnJingles(), 3);
+}
+
+TEST_F(SceneMusic, AfterTheStingerTheResultsPlayACalmLoopUntilTheTitle) {
+    struct Case {
+        int winnerType, loserType;
+        const char* stinger;
+    };
+    for (const Case& c : {Case{Human, Computer, "once victory"}, Case{Computer, Human, "once defeat"}}) {
+        SCOPED_TRACE(c.stinger);
+        headless::clearSounds();
+        Players players;
+        players[1].type = c.winnerType;
+        players[0].type = c.loserType;
+        SoundWatch watch;
+        playSceneSounds(MatchScene, players, 1, watch);
+        EXPECT_EQ(lastMusic(), "loop match_blue");
+        players[1].mode = Victory;
+        playSceneSounds(MatchScene, players, 1, watch);
+        EXPECT_EQ(lastMusic(), c.stinger);
+        // Every stinger lasts a few seconds, after the match's music has faded.
+        headless::advance(2500);
+        playSceneSounds(MatchScene, players, 1, watch);
+        EXPECT_EQ(lastMusic(), c.stinger);
+        headless::advance(12000);
+        for (int frame = 0; frame < 3; ++frame) {
+            playSceneSounds(MatchScene, players, 1, watch);
+            headless::advance(16);
+        }
+        EXPECT_EQ(lastMusic(), "loop results");
+        headless::advance(60000);
+        playSceneSounds(MatchScene, players, 1, watch);
+        const auto& sounds = headless::sounds();
+        EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const headless::SoundPlayed& s) { return s.music; }), 3)
+            << "the stinger came back, or the loop started again";
+        playSceneSounds(TitleScene, players, 0, watch);
+        EXPECT_EQ(lastMusic(), "loop title");
+    }
 }
 
 // The whole program in a copy of the game folder, frame by frame.

@@ -137,6 +137,51 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"first pad Decide on the last row", kLeaveRow, -1, 1, kButton1},
                       LeaveCase{"second pad Cancel on an entry", 1, -1, 2, kButton2}));
 
+struct DesktopCase {
+    const char* what;
+    int width, height;  // the usable area
+    int largest;
+    const char* largestText;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.what; }
+
+class SettingsWindowScale : public SettingsScreenTest, public ::testing::WithParamInterface<DesktopCase> {};
+
+TEST_P(SettingsWindowScale, OffersOnlyTheScalesThatFitTheDesktop) {
+    const DesktopCase& c = GetParam();
+    headless::setUsableDesktop(c.width, c.height);
+    ASSERT_EQ(frame(), 300);
+    ASSERT_EQ(tap(kKeyDown), 300);
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(tap(kKeyRight), 300);
+    EXPECT_EQ(settings.windowScale, c.largest);
+    EXPECT_EQ(headless::windowScale(), c.largest);
+    EXPECT_EQ(textAt(180, 40), c.largestText);
+    EXPECT_EQ(textAt(320, 40), "(none)") << "an arrow towards a scale that does not fit";
+    // Decide goes round to automatic from the largest that fits.
+    ASSERT_EQ(tap(kKeyReturn), 300);
+    EXPECT_EQ(settings.windowScale, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, SettingsWindowScale,
+    ::testing::Values(DesktopCase{"smaller than the picture", 800, 400, 1, "1倍"},
+                      DesktopCase{"640 x 480 exactly", 640, 480, 1, "1倍"},
+                      DesktopCase{"1400 x 1000", 1400, 1000, 2, "2倍"},
+                      DesktopCase{"1920 x 1080 less a panel", 1920, 1040, 2, "2倍"},
+                      DesktopCase{"2560 x 1600", 2560, 1600, 3, "3倍"},
+                      DesktopCase{"3840 x 2160 less a panel", 3840, 2112, 4, "4倍"}));
+
+TEST_F(SettingsScreenTest, AScaleTheDesktopNoLongerHoldsShowsAsAutomatic) {
+    settings.windowScale = 4;
+    headless::setUsableDesktop(1400, 1000);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.windowScale, 0);
+    EXPECT_EQ(headless::windowScale(), 0);
+    EXPECT_EQ(textAt(180, 40), "自動");
+    EXPECT_TRUE(headless::messages().empty());
+}
+
 TEST_F(SettingsScreenTest, ReturnStillHeldFromTheTitleDoesNotAct) {
     state.row = 0;
     headless::setKey(kKeyReturn, true);

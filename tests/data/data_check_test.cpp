@@ -9,6 +9,7 @@
 
 #include "config/temp_folder.h"
 #include "data/tiled_png.h"
+#include "vortmark-sound/sound_files.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +90,7 @@ TEST_F(DataCheckTest, CleanFolderGivesOneSummaryLine) {
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_NE(run.lines[0].find("問題はありません"), std::string::npos) << run.lines[0];
     EXPECT_NE(run.lines[0].find("マップ1枚"), std::string::npos) << run.lines[0];
-    EXPECT_NE(run.lines[0].find("音23個"), std::string::npos) << run.lines[0];
+    EXPECT_NE(run.lines[0].find("音24個"), std::string::npos) << run.lines[0];
 }
 
 struct Expected {
@@ -187,6 +188,54 @@ TEST_F(DataCheckTest, MissingOrDamagedSoundsAreRefused) {
         {"sound/victory.ogg", 0, "一度だけ鳴らす曲"},
         {"sound/match_blue.ogg", 0, "ループ位置(LOOPSTART、LOOPLENGTH)がありません"},
     };
+    std::vector<std::string> unexpected = matchFaults(folder.path.string(), run.lines, expected);
+    EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
+}
+
+TEST_F(DataCheckTest, SoundsOffCentreAreRefused) {
+    copyFixture("clean");
+    draw(kGoodPictures);
+    const fs::path sound = folder.path / "sound";
+    // A shipped effect moved off zero: every 16-bit sample after the 44 bytes of the header.
+    auto shiftEffect = [&](const char* name, double offset) {
+        std::string bytes = readWholeFile((sound / name).string());
+        for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+            const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+            const int16_t moved = static_cast<int16_t>(std::clamp(std::lround(v + offset * 32768.0), -32768L, 32767L));
+            bytes[i] = static_cast<char>(moved & 0xFF);
+            bytes[i + 1] = static_cast<char>((moved >> 8) & 0xFF);
+        }
+        writeWholeFile((sound / name).string(), bytes);
+    };
+    // A stinger of two seconds of a tone, off zero by offset.
+    auto writeStinger = [&](const char* name, double offset) {
+        std::vector<float> tone(44100);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / 22050.0) + offset);
+        ASSERT_TRUE(writeOgg((sound / name).string(), tone, 0));
+    };
+    struct Case {
+        const char* file;
+        double offset;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"menu.wav", -0.05, true},   {"hit.wav", 0.008, true},        {"cursor.wav", 0.003, false},
+        {"defeat.ogg", -0.02, true}, {"victory.ogg", 0.002, false},
+    };
+    std::vector<std::string> refused;
+    for (const Case& c : cases) {
+        if (std::string(c.file).ends_with(".ogg"))
+            writeStinger(c.file, c.offset);
+        else
+            shiftEffect(c.file, c.offset);
+        if (c.refused) refused.push_back(std::string("sound/") + c.file);
+    }
+    std::vector<Expected> expected;
+    for (const std::string& file : refused) expected.push_back({file.c_str(), 0, "音の中心が0からずれています"});
+
+    CheckerRun run = runChecker(folder.path.string());
+    EXPECT_EQ(run.exitCode, 1);
     std::vector<std::string> unexpected = matchFaults(folder.path.string(), run.lines, expected);
     EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What the real game plays, recorded by SDL's disk audio driver (the samples that would go to the
-# sound card, written to a file as they are mixed; the file grows in real time, so its size is a
-# clock):
+# sound card, 32-bit floats as the game mixes them, written to a file as they are mixed; the file
+# grows in real time, so its size is a clock):
 #   1. the title's music is heard; M mutes it and M again brings it back;
-#   2. the match has sound (the turn jingle and the side's music);
+#   2. the match has sound (the turn jingle and the side's music), and nothing reaches full scale;
 #   3. with the music turned down to 0 in settings.txt the title is silent, and a cursor step in
 #      its menu is heard.
 # Usage: audio.sh PATH-TO-vortmark PATH-TO-game-folder
@@ -14,10 +14,11 @@ on_virtual_display 640x480 "$@"
 
 raw="$work/audio.raw"
 recorded() { stat -c %s "$raw" 2>/dev/null || echo 0; }
-# The loudest 16-bit sample recorded between two byte offsets.
+# The loudest sample recorded between two byte offsets, in sixteen-bit steps (32767 is full scale).
 loudest() {
-  od -An -td2 -v -j "$1" -N "$(($2 - $1))" "$raw" |
-    awk '{for (i = 1; i <= NF; i++) {v = $i < 0 ? -$i : $i; if (v > m) m = v}} END {print m + 0}'
+  local from=$(($1 / 4 * 4))
+  od -An -tf4 -v -j "$from" -N "$((($2 - from) / 4 * 4))" "$raw" |
+    awk '{for (i = 1; i <= NF; i++) {v = $i < 0 ? -$i : $i; if (v > m) m = v}} END {printf "%d\n", m * 32767}'
 }
 # Records for $1 seconds and puts the loudest sample of that stretch in $level.
 listen() {
@@ -57,6 +58,7 @@ echo "audio: M muted the music and M again brought it back"
 title_to_match
 listen 1.5
 [ "$level" -ge "$audible" ] || fail "the match is silent (loudest sample $level)"
+[ "$level" -lt 32767 ] || fail "the match's sound clipped (loudest sample $level)"
 echo "audio: the match is heard (loudest sample $level)"
 close_game "$window"
 wait_for_exit 10

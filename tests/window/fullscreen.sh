@@ -5,7 +5,9 @@
 #   2. F11 makes it cover the whole screen, with the picture centred at twice its size and black
 #      bars around it, and settings.txt keeps the choice;
 #   3. F11 again gives the window back its size, and settings.txt says so;
-#   4. a game started with the whole screen in settings.txt starts on the whole screen.
+#   4. a game started with the whole screen in settings.txt starts on the whole screen;
+#   5. a window scale in settings.txt too large for the screen (3 times is 1920 x 1440) opens the
+#      window at the largest that fits instead, without a word.
 # Usage: fullscreen.sh PATH-TO-vortmark PATH-TO-game-folder
 set -euo pipefail
 . "$(dirname "$(realpath "$0")")/window_lib.sh"
@@ -76,3 +78,12 @@ close_game "$window"
 wait_for_exit 10
 [ "$status" = 0 ] || fail "closing the whole screen ended the game with $status, not 0"
 echo "fullscreen: a game started with display 1 in settings.txt opened on the whole screen"
+
+printf 'display 0\r\nwindow_scale 3\r\n' >"$dir/settings.txt"
+start_game "$dir"
+window=$(game_window)
+wait_until size_is "$window" 1280x960
+close_game "$window"
+wait_for_exit 10
+[ "$status" = 0 ] || fail "closing the window ended the game with $status, not 0"
+echo "fullscreen: window_scale 3, too large for the 1400x1000 screen, opened the 1280x960 window"

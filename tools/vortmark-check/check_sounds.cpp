@@ -3,7 +3,9 @@
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -120,6 +122,54 @@ std::string musicProblem(const std::string& path, const std::string& bytes, bool
     return problem;
 }
 
+// The average level a sound may stray from zero, of full scale. Nobody hears an offset, but it
+// takes that much headroom from the mix, and a sound that stops on it clicks.
+constexpr double kLargestOffset = 0.005;
+
+// The average of a sound's samples, of full scale; false when it cannot be read. Only for files
+// that passed the checks above.
+bool averageLevel(const std::string& path, const std::string& bytes, bool music, double& average) {
+    double sum = 0.0;
+    long count = 0;
+    if (music) {
+        OggVorbis_File vf;
+        if (ov_fopen(path.c_str(), &vf) != 0) return false;
+        float** pcm = nullptr;
+        int section = 0;
+        long n = 0;
+        while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) {
+            for (long i = 0; i < n; ++i) sum += pcm[0][i];
+            count += n;
+        }
+        ov_clear(&vf);
+    } else {
+        size_t at = 12;
+        while (at + 8 <= bytes.size() && bytes.compare(at, 4, "data") != 0) {
+            const uint32_t size = le(bytes, at + 4, 4);
+            at += 8 + size + (size & 1);
+        }
+        if (at + 8 > bytes.size()) return false;
+        const size_t end = at + 8 + le(bytes, at + 4, 4);
+        for (size_t i = at + 8; i + 1 < end; i += 2) {
+            sum += static_cast<int16_t>(le(bytes, i, 2)) / 32768.0;
+            ++count;
+        }
+    }
+    if (count == 0) return false;
+    average = sum / static_cast<double>(count);
+    return true;
+}
+
+// What is wrong with where a sound sits, or "" when it is centred on zero.
+std::string offsetProblem(const std::string& path, const std::string& bytes, bool music) {
+    double average = 0.0;
+    if (!averageLevel(path, bytes, music, average) || std::fabs(average) <= kLargestOffset) return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "音の中心が0からずれています: 平均%+.3f(許されるのは±%.3fまで)", average,
+                  kLargestOffset);
+    return text;
+}
+
 }  // namespace
 
 int checkSounds(const std::string& folder, Faults& faults) {
@@ -136,6 +186,7 @@ int checkSounds(const std::string& folder, Faults& faults) {
         }
         ++read;
         std::string problem = music ? musicProblem(path, bytes, loops) : waveProblem(bytes);
+        if (problem.empty()) problem = offsetProblem(path, bytes, music);
         std::string error;
         if (problem.empty() && output &&
             !(music ? snd::loadMusic(kProbeSlot, path, error) : snd::loadEffect(kProbeSlot, path, error)))

@@ -1,5 +1,6 @@
 // The sounds of a game folder: each is present, in the one format the game's sounds have
-// (mono, 16-bit, 22050 Hz), whole to its last byte, and accepted by the game's own loader.
+// (mono, 16-bit, 22050 Hz), whole to its last byte, centred on zero (no offset), and accepted
+// by the game's own loader.
 #pragma once
 
 #include <string>

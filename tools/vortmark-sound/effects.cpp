@@ -38,6 +38,8 @@ Wave sequence(std::initializer_list<Step> steps, double duty) {
 
 Wave finish(Wave w, float peak) {
     fadeEnds(w, 0.001, 0.01);
+    // Decaying sines and filtered noise leave a little offset of their own.
+    removeOffset(w);
     normalise(w, peak);
     return w;
 }

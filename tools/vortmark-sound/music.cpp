@@ -14,7 +14,6 @@ constexpr float kLeadGain = 0.34f;
 constexpr float kArpeggioGain = 0.11f;
 constexpr float kBassGain = 0.40f;
 constexpr float kDrumGain = 0.30f;
-constexpr float kPeak = 0.8f;
 
 double hzOf(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
@@ -134,11 +133,15 @@ bool renderSong(const Song& song, RenderedSong& out, std::string& error) {
     if (song.loops) {
         out.samples.assign(rest.begin() + static_cast<long>(loop), rest.begin() + static_cast<long>(2 * loop + kLoopTail));
         out.loopLength = loop;
+        // One constant off every sample, the tail too, keeps the join as seamless as it was.
+        const float offset = static_cast<float>(offsetOf(Wave(out.samples.begin(), out.samples.begin() + static_cast<long>(loop))));
+        for (float& s : out.samples) s -= offset;
     } else {
         out.samples.assign(rest.begin(), rest.begin() + static_cast<long>(total));
         out.loopLength = 0;
         fadeEnds(out.samples, 0.0, 0.3);
+        removeOffset(out.samples);
     }
-    normalise(out.samples, kPeak);
+    normalise(out.samples, song.peak);
     return true;
 }

@@ -17,6 +17,7 @@ struct Song {
     const char* drums;      // 16 steps, see drumLine
     const char* drumFill;   // the last bar's drums
     double leadDuty;
+    float peak = 0.8f;      // the loudest sample: a quiet piece stays quiet beside the others
 };
 
 struct RenderedSong {

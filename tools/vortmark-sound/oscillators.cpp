@@ -36,7 +36,8 @@ float Oscillator::pulse(double frequency, double duty) {
     double down = t + 1.0 - duty;
     down -= std::floor(down);
     value -= polyBlep(down, dt);
-    return static_cast<float>(value);
+    // A bare pulse averages 2 * duty - 1, not 0: a narrow one sits well below the centre line.
+    return static_cast<float>(value - (2.0 * duty - 1.0));
 }
 
 float Oscillator::saw(double frequency) {

@@ -6,7 +6,9 @@
 
 class Oscillator {
 public:
-    // Each call returns one sample and advances by one sample at the given frequency.
+    // Each call returns one sample and advances by one sample at the given frequency. Every
+    // wave is centred on zero: the pulse is shifted by its duty's offset, so a narrow one swings
+    // far up and a little down, as a chip's output does after its coupling capacitor.
     float pulse(double frequency, double duty);
     float saw(double frequency);
     float triangle(double frequency);

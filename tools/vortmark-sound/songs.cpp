@@ -76,6 +76,22 @@ const Song kDefeat{
     0.5,
 };
 
+// Results: a calm F major after the fanfare or the lament, 72 beats a minute, for as long as
+// the player reads the summary. No drums, the lead soft and the whole quieter than the rest.
+const Song kResults{
+    18375,
+    true,
+    "o5 l4 v10 a2 g f | e2. c | d2 e f | g1 |"
+    "a2 >c< a | b-2 a g | f4. e8 d4 e4 | f1 |",
+    "F F C C Dm Dm C C F F Bb Bb F C F F",
+    "R-------F-------",
+    "0-2-1-2-3-2-1-2-",
+    "................",
+    "................",
+    0.5,
+    0.45f,
+};
+
 }  // namespace
 
 const Song& songFor(Music music) {
@@ -85,6 +101,7 @@ const Song& songFor(Music music) {
         case Music::MatchBlue: return kMatchBlue;
         case Music::Victory: return kVictory;
         case Music::Defeat: return kDefeat;
+        case Music::Results: return kResults;
         case Music::Count: break;
     }
     return kTitle;

@@ -27,3 +27,20 @@ void fadeEnds(Wave& wave, double inSeconds, double outSeconds) {
     for (size_t i = 0; i < in; ++i) wave[i] *= static_cast<float>(i) / static_cast<float>(in);
     for (size_t i = 0; i < out; ++i) wave[wave.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
+
+double offsetOf(const Wave& wave) {
+    if (wave.empty()) return 0.0;
+    double sum = 0.0;
+    for (float s : wave) sum += s;
+    return sum / static_cast<double>(wave.size());
+}
+
+void removeOffset(Wave& wave) {
+    const double offset = offsetOf(wave);
+    const double n = static_cast<double>(wave.size());
+    // A raised cosine over the wave: its samples add up to n / 2.
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double bump = std::pow(std::sin(M_PI * (static_cast<double>(i) + 0.5) / n), 2.0);
+        wave[i] -= static_cast<float>(2.0 * offset * bump);
+    }
+}

@@ -21,3 +21,8 @@ void normalise(Wave& wave, float peak);
 float peakOf(const Wave& wave);
 // A short fade at both ends so no sound starts or stops with a click.
 void fadeEnds(Wave& wave, double inSeconds, double outSeconds);
+// The average of the samples (the wave's offset from zero).
+double offsetOf(const Wave& wave);
+// Takes the offset away as one smooth bump over the whole wave, zero at both ends: the wave
+// averages 0 after it, and a sound that starts and ends in silence still does.
+void removeOffset(Wave& wave);
