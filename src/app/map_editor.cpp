@@ -138,7 +138,9 @@ int runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cu
         endInputFrame(input);
         return 400;
     }
-    if (state.mode == EditorMode::Editing) runEditing(state, terrainTypes, input, now);
+    // One mode acts per frame: the key that opened the menu must not also act in it.
+    const EditorMode mode = state.mode;
+    if (mode == EditorMode::Editing) runEditing(state, terrainTypes, input, now);
 
     const PaletteLayout palette = paletteLayout(terrainTypes);
     drawEditorMap(state, terrainTypes, cursorImage);
@@ -146,9 +148,9 @@ int runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cu
     drawEditorStrip(state, terrainTypes, now);
 
     int result = 400;
-    if (state.mode == EditorMode::Palette) runEditorPalette(state, terrainTypes, input, now);
-    else if (state.mode == EditorMode::Menu) result = runEditorMenu(state, terrainTypes, input, now);
-    else if (state.mode == EditorMode::Problems) runEditorProblems(state, input, now);
+    if (mode == EditorMode::Palette) runEditorPalette(state, terrainTypes, input, now);
+    else if (mode == EditorMode::Menu) result = runEditorMenu(state, terrainTypes, input, now);
+    else if (mode == EditorMode::Problems) runEditorProblems(state, input, now);
     endInputFrame(input);
     return result;
 }

@@ -17,10 +17,17 @@ namespace {
 int rowY(int row) { return 40 + 20 * row; }
 
 void drawChoice(const RandomMapState& state, const TerrainTable& terrainTypes) {
-    gfx::text(0, 0, "ランダムマップ: 大きさを選んでください", white(), black());
-    for (int i = 0; i < 3; ++i) gfx::text(20, rowY(i), kRandomMapSizes[i].label, white(), black());
-    gfx::text(20, rowY(kRandomSaveItem), "保存", white(), black());
-    drawHighlight(20, rowY(state.item), 200, rowY(state.item) + 16);
+    if (!state.sizeChosen) {
+        gfx::text(0, 0, "ランダムマップ: 大きさを選んでください", white(), black());
+        for (int i = 0; i < 3; ++i) gfx::text(20, rowY(i), kRandomMapSizes[i].label, white(), black());
+        drawHighlight(20, rowY(state.size), 200, rowY(state.size) + 16);
+    } else {
+        gfx::text(0, 0, std::string("ランダムマップ ") + kRandomMapSizes[state.size].label, white(), black());
+        gfx::text(20, rowY(PlayRandomMapLine), "このマップで遊ぶ", white(), black());
+        gfx::text(20, rowY(SaveRandomMapLine), "保存", white(), black());
+        drawHighlight(20, rowY(state.line), 200, rowY(state.line) + 16);
+        gfx::text(20, 420, "→: 別のマップ", white(), black());
+    }
     drawPreview(state.grid, terrainTypes);
     drawMapFacts(state.grid, terrainTypes);
     // Under the size and the counts: the seed, so the same map can be made again.
@@ -28,9 +35,9 @@ void drawChoice(const RandomMapState& state, const TerrainTable& terrainTypes) {
     std::snprintf(seed, sizeof seed, "シード %llu", static_cast<unsigned long long>(state.seed));
     const int height = static_cast<int>(state.grid.size());
     gfx::text(638 - 8 * sys::cp932Length(seed), std::min(4 * height + 8, 440) + 36, seed, white(), black());
-    if (!state.status.empty()) gfx::text(20, rowY(6), state.status, white(), black());
-    gfx::text(20, 420, "決定: このマップで遊ぶ  →: 別のマップ", white(), black());
-    gfx::text(20, 440, "キャンセル: マップの一覧に戻る", white(), black());
+    if (!state.status.empty()) gfx::text(20, rowY(4), state.status, white(), black());
+    gfx::text(20, 440, state.sizeChosen ? "キャンセル: 大きさを選び直す" : "キャンセル: マップの一覧に戻る", white(),
+              black());
 }
 
 }  // namespace
@@ -49,11 +56,11 @@ int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Terra
                  PlayerInput& input, int now, int& lastStep, bool& saved) {
     saved = false;
     if (state.seed == 0) state.seed = freshMapSeed();
-    const int lines = kRandomSaveItem + 1;
+    int& item = state.sizeChosen ? state.line : state.size;
+    const int lines = state.sizeChosen ? 2 : 3;
     for (const auto& [action, step] : {std::pair{Up, -1}, std::pair{Down, 1}}) {
         if (!frontEndStep(input, action, now, lastStep)) continue;
-        state.item = (state.item + step + lines) % lines;
-        if (state.item != kRandomSaveItem) state.size = state.item;
+        item = (item + step + lines) % lines;
         lastStep = now;
         playSound(Sound::MenuStep);
     }
@@ -73,15 +80,23 @@ int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Terra
 
     if (isPressed(input, Cancel)) {
         playSound(Sound::Cancel);
-        state.active = false;
         state.status.clear();
+        if (state.sizeChosen)
+            state.sizeChosen = false;
+        else
+            state.active = false;
         return 50;
     }
     if (!isPressed(input, Decide)) return 50;
     playSound(Sound::Decide);
-    if (state.item == kRandomSaveItem) {
-        gfx::text(20, rowY(5), "マップの名前(半角英数字と _ - 、32文字まで):", white(), black());
-        const std::string name = saveMapAs(state.grid, 20, rowY(6), "ランダムマップ");
+    if (!state.sizeChosen) {
+        state.sizeChosen = true;
+        state.line = PlayRandomMapLine;
+        return 50;
+    }
+    if (state.line == SaveRandomMapLine) {
+        gfx::text(20, rowY(3), "マップの名前(半角英数字と _ - 、32文字まで):", white(), black());
+        const std::string name = saveMapAs(state.grid, 20, rowY(4), "ランダムマップ");
         resetInput(input);
         if (!name.empty()) {
             state.status = "mapdata/" + name + ".vmk に保存しました";
@@ -93,9 +108,7 @@ int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Terra
     // Every match starts from an empty map.
     GameMap().swap(map);
     buildMapFromGrid(terrainTypes, state.grid, map);
-    state.active = false;
-    state.status.clear();
-    // The next visit draws a new map.
-    state.seed = 0;
+    // The next visit starts again from the sizes, with a new map.
+    state = RandomMapState{};
     return 60;
 }

@@ -14,18 +14,22 @@ struct RandomMapSize {
     int height;
 };
 constexpr RandomMapSize kRandomMapSizes[3] = {{"小 20×15", 20, 15}, {"中 32×24", 32, 24}, {"大 48×36", 48, 36}};
-constexpr int kRandomSaveItem = 3;
+
+// Two steps: the sizes (the highlighted one's map shown), then the map of the chosen size with
+// its two lines, このマップで遊ぶ and 保存.
+enum RandomMapLine { PlayRandomMapLine = 0, SaveRandomMapLine = 1 };
 
 struct RandomMapState {
-    bool active = false;  // the choice is shown in place of the list
-    int item = 0;         // a size, or kRandomSaveItem
-    int size = 0;         // the size shown (the last one highlighted)
-    uint64_t seed = 0;    // the seed of the map shown; 0 until one is drawn
+    bool active = false;      // shown in place of the list
+    bool sizeChosen = false;  // on the second step
+    int size = 0;             // the size highlighted or chosen
+    int line = 0;             // on the second step
+    uint64_t seed = 0;        // the seed of the map shown; 0 until one is drawn
     // The map for that seed and size, made when either changes.
     Grid grid;
     uint64_t gridSeed = 0;
     int gridSize = -1;
-    std::string status;  // what 保存 did, under the choice
+    std::string status;  // what 保存 did
 };
 
 // A seed nobody can guess, 1 to 999,999,999 (short enough to read off the screen and pass to
@@ -34,8 +38,8 @@ uint64_t freshMapSeed();
 // The map of the seed at the size, as vortmark-mapgen writes it with --seed and --size.
 Grid randomMapFor(uint64_t seed, int size);
 
-// One frame of the choice, over the map list's backdrop. Results: 50 stay (Cancel returns to the
-// list: active becomes false), 60 the map is built into map. saved is set when a map was written
+// One frame of the choice, over the map list's backdrop. Results: 50 stay (Cancel goes back a
+// step, from the sizes to the list: active becomes false), 60 the map is built into map. saved is set when a map was written
 // into mapdata/, so the list must be read again.
 int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const TerrainTable& terrainTypes,
                  PlayerInput& input, int now, int& lastStep, bool& saved);
