@@ -83,7 +83,8 @@ void drawNames(const MapSelectState& state, int count) {
     const int shown = std::min(count - state.firstShown, kListRows);
     for (int row = 0; row < shown; ++row) {
         const size_t i = static_cast<size_t>(state.firstShown + row);
-        gfx::textf(20, rowY(row), state.dimmed[i] ? gfx::color(112, 112, 112) : white(), "%s", state.names[i].c_str());
+        const bool dim = i < state.dimmed.size() && state.dimmed[i];
+        gfx::textf(20, rowY(row), dim ? gfx::color(112, 112, 112) : white(), "%s", state.names[i].c_str());
     }
     gfx::text(20, kRandomRowY, "ランダムマップ", white(), black());
     if (state.firstShown > 0) gfx::text(204, rowY(0), "▲", white(), black());
@@ -172,7 +173,8 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     drawPreview(state.preview, terrainTypes);
     drawMapFacts(state.preview, terrainTypes);
 
-    if (isPressed(input, Decide) && state.dimmed[static_cast<size_t>(state.selected)]) {
+    const size_t chosen = static_cast<size_t>(state.selected);
+    if (isPressed(input, Decide) && chosen < state.dimmed.size() && state.dimmed[chosen]) {
         playSound(Sound::Refused);
         sys::messageBox(unplayableMessage(checkMap(state.preview, terrainTypes)), "マップ", sys::kBoxOk);
         resetInput(input);
