@@ -21,18 +21,19 @@
 #include <string>
 #include <vector>
 
-#include "ai/path_search.h"
+#include "rules/path_search.h"
+#include "match/player_update.h"
 #include "ai/reference_move_range.h"
 #include "ai/reference_path_search.h"
 #include "config/key_bindings.h"
 #include "data/map_file.h"
 #include "data/rule_tables.h"
-#include "match/move_range.h"
+#include "rules/move_range.h"
 #include "match/turn_scratch.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "ratio_report.h"
-#include "rules/battle_display.h"
+#include "match/battle_display.h"
 
 namespace fs = std::filesystem;
 
@@ -196,7 +197,7 @@ RoundLog playRound(Position& p, PlanPositions* plans) {
             }
             const auto start = std::chrono::steady_clock::now();
             const UpdateResult result =
-                player.update(p.units, p.map, p.unitTypes, p.terrainTypes, p.players, 0, 0, p.scratch, p.battle);
+                updateSide(player, p.units, p.map, p.unitTypes, p.terrainTypes, p.players, 0, 0, p.scratch, p.battle);
             log.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             log.modes.push_back(mode);
             log.sides.push_back(side);
@@ -360,7 +361,7 @@ Slowest& slowestPlanPosition(const Position& start) {
     Position check;
     check.copyFrom(s.position);
     const Route replica = planWith<MoveRange, PathSearch>(check, s.side, check.players[s.side].selIndex);
-    check.players[s.side].update(check.units, check.map, check.unitTypes, check.terrainTypes, check.players, 0, 0,
+    updateSide(check.players[s.side], check.units, check.map, check.unitTypes, check.terrainTypes, check.players, 0, 0,
                                  check.scratch, check.battle);
     if (check.scratch.path.empty() || replica != check.scratch.path) {
         s.error = "the replica of the plan differs from the game's";

@@ -9,7 +9,7 @@
 
 #include "ai/random_world.h"
 #include "ai/reference_move_range.h"
-#include "match/move_range.h"
+#include "rules/move_range.h"
 #include "ratio_report.h"
 
 namespace {

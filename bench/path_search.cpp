@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "ai/path_search.h"
+#include "rules/path_search.h"
 #include "ai/random_world.h"
 #include "ai/reference_path_search.h"
 #include "ratio_report.h"
@@ -59,7 +59,7 @@ void routeAcrossFresh(benchmark::State& state, const RandomWorld& w) {
     player.selIndex = static_cast<int>(w.units[0].size()) - 1;  // the unit in the top left corner
     size_t cells = 0;
     for (auto _ : state) {
-        Route route = player.pathForSelectedUnit(-1, far, far, w.units, w.map, w.unitTypes, w.terrainTypes);
+        Route route = routeForUnit(w.units, player.selSide, player.selIndex, -1, far, far, w.map, w.unitTypes, w.terrainTypes);
         cells = route.size();
         benchmark::DoNotOptimize(route.data());
     }

@@ -4,7 +4,7 @@
 #include "ai/unit_tactics.h"
 #include "config/input.h"
 #include "data/sounds.h"
-#include "match/move_range.h"
+#include "rules/move_range.h"
 #include "match/walk_step.h"
 
 namespace {

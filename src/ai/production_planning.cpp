@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "match/production.h"
+#include "rules/purchase.h"
 
 namespace {
 

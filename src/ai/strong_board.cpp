@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "match/move_range.h"
+#include "rules/income_service.h"
+#include "rules/move_range.h"
 
 StrongBoard::StrongBoard(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
                          const UnitLists& units, int side)
@@ -77,7 +78,8 @@ int unitWorth(const UnitType& type, int hp) {
 }
 
 int buildingIncome(const TerrainType& row, const MapCell& cell) {
-    return row.income == 1 && cell.durability > 0 ? cell.durability * 10 : 0;
+    // A building without durability left pays nothing worth weighing.
+    return cell.durability > 0 ? roundIncome(row, cell) : 0;
 }
 
 std::vector<int> distanceToGoals(const StrongBoard& board, int moveType, const std::vector<int>& goals) {

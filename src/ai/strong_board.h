@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "data/records.h"
-#include "match/move_range.h"
+#include "rules/move_range.h"
+#include "rules/victory.h"
 
 // An enemy unit that can strike a unit standing on a cell next turn, from the best-covered cell
 // it can reach next to it.
@@ -18,8 +19,6 @@ struct StrongThreat {
 };
 
 constexpr int kMaxThreatsPerCell = 8;
-// Rows of the headquarters of side 0 and side 1: the victory rule looks for them.
-constexpr int kHeadquartersRow[2] = {7, 8};
 
 struct StrongBoard {
     StrongBoard(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,

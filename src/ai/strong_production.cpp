@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "ai/strong_board.h"
-#include "match/production.h"
+#include "rules/buildings.h"
+#include "rules/purchase.h"
 #include "rules/combat.h"
 
 namespace {
 
 constexpr int kMostCaptureUnits = 6;
-
-bool capturable(const TerrainType& row, int side) { return row.owner != -1 && row.owner != side + 1; }
 
 // What our unit of type mine wins over the enemy unit, both whole on open ground: the exchange
 // when ours strikes plus the exchange when theirs does, from our side, in funds.
@@ -42,7 +41,7 @@ void planStrongProduction(UnitLists& units, const GameMap& map, const UnitTypeTa
     int toCapture = 0;
     for (int c = 0; c < board.width * board.height; ++c) {
         const TerrainType& row = board.rowOf(c);
-        if (capturable(row, side)) ++toCapture;
+        if (capturableBy(row, side)) ++toCapture;
         if ((row.flags & kFactoryFlag) && row.owner == side + 1) factories.push_back(c);
     }
     int captureUnits = 0;

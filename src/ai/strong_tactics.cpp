@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ai/strong_board.h"
-#include "match/unit_commands.h"
+#include "rules/buildings.h"
 #include "rules/combat.h"
 
 namespace {
@@ -37,9 +37,6 @@ constexpr int kImpatienceDays = 40;
 // How many of the strongest enemy units that can strike a cell are expected to.
 constexpr int kExpectedStrikers = 3;
 
-int manhattan(Cell a, Cell b) { return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]); }
-
-bool capturable(const TerrainType& row, int side) { return row.owner != -1 && row.owner != side + 1; }
 bool ownBuilding(const TerrainType& row, int side) { return row.owner == side + 1; }
 bool isFactory(const TerrainType& row) { return (row.flags & kFactoryFlag) != 0; }
 bool strikes(const UnitType& t, const Unit& u) { return u.ammo != 0 && t.attack > 0; }
@@ -326,7 +323,7 @@ StrongChoice bestAction(const Planner& p) {
         const UnitType& t = b.typeOf(u);
         for (int cell : p.reach[static_cast<size_t>(i)].cells) {
             const TerrainType& row = b.rowOf(cell);
-            if ((t.role & 1) && capturable(row, p.side))
+            if ((t.role & 1) && capturableBy(row, p.side))
                 consider(i, cell, StrongCapture, {-1, -1}, p.captureWorth(cell) - p.risk(u, cell, -1));
             if ((t.role & 2) && !(t.role & 1)) {
                 const long long work = p.workWorth(cell);
@@ -388,7 +385,7 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
         std::vector<int> buildings;
         std::vector<int> capturers;
         for (int c = 0; c < cells; ++c)
-            if (capturable(b.rowOf(c), p.side)) buildings.push_back(c);
+            if (capturableBy(b.rowOf(c), p.side)) buildings.push_back(c);
         for (int j = 0; j < static_cast<int>(p.own().size()); ++j)
             if (b.typeOf(p.own()[static_cast<size_t>(j)]).role & 1) capturers.push_back(j);
         struct Pair {
@@ -494,7 +491,7 @@ StrongChoice bestMove(const Planner& p, int index, const Distances& distances, c
         // Only a capture unit has any business on the enemy headquarters, and the cells around it
         // are its way in; nor should others sit on a building one of ours is coming to take.
         if (!(t.role & 1)) {
-            if (capturable(row, p.side) && cell != b.cellOf(u.x, u.y) && p.captureNear(cell)) score -= 3000;
+            if (capturableBy(row, p.side) && cell != b.cellOf(u.x, u.y) && p.captureNear(cell)) score -= 3000;
             for (int h : b.enemyHeadquarters) {
                 const int d = manhattan(b.cellXY(h), b.cellXY(cell));
                 if (d == 0) score -= kGuardHeadquarters;
@@ -518,7 +515,7 @@ StrongChoice bestMove(const Planner& p, int index, const Distances& distances, c
         }
         int action = StrongWait;
         Cell target{-1, -1};
-        if ((t.role & 1) && capturable(row, p.side)) {
+        if ((t.role & 1) && capturableBy(row, p.side)) {
             action = StrongCapture;
             score += p.captureWorth(cell);
         } else if ((t.role & 2) && !(t.role & 1) && p.workWorth(cell) > 0) {

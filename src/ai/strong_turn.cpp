@@ -6,7 +6,9 @@
 #include "ai/strong_tactics.h"
 #include "config/input.h"
 #include "data/sounds.h"
-#include "match/unit_commands.h"
+#include "rules/buildings.h"
+#include "rules/path_search.h"
+#include "rules/victory.h"
 #include "match/walk_step.h"
 
 namespace {
@@ -29,8 +31,7 @@ void selectAndPlan(FrameContext& f) {
     p.savedX = u.x;
     p.savedY = u.y;
     f.scratch.battleTo = c.action == StrongAttack ? c.target : kNoTarget;
-    f.scratch.path = p.pathForSelectedUnit(-1, c.destination[0], c.destination[1], f.units, f.map, f.unitTypes,
-                                           f.terrainTypes);
+    f.scratch.path = routeForUnit(f.units, p.selSide, p.selIndex, -1, c.destination[0], c.destination[1], f.map, f.unitTypes, f.terrainTypes);
     f.scratch.pathRemaining = static_cast<int>(f.scratch.path.size());
     p.mode = Walk;
 }
@@ -53,7 +54,7 @@ void act(FrameContext& f) {
     MapCell& cell = cellAt(f.map, u.x, u.y);
     const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
     const Cell target = f.scratch.battleTo;
-    if (target != kNoTarget && u.ammo != 0 && std::abs(target[0] - u.x) + std::abs(target[1] - u.y) == 1 &&
+    if (target != kNoTarget && u.ammo != 0 && manhattan(target, Cell{u.x, u.y}) == 1 &&
         enemyAt(f, target)) {
         u.acted = true;
         f.scratch.battleFrom = {u.x, u.y};
@@ -64,7 +65,7 @@ void act(FrameContext& f) {
         captureCell(cell, f.terrainTypes, p.side);
         playSound(Sound::Capture);
         u.acted = true;
-        p.mode = p.checkVictory(f.map) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
+        p.mode = enemyHeadquartersGone(f.map, p.side) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
         return;
     }
     const int fundsBefore = p.funds;

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "data/sounds.h"
-#include "match/move_range.h"
-#include "match/unit_commands.h"
+#include "rules/move_range.h"
+#include "rules/path_search.h"
+#include "rules/buildings.h"
+#include "rules/victory.h"
 
 namespace {
 
 constexpr Cell kNoGoal{-1, -1};
 
 const UnitType& typeOf(const FrameContext& f, const Unit& u) { return f.unitTypes[static_cast<size_t>(u.type)]; }
-
-int dist(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
 
 bool withinReach(const FrameContext& f, int x, int y) {
     return f.player.reachable[static_cast<size_t>(y)][static_cast<size_t>(x)] <= typeOf(f, f.selectedUnitConst()).move;
@@ -28,7 +28,7 @@ bool ownOccupied(const FrameContext& f, int x, int y) {
 bool insideMap(const GameMap& map, int x, int y) { return x >= 0 && y >= 0 && y < mapHeight(map) && x < mapWidth(map); }
 
 void moveTo(FrameContext& f, Cell d) {
-    f.scratch.path = f.player.pathForSelectedUnit(-1, d[0], d[1], f.units, f.map, f.unitTypes, f.terrainTypes);
+    f.scratch.path = routeForUnit(f.units, f.player.selSide, f.player.selIndex, -1, d[0], d[1], f.map, f.unitTypes, f.terrainTypes);
     f.scratch.pathRemaining = static_cast<int>(f.scratch.path.size());
 }
 
@@ -40,10 +40,10 @@ Cell attackPosition(const FrameContext& f, bool skipOwnOccupied) {
     for (int side = 0; side < 2; ++side) {
         if (side == f.player.side) continue;
         for (const Unit& e : f.units[static_cast<size_t>(side)]) {
-            if (dist(e.x, e.y, u.x, u.y) > move + 1) continue;
+            if (manhattan(e.x, e.y, u.x, u.y) > move + 1) continue;
             for (int y = e.y - 1; y <= e.y + 1; ++y) {
                 for (int x = e.x - 1; x <= e.x + 1; ++x) {
-                    if (!insideMap(f.map, x, y) || dist(e.x, e.y, x, y) > 1) continue;
+                    if (!insideMap(f.map, x, y) || manhattan(e.x, e.y, x, y) > 1) continue;
                     if (skipOwnOccupied && ownOccupied(f, x, y)) continue;
                     if (withinReach(f, x, y)) return {x, y};
                 }
@@ -73,7 +73,7 @@ Cell nearestGoal(const std::vector<Cell>& candidates, const Grid& grid) {
 void advanceToward(FrameContext& f, Cell goal, int routeMode) {
     const Unit& u = f.selectedUnitConst();
     if (goal == kNoGoal) goal = {u.x, u.y};
-    Route route = f.player.pathForSelectedUnit(routeMode, goal[0], goal[1], f.units, f.map, f.unitTypes, f.terrainTypes);
+    Route route = routeForUnit(f.units, f.player.selSide, f.player.selIndex, routeMode, goal[0], goal[1], f.map, f.unitTypes, f.terrainTypes);
     Cell destination = goal;
     for (const Cell& c : route) {
         if (withinReach(f, c[0], c[1]) && !ownOccupied(f, c[0], c[1])) {
@@ -83,9 +83,6 @@ void advanceToward(FrameContext& f, Cell goal, int routeMode) {
     }
     moveTo(f, destination);
 }
-
-// A building that is not this side's: neutral or the enemy's.
-bool capturable(const TerrainType& row, int side) { return row.owner != -1 && row.owner != side + 1; }
 
 const TerrainType& rowAt(const FrameContext& f, int x, int y) {
     return f.terrainTypes[static_cast<size_t>(cellAt(f.map, x, y).terrain)];
@@ -129,7 +126,7 @@ void planCapture(FrameContext& f) {
     std::vector<Cell> buildings;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (capturable(rowAt(f, x, y), f.player.side)) buildings.push_back({x, y});
+            if (capturableBy(rowAt(f, x, y), f.player.side)) buildings.push_back({x, y});
     for (const Cell& c : buildings) {
         if (withinReach(f, c[0], c[1])) {
             moveTo(f, c);
@@ -170,7 +167,7 @@ void attackAction(FrameContext& f) {
     for (int side = 0; side < 2; ++side) {
         if (side == f.player.side) continue;
         for (const Unit& e : f.units[static_cast<size_t>(side)]) {
-            if (dist(u.x, u.y, e.x, e.y) > 1) continue;
+            if (manhattan(u.x, u.y, e.x, e.y) > 1) continue;
             if (strikeScore(u, e, f.unitTypes, f.terrainTypes, f.map) < 10) continue;
             u.acted = true;
             f.scratch.battleFrom = {u.x, u.y};
@@ -185,14 +182,14 @@ void attackAction(FrameContext& f) {
 void captureAction(FrameContext& f) {
     Unit& u = f.selectedUnit();
     MapCell& cell = cellAt(f.map, u.x, u.y);
-    if (!capturable(f.terrainTypes[static_cast<size_t>(cell.terrain)], f.player.side)) {
+    if (!capturableBy(f.terrainTypes[static_cast<size_t>(cell.terrain)], f.player.side)) {
         attackAction(f);
         return;
     }
     captureCell(cell, f.terrainTypes, f.player.side);
     playSound(Sound::Capture);
     u.acted = true;
-    f.player.mode = f.player.checkVictory(f.map) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
+    f.player.mode = enemyHeadquartersGone(f.map, f.player.side) ? static_cast<int>(Victory) : static_cast<int>(SelectNext);
 }
 
 void buildRepairAction(FrameContext& f) {

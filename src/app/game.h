@@ -19,7 +19,7 @@
 #include "data/records.h"
 #include "match/notices.h"
 #include "match/turn_scratch.h"
-#include "rules/battle_display.h"
+#include "match/battle_display.h"
 
 enum Scene {
     TitleScene = 0,

@@ -3,10 +3,7 @@
 #pragma once
 
 #include "data/records.h"
-
-constexpr int kViewColumns = 20;
-constexpr int kViewRows = 15;
-constexpr int kTile = 32;
+#include "data/view_layout.h"
 
 struct MapView {
     // Map cell shown in the top left corner; kept from frame to frame and from match to match.

@@ -1,10 +1,12 @@
 #include "app/match_overlays.h"
 
+#include "app/cell_info_panel.h"
 #include "app/status_strip.h"
+#include "app/victory_screen.h"
 #include "config/input.h"
 #include "match/unit_commands.h"
-#include "rules/forecast_panel.h"
-#include "rules/victory_summary.h"
+#include "app/forecast_panel.h"
+#include "app/victory_summary.h"
 
 namespace {
 
@@ -40,7 +42,11 @@ bool anyActionPressed(const PlayerInput& input) {
 void drawMatchOverlays(Game& game, Cell view, int now) {
     const Player& p = game.players[static_cast<size_t>(game.currentSide)];
     const int cursorColumn = p.cursorX - view[0];
+    // A person looking over the map, choosing a destination or a target sees what stands on the cell.
+    if (p.type == Human && (p.mode == Browse || p.mode == UnitSelected || p.mode == TargetSelect))
+        drawCellInfoPanel(p, game.units, game.map, game.unitTypes, game.terrainTypes, view[0]);
     if (p.mode == Victory) {
+        drawVictoryScreen(p.name);
         drawVictorySummary(game.tally, game.players, game.map, game.terrainTypes);
     } else if (p.mode != Battle && p.type == Human) {
         // The production list shows the funds itself, where the strip would lie over them.

@@ -105,8 +105,6 @@ int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Terra
         }
         return 50;
     }
-    // Every match starts from an empty map.
-    GameMap().swap(map);
     buildMapFromGrid(terrainTypes, state.grid, map);
     // The next visit starts again from the sizes, with a new map.
     state = RandomMapState{};

@@ -1,4 +1,5 @@
 #include "app/scene_loop.h"
+#include "match/player_update.h"
 
 #include "app/dialog.h"
 #include "app/match_overlays.h"
@@ -9,6 +10,7 @@
 #include "data/images.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
+#include "rules/income_service.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -56,7 +58,7 @@ void runMatchFrame(Game& game) {
         before = lookBeforeStep(p, game.units, game.map, game.scratch.pathRemaining,
                                 static_cast<int>(game.scratch.path.size()));
     const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
-    UpdateResult result = p.update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
+    UpdateResult result = updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
                                    view[1], game.scratch, game.battle, &game.tally, &game.notices);
     tallyListChanges(game.tally, sizes, game.units);
     if (watched) {
@@ -96,6 +98,7 @@ void cursorsToHeadquarters(Game& game) {
 void startNewMatch(Game& game) {
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
     game.tally = MatchTally{};
+    game.scratch = TurnScratch{};
     game.notices = Notices{};
     game.banner = TurnBanner{};
     game.pace = ComputerPace{};
@@ -179,7 +182,7 @@ void handOverTurn(Game& game) {
     if (game.currentSide == 1) {
         payRoundIncome(game.players, game.map, game.terrainTypes);
         game.currentSide = 0;
-        ++game.tally.day;
+        countNextDay(game.tally);
     } else {
         game.currentSide = 1;
     }
@@ -227,7 +230,11 @@ void keepDisplayChoice(Game& game) {
 bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
+    const int sceneBefore = game.scene;
     if (!runScene(game)) return false;
+    // The key that left a screen is still down when the next one first looks: it must be let go
+    // before it counts there (Decide on the settings screen's last line must not start a game).
+    if (game.scene != sceneBefore) resetAllInputs(game);
     playSceneSounds(game.scene, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;

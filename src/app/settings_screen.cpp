@@ -1,5 +1,6 @@
 #include "app/settings_screen.h"
 
+#include "config/input.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
 
@@ -62,7 +63,7 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
     sampleAnyDevice(input);
     auto steps = [&](int action) {
         return anyPressed(input, bindings, action) ||
-               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= 150);
+               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
     };
     const std::span<const SettingEntry> entries = settingEntries();
     const int leaveRow = static_cast<int>(entries.size());

@@ -39,6 +39,12 @@ bool answer(const AnyDeviceInput& input, const BindingTable& bindings, int actio
 }  // namespace
 
 void sampleAnyDevice(AnyDeviceInput& input) {
+    // As for one side's input: what answered a dialog since the last sample is let go first.
+    if (input.modalsSeen != sys::modalsEnded()) {
+        input.modalsSeen = sys::modalsEnded();
+        input.keysPrev.fill(1);
+        input.padsPrev.fill(0xFFFFFFFFu);
+    }
     in::keys(input.keysNow.data());
     input.padsNow[0] = in::pad(1);
     input.padsNow[1] = in::pad(2);

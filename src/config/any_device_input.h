@@ -14,6 +14,7 @@ struct AnyDeviceInput {
     std::array<uint8_t, 256> keysPrev = PlayerInput::allOnes();
     std::array<uint32_t, 2> padsNow{};
     std::array<uint32_t, 2> padsPrev{0xFFFFFFFFu, 0xFFFFFFFFu};
+    unsigned modalsSeen = 0;  // sys::modalsEnded() at the last sample
 };
 
 // Reads the keyboard and joypads 1 and 2.

@@ -31,6 +31,13 @@ bool answer(const PlayerInput& input, int action, Edge edge) {
 }  // namespace
 
 void sampleInput(PlayerInput& input) {
+    // A dialog or line input has been answered since the last sample: what answered it may still
+    // be down and must be let go before it acts here.
+    if (input.modalsSeen != sys::modalsEnded()) {
+        input.modalsSeen = sys::modalsEnded();
+        input.keysPrev.fill(1);
+        input.padPrev = 0xFFFFFFFFu;
+    }
     input.padNow = in::pad(input.padIndex);
     in::keys(input.keysNow.data());
 }

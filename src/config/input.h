@@ -4,6 +4,10 @@
 
 #include "data/records.h"
 
+// A held direction or key steps again in menus and lists once this many milliseconds have passed
+// since the last step.
+constexpr int kRepeatDelayMs = 150;
+
 // Reads this frame's joypad bits (the record's pad) and the keyboard into the record.
 void sampleInput(PlayerInput& input);
 // Down now and not down in the previous frame.

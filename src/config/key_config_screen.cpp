@@ -128,7 +128,7 @@ int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs
     }
     sampleInput(input);
     auto steps = [&](int action) {
-        return isPressed(input, action) || (isHeld(input, action) && elapsedSince(now, state.stamp) >= 150);
+        return isPressed(input, action) || (isHeld(input, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
     };
     const int rowBefore = state.row;
     const int deviceBefore = state.device;

@@ -91,13 +91,15 @@ bool parseUnit(NumberStream& in, int side, const GameMap& map, const UnitTypeTab
     return true;
 }
 
-// The optional last line; absent in files written before it existed.
-bool parseTally(NumberStream& in, MatchTally& tally) {
-    if (atEnd(in)) return true;
-    if (!readNumber(in, tally.day) || tally.day < 1) return false;
+// The optional last line; absent in files written before it existed. Earlier versions read
+// nothing after the units, so a line that is not five numbers within their ranges is passed over
+// the same way: the match loads with a new match's tally rather than being lost.
+MatchTally parseTally(NumberStream& in) {
+    MatchTally tally;
+    if (!readNumber(in, tally.day) || !kDayRange.holds(tally.day)) return MatchTally{};
     for (int* count : {&tally.bought[0], &tally.bought[1], &tally.lost[0], &tally.lost[1]})
-        if (!readNumber(in, *count) || *count < 0) return false;
-    return true;
+        if (!readNumber(in, *count) || !kTallyCountRange.holds(*count)) return MatchTally{};
+    return tally;
 }
 
 bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
@@ -106,7 +108,10 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
     if (!parseMap(in, terrainTypes, match.map)) return false;
     for (int side = 0; side < 2; ++side) {
         if (!readNumber(in, match.funds[side]) || !readNumber(in, match.playerType[side])) return false;
-        if (match.funds[side] < 0 || match.funds[side] > kMaxFunds) return false;
+        if (match.funds[side] < 0) return false;
+        // Funds had no limit below the largest int before income came to stop at kMaxFunds: such a
+        // save was valid when written, so it loads with what the arithmetic can carry.
+        match.funds[side] = std::min(match.funds[side], kMaxFunds);
         const int type = match.playerType[side];
         if (type != Human && type != Computer && type != StrongComputer) return false;
     }
@@ -118,7 +123,8 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
         for (Unit& unit : list)
             if (!parseUnit(in, side, match.map, unitTypes, unit)) return false;
     }
-    return !withTally || parseTally(in, match.tally);
+    if (withTally) match.tally = parseTally(in);
+    return true;
 }
 
 void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }

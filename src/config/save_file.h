@@ -24,8 +24,8 @@ int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainType
 
 // The same with the match's tally, kept as one more line after the units: the day, then the units
 // bought by side 0 and side 1, then the units they lost. A file without that line (written before
-// it existed, or by the calls above) loads with the tally of a new match; a line that is there but
-// short or out of range makes the file damaged.
+// it existed, or by the calls above) loads with the tally of a new match, and so does one whose
+// line is short or out of range (earlier versions read nothing after the units).
 int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
                   const UnitLists& units, int sideToMove, const MatchTally& tally, const std::string& path = kSavePath);
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,

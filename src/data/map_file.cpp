@@ -180,6 +180,8 @@ Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool
 }
 
 void buildMapFromGrid(const TerrainTable& terrainTypes, const Grid& grid, GameMap& map) {
+    // Whatever map was built before (one chosen, then left for another) is replaced, not extended.
+    map.clear();
     for (size_t y = 0; y < grid.size(); ++y) {
         std::vector<MapCell> row;
         row.reserve(grid[y].size());

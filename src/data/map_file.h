@@ -28,8 +28,8 @@ bool listMapNames(std::vector<std::string>& names);
 // player "マップの読み込みに失敗しました".
 Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool report = true);
 
-// Appends the cells of map <name> to map (which should be empty): 0, or -1 when the file cannot
-// be read (reported; the map is left as it was).
+// Replaces map with the cells of map <name>: 0, or -1 when the file cannot be read (reported;
+// the map is left as it was).
 int buildMap(const TerrainTable& terrainTypes, const std::string& name, GameMap& map);
 
 // The text of a map file for the grid: the width and the height on the first line, then each row
@@ -40,5 +40,6 @@ std::string formatMapFile(const Grid& grid);
 // Where map <name> lives: "mapdata/<name>.vmk".
 std::string mapFilePath(const std::string& name);
 
-// The cells of a grid read from a map file: terrain, durability and tile of their rows.
+// Replaces map with the cells of a grid read from a map file: terrain, durability and tile of
+// their rows.
 void buildMapFromGrid(const TerrainTable& terrainTypes, const Grid& grid, GameMap& map);

@@ -15,4 +15,7 @@ struct MatchTally {
 
 // Counts the change of each side's list over one frame: only production lengthens a list and
 // only combat shortens one, so a longer list was bought and a shorter one lost.
+// The counts stop at the top of their range.
 void tallyListChanges(MatchTally& tally, const std::array<size_t, 2>& sizesBefore, const UnitLists& units);
+// The next round begins; the day stops at the top of its range.
+void countNextDay(MatchTally& tally);

@@ -7,11 +7,6 @@
 #include <string>
 #include <vector>
 
-struct TurnScratch;
-struct BattleDisplay;
-struct MatchTally;
-struct Notices;
-
 // One row of the terrain table; its index is the terrain row number.
 struct TerrainType {
     std::string name;          // UTF-8 (the table file holds CP932)
@@ -92,6 +87,7 @@ struct PlayerInput {
     std::array<uint8_t, 256> keysPrev = allOnes();
     int padIndex = 1;
     BindingTable* bindings = nullptr;
+    unsigned modalsSeen = 0;  // sys::modalsEnded() at the last sample
 
     static std::array<uint8_t, 256> allOnes() {
         std::array<uint8_t, 256> a;
@@ -138,23 +134,13 @@ struct Player {
     int savedY = 0;
     int savedFuel = 0;
     Grid reachable;
-
-    // One frame of this side's turn (human modes or the computer); see match/player_update.cpp.
-    // The tally goes into a save; the notices hear of saves and refused purchases.
-    UpdateResult update(UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-                        const TerrainTable& terrainTypes, Players& players, int viewX, int viewY,
-                        TurnScratch& scratch, BattleDisplay& battle, MatchTally* tally = nullptr,
-                        Notices* notices = nullptr);
-    // Route for the selected unit; see ai/path_search.cpp.
-    Route pathForSelectedUnit(int mode, int targetX, int targetY, const UnitLists& units,
-                              const GameMap& map, const UnitTypeTable& unitTypes,
-                              const TerrainTable& terrainTypes) const;
-    // Panel for the cell under the cursor; see rules/cell_info_panel.cpp.
-    void drawCellInfoPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                           const TerrainTable& terrainTypes, int viewX, int viewY) const;
-    // True when the other side's headquarters row has left the map; see rules/victory.cpp.
-    bool checkVictory(const GameMap& map) const;
 };
+
+// Steps between two cells along the grid's four directions.
+inline int manhattan(int x1, int y1, int x2, int y2) {
+    return (x1 > x2 ? x1 - x2 : x2 - x1) + (y1 > y2 ? y1 - y2 : y2 - y1);
+}
+inline int manhattan(Cell a, Cell b) { return manhattan(a[0], a[1], b[0], b[1]); }
 
 // Map width is the length of row 0, as every rule measures it.
 inline int mapWidth(const GameMap& map) { return map.empty() ? 0 : static_cast<int>(map[0].size()); }

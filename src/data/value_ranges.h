@@ -41,6 +41,12 @@ constexpr int kMaxMapSide = 256;
 // where income stops.
 constexpr int kMaxFunds = 1073741822;
 
+// The save's tally line: the day and each side's units bought and lost. No match comes near these
+// (a day is two turns; a side holds at most 63 units), so the counters stop there instead of
+// overflowing, and a line outside them is taken as no tally at all.
+constexpr ValueRange kDayRange{1, 1000000};
+constexpr ValueRange kTallyCountRange{0, 1000000000};
+
 // A computer unit sent the whole way to a far goal pays for the route even beyond its fuel, but
 // once below zero it reaches no cell and never walks again; so fuel never falls below one whole
 // route across the largest map.

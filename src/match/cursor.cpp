@@ -1,20 +1,20 @@
 #include "match/cursor.h"
 
-#include "app/map_view.h"
 #include "config/input.h"
 #include "data/sounds.h"
+#include "data/view_layout.h"
 
 bool stepTrigger(FrameContext& f, int action) {
     const PlayerInput& in = f.input();
     if (isPressed(in, action)) return true;
     if (!isHeld(in, action)) return false;
     int el = f.elapsed();
-    return el >= 150 || (el >= 80 && isHeld(in, FastMove));
+    return el >= kRepeatDelayMs || (el >= 80 && isHeld(in, FastMove));
 }
 
 bool menuTrigger(FrameContext& f, int action) {
     const PlayerInput& in = f.input();
-    return isPressed(in, action) || (isHeld(in, action) && f.elapsed() >= 150);
+    return isPressed(in, action) || (isHeld(in, action) && f.elapsed() >= kRepeatDelayMs);
 }
 
 void moveCursor(FrameContext& f) {

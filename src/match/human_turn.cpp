@@ -3,7 +3,8 @@
 #include "config/input.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
-#include "match/move_range.h"
+#include "rules/move_range.h"
+#include "rules/path_search.h"
 #include "match/production.h"
 #include "match/system_menu.h"
 #include "match/unit_commands.h"
@@ -72,7 +73,6 @@ void browseFrame(FrameContext& f) {
         p.mode = SystemMenu;
     }
     drawCursor(f, p.cursorX, p.cursorY);
-    p.drawCellInfoPanel(f.units, f.map, f.unitTypes, f.terrainTypes, f.viewX, f.viewY);
 }
 
 void unitSelectedFrame(FrameContext& f) {
@@ -85,14 +85,13 @@ void unitSelectedFrame(FrameContext& f) {
         return;
     }
     drawCursor(f, p.cursorX, p.cursorY);
-    p.drawCellInfoPanel(f.units, f.map, f.unitTypes, f.terrainTypes, f.viewX, f.viewY);
 
     if (!isPressed(f.input(), Decide)) return;
     const Unit& u = f.selectedUnit();
     if (p.selSide != p.side || u.acted) return playSound(Sound::Refused);
     if (p.reachable[static_cast<size_t>(p.cursorY)][static_cast<size_t>(p.cursorX)] == 0) return playSound(Sound::Refused);
     f.scratch.path.clear();
-    f.scratch.path = p.pathForSelectedUnit(-1, p.cursorX, p.cursorY, f.units, f.map, f.unitTypes, f.terrainTypes);
+    f.scratch.path = routeForUnit(f.units, p.selSide, p.selIndex, -1, p.cursorX, p.cursorY, f.map, f.unitTypes, f.terrainTypes);
     // A single cell means no route, or a cell another unit holds; the unit's own cell is fine.
     if (f.scratch.path.size() == 1 && (u.x != p.cursorX || u.y != p.cursorY)) return playSound(Sound::Refused);
     playSound(Sound::Decide);

@@ -1,10 +1,10 @@
-// One frame of the side whose turn it is: sample its input, run its mode, report the result.
+#include "match/player_update.h"
+
 #include "ai/computer_turn.h"
 #include "ai/strong_turn.h"
 #include "config/input.h"
 #include "match/frame_context.h"
 #include "match/human_turn.h"
-#include "rules/battle_display.h"
 #include "rules/victory.h"
 
 namespace {
@@ -15,14 +15,13 @@ UpdateResult battleFrame(FrameContext& f) {
     if (showBattle(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0], s.battleFrom[1],
                    s.battleTo[0], s.battleTo[1]) == 1) {
         // Browse and SelectNext share the value 0.
-        f.player.mode = f.player.checkVictory(f.map) ? Victory : Browse;
+        f.player.mode = enemyHeadquartersGone(f.map, f.player.side) ? Victory : Browse;
     }
     endInputFrame(f.input());
     return Continue;
 }
 
 UpdateResult victoryFrame(FrameContext& f) {
-    drawVictoryScreen(f.player.name);
     if (isPressed(f.input(), Decide) && f.elapsed() >= 150) {
         f.player.mode = 0;
         f.stamp();
@@ -35,19 +34,19 @@ UpdateResult victoryFrame(FrameContext& f) {
 
 }  // namespace
 
-UpdateResult Player::update(UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-                            const TerrainTable& terrainTypes, Players& players, int viewX, int viewY,
-                            TurnScratch& scratch, BattleDisplay& battle, MatchTally* tally, Notices* notices) {
-    sampleInput(*input);
-    FrameContext f{*this, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
+UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+                        const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
+                        BattleDisplay& battle, MatchTally* tally, Notices* notices) {
+    sampleInput(*player.input);
+    FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
                    tally, notices};
-    if (type != Human && type != Computer && type != StrongComputer) {
-        endInputFrame(*input);
+    if (player.type != Human && player.type != Computer && player.type != StrongComputer) {
+        endInputFrame(*player.input);
         return Continue;
     }
-    if (mode == Battle) return battleFrame(f);
-    if (mode == Victory) return victoryFrame(f);
-    if (type == Human) return runHumanMode(f);
-    if (type == StrongComputer) return runStrongComputerMode(f);
+    if (player.mode == Battle) return battleFrame(f);
+    if (player.mode == Victory) return victoryFrame(f);
+    if (player.type == Human) return runHumanMode(f);
+    if (player.type == StrongComputer) return runStrongComputerMode(f);
     return runComputerMode(f);
 }

@@ -5,6 +5,7 @@
 #include "config/input.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
+#include "rules/purchase.h"
 
 namespace {
 
@@ -38,21 +39,6 @@ std::string refusal(int price, int funds) {
 }
 
 }  // namespace
-
-int produceUnit(UnitLists& units, const UnitTypeTable& unitTypes, int side, int type, int x, int y) {
-    const UnitType& t = unitTypes[static_cast<size_t>(type)];
-    Unit u;
-    u.x = x;
-    u.y = y;
-    u.acted = true;
-    u.type = type;
-    u.hp = t.maxHp;
-    u.fuel = t.maxFuel;
-    u.ammo = t.maxAmmo;
-    u.image = t.images[static_cast<size_t>(side)];
-    units[static_cast<size_t>(side)].push_back(u);
-    return t.price;
-}
 
 int productionList(FrameContext& f) {
     Player& p = f.player;

@@ -5,14 +5,13 @@
 #include "config/input.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
+#include "rules/buildings.h"
+#include "rules/victory.h"
 
 namespace {
 
-constexpr int kCostPerDurability = 20;
 // The attack test and the target list look at no more units of a side than this.
 constexpr size_t kUnitsLooked = 64;
-
-int manhattan(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
 
 void clearMenu(TurnScratch& s) {
     s.menuItems = 0;
@@ -58,7 +57,7 @@ void runItem(FrameContext& f, int item) {
             clearMenu(s);
             captureCell(cell, f.terrainTypes, p.selSide);
             u.acted = true;
-            p.mode = p.checkVictory(f.map) ? Victory : Browse;
+            p.mode = enemyHeadquartersGone(f.map, p.side) ? Victory : Browse;
             f.stamp();
             break;
         case BuildRepairItem: {
@@ -100,38 +99,6 @@ void runItem(FrameContext& f, int item) {
 }
 
 }  // namespace
-
-void captureCell(MapCell& cell, const TerrainTable& terrainTypes, int side) {
-    const TerrainType& row = terrainTypes[static_cast<size_t>(cell.terrain)];
-    cell.terrain = cell.terrain - row.owner + side + 1;
-    cell.image = terrainTypes[static_cast<size_t>(cell.terrain)].image;
-}
-
-bool buildOnCell(MapCell& cell, const TerrainTable& terrainTypes, int side, int& funds) {
-    const TerrainType& row = terrainTypes[static_cast<size_t>(cell.terrain)];
-    if (row.buildTo == -1) return false;
-    if (funds < kCostPerDurability * terrainTypes[static_cast<size_t>(row.buildTo)].durability) return false;
-    int built = row.buildTo + side + 1;
-    const TerrainType& newRow = terrainTypes[static_cast<size_t>(built)];
-    cell.terrain = built;
-    cell.image = newRow.image;
-    cell.durability = newRow.durability;
-    funds -= kCostPerDurability * newRow.durability;
-    return true;
-}
-
-void repairCell(MapCell& cell, const TerrainTable& terrainTypes, int& funds) {
-    const TerrainType& row = terrainTypes[static_cast<size_t>(cell.terrain)];
-    int missing = row.durability - cell.durability;
-    if (funds >= kCostPerDurability * missing) {
-        funds -= kCostPerDurability * missing;
-        cell.durability = row.durability;
-    } else {
-        int points = funds / kCostPerDurability;
-        cell.durability += points;
-        funds -= kCostPerDurability * points;
-    }
-}
 
 int commandItemsFor(const FrameContext& f) {
     const Player& p = f.player;
@@ -259,5 +226,4 @@ void targetSelectFrame(FrameContext& f) {
         }
     }
     drawCursor(f, p.cursorX, p.cursorY);
-    p.drawCellInfoPanel(f.units, f.map, f.unitTypes, f.terrainTypes, f.viewX, f.viewY);
 }

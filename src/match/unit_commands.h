@@ -20,11 +20,3 @@ std::vector<Cell> attackTargets(const UnitLists& units, int attackerSide, const 
 
 void commandMenuFrame(FrameContext& f);
 void targetSelectFrame(FrameContext& f);
-
-// The work of the commands, shared with the computer's actions.
-// Turns the cell into the capturer's row of its group; durability is kept.
-void captureCell(MapCell& cell, const TerrainTable& terrainTypes, int side);
-// Builds on the cell if it has a building site and funds suffice: true when built.
-bool buildOnCell(MapCell& cell, const TerrainTable& terrainTypes, int side, int& funds);
-// Repairs as many points as funds allow, at 20 per point.
-void repairCell(MapCell& cell, const TerrainTable& terrainTypes, int& funds);

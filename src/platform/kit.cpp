@@ -14,6 +14,13 @@ std::unique_ptr<kit::Backend> active;
 bool headlessChosen = false;
 std::string windowTitle = "Vortmark";
 sys::DialogHandler dialogHandler;
+unsigned modalCount = 0;
+
+// Counts a modal's end as it hands its answer back.
+int ended(int answer) {
+    ++modalCount;
+    return answer;
+}
 
 }  // namespace
 
@@ -72,11 +79,13 @@ int messageBox(const std::string& text, const std::string& caption, int style) {
         return style == kBoxYesNoDefaultNo ? kIdNo : kIdOk;
     }
     kit::logMessage(text, caption, style);
-    if (dialogHandler && active->dialogsInWindow()) return dialogHandler(text, caption, style);
-    return active->messageBox(text, caption, style);
+    if (dialogHandler && active->dialogsInWindow()) return ended(dialogHandler(text, caption, style));
+    return ended(active->messageBox(text, caption, style));
 }
 
 void setDialogHandler(DialogHandler handler) { dialogHandler = std::move(handler); }
+
+unsigned modalsEnded() { return modalCount; }
 
 bool listFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& names) {
     names.clear();
@@ -112,12 +121,12 @@ int padCount() { return active ? active->padCount() : 0; }
 
 int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) {
     if (!active) return -1;
-    return active->lineString(x, y, maxBytes, out, cancelAllowed);
+    return ended(active->lineString(x, y, maxBytes, out, cancelAllowed));
 }
 
 int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) {
     if (!active) return -1;
-    return active->lineNumber(x, y, minValue, maxValue, cancelAllowed);
+    return ended(active->lineNumber(x, y, minValue, maxValue, cancelAllowed));
 }
 
 }  // namespace in

@@ -45,6 +45,10 @@ int messageBox(const std::string& text, const std::string& caption, int style);
 // native box. The headless kit keeps answering from its queue unless a test asks otherwise.
 using DialogHandler = std::function<int(const std::string& text, const std::string& caption, int style)>;
 void setDialogHandler(DialogHandler handler);
+// How many modal boxes and line inputs have ended. The key that answered one is often still down
+// when the screen that asked samples again; a reader that sees this number change counts every
+// key down then as held, not newly pressed.
+unsigned modalsEnded();
 // The names of the files in folder whose name ends with extension (".vmk"), sorted byte-wise.
 // False when the folder cannot be read.
 bool listFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& names);

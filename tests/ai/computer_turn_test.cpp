@@ -9,7 +9,7 @@
 #include "ai/computer_world.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
-#include "rules/battle_display.h"
+#include "match/battle_display.h"
 
 using namespace world;
 

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "ai/computer_turn.h"
+#include "match/player_update.h"
 #include "config/key_bindings.h"
 #include "data/map_file.h"
 #include "data/match_tally.h"
 #include "data/records.h"
 #include "match/turn_scratch.h"
-#include "rules/battle_display.h"
+#include "match/battle_display.h"
 
 namespace world {
 
@@ -176,7 +177,7 @@ struct ComputerWorld {
     }
     // A whole frame of the side through Player::update (needs the kit started).
     UpdateResult frame(int side) {
-        return players[static_cast<size_t>(side)].update(units, map, unitTypes, terrainTypes, players, 0, 0, scratch,
+        return updateSide(players[static_cast<size_t>(side)], units, map, unitTypes, terrainTypes, players, 0, 0, scratch,
                                                          battle, &tally);
     }
 };

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "ai/path_search.h"
+#include "rules/path_search.h"
 #include "ai/random_world.h"
 #include "ai/reference_path_search.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/path_search.h"
+#include "rules/path_search.h"
 
 namespace {
 
@@ -269,10 +269,10 @@ TEST(PathForSelectedUnit, SearchesFromTheSelectedUnitForItsSide) {
     p.selIndex = 1;
     // The selected unit is side 1's second unit at (0,0); side 0's unit on (4,1) blocks it, its
     // own side's unit on (2,1) does not.
-    EXPECT_EQ(p.pathForSelectedUnit(-1, 4, 1, w.units, w.map, w.unitTypes, w.terrainTypes), (Route{{0, 0}}));
-    EXPECT_EQ(p.pathForSelectedUnit(0, 3, 1, w.units, w.map, w.unitTypes, w.terrainTypes),
+    EXPECT_EQ(routeForUnit(w.units, p.selSide, p.selIndex, -1, 4, 1, w.map, w.unitTypes, w.terrainTypes), (Route{{0, 0}}));
+    EXPECT_EQ(routeForUnit(w.units, p.selSide, p.selIndex, 0, 3, 1, w.map, w.unitTypes, w.terrainTypes),
               (Route{{3, 1}, {2, 1}, {1, 1}, {0, 1}, {0, 0}}));
-    EXPECT_EQ(p.pathForSelectedUnit(5, 3, 1, w.units, w.map, w.unitTypes, w.terrainTypes), Route{});
+    EXPECT_EQ(routeForUnit(w.units, p.selSide, p.selIndex, 5, 3, 1, w.map, w.unitTypes, w.terrainTypes), Route{});
 }
 
 TEST(PathForSelectedUnit, ASelectionThatNamesNoUnitGivesNoRoute) {
@@ -282,7 +282,7 @@ TEST(PathForSelectedUnit, ASelectionThatNamesNoUnitGivesNoRoute) {
     for (auto [side, index] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 0}, std::pair{0, -1}}) {
         p.selSide = side;
         p.selIndex = index;
-        EXPECT_TRUE(p.pathForSelectedUnit(-1, 2, 0, w.units, w.map, w.unitTypes, w.terrainTypes).empty())
+        EXPECT_TRUE(routeForUnit(w.units, p.selSide, p.selIndex, -1, 2, 0, w.map, w.unitTypes, w.terrainTypes).empty())
             << side << " " << index;
     }
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ai/path_search.h"
+#include "rules/path_search.h"
 #include "data/records.h"
 
 struct ReferencePathSearch {

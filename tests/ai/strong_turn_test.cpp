@@ -10,7 +10,8 @@
 
 #include "ai/computer_world.h"
 #include "data/match_setup.h"
-#include "match/move_range.h"
+#include "rules/income_service.h"
+#include "rules/move_range.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 

@@ -8,7 +8,7 @@
 #include "app/status_strip.h"
 #include "app/turn_banner.h"
 #include "match/match_fixture.h"
-#include "rules/victory_summary.h"
+#include "app/victory_summary.h"
 
 namespace {
 

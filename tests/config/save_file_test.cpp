@@ -7,6 +7,8 @@
 
 #include "config/atomic_file.h"
 #include "config/temp_folder.h"
+#include "data/match_setup.h"
+#include "rules/income_service.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -325,6 +327,26 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWithoutTouchingTheMatch) {
     }
 }
 
+// A save written before income stopped at the limit may hold up to the largest int: it was valid
+// then, so it loads with the most the arithmetic can carry, and the match plays on from there.
+TEST_F(SaveFileTest, FundsAboveTheLimitLoadAsTheLimitAndIncomeKeepsThem) {
+    for (const char* funds : {"1073741823", "2147483647"}) {
+        SCOPED_TRACE(funds);
+        resetLoaded();
+        writeWholeFile(path, exampleWith(6, std::string(funds) + " 0"));
+        ASSERT_EQ(load(path), 0);
+        EXPECT_TRUE(headless::messages().empty());
+        EXPECT_EQ(loaded.players[0].funds, kMaxFunds);
+        EXPECT_EQ(loaded.players[1].funds, exampleMatch().players[1].funds);
+        // Side 0's headquarters pays at the end of the round; the funds stay at the limit.
+        TerrainTable paying = terrain;
+        paying[7].owner = 1;
+        paying[7].income = 1;
+        payRoundIncome(loaded.players, loaded.map, paying);
+        EXPECT_EQ(loaded.players[0].funds, kMaxFunds);
+    }
+}
+
 TEST_F(SaveFileTest, MissingFileHasItsOwnMessage) {
     EXPECT_EQ(load(path), -1);
     expectOneMessage(kMissing);
@@ -408,7 +430,10 @@ TEST_F(SaveFileTest, FileWithoutTallyLoadsAsTheFirstDay) {
     EXPECT_TRUE(headless::messages().empty());
 }
 
-TEST_F(SaveFileTest, DamagedTallyIsRefusedWithoutTouchingTheMatch) {
+// Earlier versions read nothing after the units, and counters that no match can reach must not
+// overflow once loaded: a tally line that is not five numbers within their ranges is passed over,
+// and the match loads as from a file without it.
+TEST_F(SaveFileTest, TallyLineOutOfRangeOrShortLoadsTheMatchAsTheFirstDay) {
     const DamagedCase cases[] = {
         {"day only", "4"},
         {"one count short", "4 1 1 1"},
@@ -416,17 +441,35 @@ TEST_F(SaveFileTest, DamagedTallyIsRefusedWithoutTouchingTheMatch) {
         {"negative day", "-3 1 1 1 1"},
         {"negative count", "4 1 -1 1 1"},
         {"letters", "4 1 1 x 1"},
+        {"the largest int as the day", "2147483647 1 1 1 1"},
+        {"a day past the range", "1000001 1 1 1 1"},
+        {"the largest int bought", "4 2147483647 1 1 1"},
+        {"a count past the range", "4 1 1 1 1000000001"},
+        {"beyond any int", "4 1 1 1 99999999999"},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         resetLoaded();
         writeWholeFile(path, fixture("example.vmk") + c.text + "\r\n");
-        MatchTally back;
-        EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), -1);
-        expectOneMessage(kDamaged);
-        expectUntouched();
+        MatchTally back{.day = 40, .bought = {1, 1}, .lost = {1, 1}};
+        EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+        expectSameMatch(loaded, exampleMatch());
         EXPECT_EQ(back.day, 1);
+        EXPECT_EQ(back.bought, (std::array<int, 2>{0, 0}));
+        EXPECT_EQ(back.lost, (std::array<int, 2>{0, 0}));
+        EXPECT_TRUE(headless::messages().empty());
     }
+}
+
+TEST_F(SaveFileTest, TallyAtTheTopOfItsRangesComesBack) {
+    const Match m = exampleMatch();
+    const MatchTally tally{.day = kDayRange.high, .bought = {kTallyCountRange.high, 0}, .lost = {0, kTallyCountRange.high}};
+    ASSERT_EQ(writeSaveFile(m.players, m.map, terrain, m.units, m.sideToMove, tally, path), 0);
+    MatchTally back;
+    EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+    EXPECT_EQ(back.day, tally.day);
+    EXPECT_EQ(back.bought, tally.bought);
+    EXPECT_EQ(back.lost, tally.lost);
 }
 
 }  // namespace

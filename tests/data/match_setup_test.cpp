@@ -1,4 +1,5 @@
 #include "data/match_setup.h"
+#include "rules/income_service.h"
 
 #include <gtest/gtest.h>
 

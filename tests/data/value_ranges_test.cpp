@@ -12,8 +12,9 @@
 #include "config/save_file.h"
 #include "config/temp_folder.h"
 #include "data/match_setup.h"
+#include "rules/income_service.h"
 #include "data/rule_tables.h"
-#include "match/unit_commands.h"
+#include "rules/buildings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "rules/combat.h"
@@ -163,8 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"movement cost 100", TerrainFile, 3, 0, 100, false},
                       RangeCase{"movement cost of the highest int", TerrainFile, 3, 2, 2147483647, false},
                       RangeCase{"funds at the limit", SaveFile, 6, 0, kMaxFunds, true},
-                      RangeCase{"funds above the limit", SaveFile, 6, 0, kMaxFunds + 1LL, false},
-                      RangeCase{"funds of the highest int", SaveFile, 6, 0, 2147483647, false},
+                      // Saves of earlier versions could hold more; they load as the limit.
+                      RangeCase{"funds above the limit", SaveFile, 6, 0, kMaxFunds + 1LL, true},
+                      RangeCase{"funds of the highest int", SaveFile, 6, 0, 2147483647, true},
+                      RangeCase{"funds beyond any int", SaveFile, 6, 0, 2147483648LL, false},
                       RangeCase{"fuel at the bottom", SaveFile, 9, 5, kLowestFuel, true},
                       RangeCase{"fuel below the bottom", SaveFile, 9, 5, kLowestFuel - 1LL, false}),
     [](const ::testing::TestParamInfo<RangeCase>& info) {

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/match_overlays.h"
 #include "app/scene_loop.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
 #include "config/temp_folder.h"
 #include "data/match_setup.h"
 #include "data/tiled_png.h"
+#include "match/player_update.h"
 #include "match/system_menu.h"
 #include "match/turn_scratch.h"
 #include "match/unit_commands.h"
@@ -223,16 +225,19 @@ public:
         headless::clearKeys();
         for (int k : keys) headless::setKey(k, true);
     }
-    // One match frame of the side to move (map view, then its update), ms after the previous
-    // frame and with exactly these keys down; the hand-over after TurnEnded is left out.
+    // One match frame of the side to move (map view, its update, then the panels over them), ms
+    // after the previous frame and with exactly these keys down; the hand-over after TurnEnded is
+    // left out.
     UpdateResult step(const std::vector<int>& keys = {}, int ms = 16) {
         hold(keys);
         headless::advance(ms);
         gfx::clear();
         Player& p = me();
         Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY);
-        return p.update(game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
-                        game.scratch, game.battle);
+        const UpdateResult result = updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes,
+                                               game.players, view[0], view[1], game.scratch, game.battle);
+        drawMatchOverlays(game, view, sys::ticks());
+        return result;
     }
     // One pass of the real frame loop, hand-over included.
     bool loopFrame(const std::vector<int>& keys = {}, int ms = 16) {

@@ -10,7 +10,7 @@
 
 #include "ai/random_world.h"
 #include "ai/reference_move_range.h"
-#include "match/move_range.h"
+#include "rules/move_range.h"
 
 namespace {
 

@@ -121,7 +121,7 @@ TEST_F(UnitMoveTest, RangeOverlayTintsReachableCellsInsideTheWindow) {
     EXPECT_TRUE(tinted(19, 3, plain));
     EXPECT_TRUE(tinted(15, 10, plain));
     EXPECT_TRUE(bare(15, 12));
-    EXPECT_TRUE(bare(0, 0));
+    EXPECT_TRUE(bare(0, 6));  // far left, clear of the status strip at the top
 
     step({kKeyRight});  // onto column 20: the next frame's view scrolls by one
     step();

@@ -1,5 +1,5 @@
-// The terrain and the unit under a human cursor, in the bottom corner away from it.
-#include "data/records.h"
+#include "app/cell_info_panel.h"
+
 #include "platform/kit.h"
 
 namespace {
@@ -15,8 +15,10 @@ int icon(const Player& p, int index) { return p.infoImages ? (*p.infoImages)[sta
 
 }  // namespace
 
-void Player::drawCellInfoPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                               const TerrainTable& terrainTypes, int viewX, int) const {
+void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                       const TerrainTable& terrainTypes, int viewX) {
+    const int cursorX = p.cursorX;
+    const int cursorY = p.cursorY;
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color black = gfx::color(0, 0, 0);
     const Unit* unit = unitAt(units, cursorX, cursorY);
@@ -33,9 +35,9 @@ void Player::drawCellInfoPanel(const UnitLists& units, const GameMap& map, const
     const TerrainType& t = terrainTypes[static_cast<size_t>(cell.terrain)];
     gfx::textf(xt, 380, white, "%s", t.name.c_str());
     gfx::image(xt, 396, t.image, true);
-    gfx::image(xt, 428, icon(*this, 0), true);
+    gfx::image(xt, 428, icon(p, 0), true);
     gfx::textf(xt + 16, 428, white, "%d", t.defence);
-    gfx::image(xt, 444, icon(*this, 2), true);
+    gfx::image(xt, 444, icon(p, 2), true);
     if (t.durability == -1)
         gfx::textf(xt + 16, 444, white, "--");
     else
@@ -45,14 +47,14 @@ void Player::drawCellInfoPanel(const UnitLists& units, const GameMap& map, const
     const UnitType& y = unitTypes[static_cast<size_t>(unit->type)];
     gfx::textf(xu, 380, white, "%s", y.name.c_str());
     gfx::image(xu, 396, unit->image, true);
-    gfx::image(xu, 428, icon(*this, 0), true);
+    gfx::image(xu, 428, icon(p, 0), true);
     gfx::textf(xu + 16, 428, white, "%d", y.defence);
-    gfx::image(xu, 444, icon(*this, 1), true);
+    gfx::image(xu, 444, icon(p, 1), true);
     gfx::textf(xu + 16, 444, white, "%d", y.attack);
-    gfx::image(xu, 460, icon(*this, 3), true);
+    gfx::image(xu, 460, icon(p, 3), true);
     gfx::textf(xu + 16, 460, white, "%d", unit->hp);
-    gfx::image(xu + 50, 428, icon(*this, 4), true);
+    gfx::image(xu + 50, 428, icon(p, 4), true);
     gfx::textf(xu + 66, 428, white, "%d", unit->ammo);
-    gfx::image(xu + 50, 444, icon(*this, 5), true);
+    gfx::image(xu + 50, 444, icon(p, 5), true);
     gfx::textf(xu + 66, 444, white, "%d", unit->fuel);
 }

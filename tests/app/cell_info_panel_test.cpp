@@ -1,4 +1,5 @@
 // The panel of the cell under the cursor: which corner, what the terrain and the unit show.
+#include "app/cell_info_panel.h"
 #include "match/match_fixture.h"
 
 namespace {
@@ -9,7 +10,7 @@ public:
         gfx::clear();
         game.mapView.viewX = viewX;
         game.mapView.draw(game.units, game.map, me().cursorX, me().cursorY);
-        me().drawCellInfoPanel(game.units, game.map, game.unitTypes, game.terrainTypes, viewX, 0);
+        drawCellInfoPanel(me(), game.units, game.map, game.unitTypes, game.terrainTypes, viewX);
     }
     bool veiled(int x, int y) {
         const uint32_t plain = tileColour(kTerrainTile + Plain);

@@ -1,4 +1,4 @@
-#include "ai/path_search.h"
+#include "rules/path_search.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -266,13 +266,13 @@ Route PathSearch::pathTo(int mode, int targetX, int targetY) {
     return route;
 }
 
-Route Player::pathForSelectedUnit(int mode, int targetX, int targetY, const UnitLists& units, const GameMap& map,
-                                  const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) const {
+Route routeForUnit(const UnitLists& units, int side, int index, int mode, int targetX, int targetY,
+                   const GameMap& map, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
     // A selection that names no unit has no start cell to fall back on.
-    if (selSide < 0 || selSide >= static_cast<int>(units.size())) return {};
-    const auto& list = units[selSide];
-    if (selIndex < 0 || selIndex >= static_cast<int>(list.size())) return {};
-    const Unit& unit = list[selIndex];
-    PathSearch search(unit.x, unit.y, unitTypes, terrainTypes, map, units, unit.type, selSide);
+    if (side < 0 || side >= static_cast<int>(units.size())) return {};
+    const auto& list = units[static_cast<size_t>(side)];
+    if (index < 0 || index >= static_cast<int>(list.size())) return {};
+    const Unit& unit = list[static_cast<size_t>(index)];
+    PathSearch search(unit.x, unit.y, unitTypes, terrainTypes, map, units, unit.type, side);
     return search.pathTo(mode, targetX, targetY);
 }

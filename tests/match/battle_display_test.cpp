@@ -1,6 +1,6 @@
 // The battle animation, frame by frame: figures on the backdrops, the lost ones exploding and
 // vanishing, the numbers counting down, the skip, and one battle after another.
-#include "rules/battle_display.h"
+#include "match/battle_display.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "rules/victory_summary.h"
+#include "app/victory_summary.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "rules/forecast_panel.h"
+#include "app/forecast_panel.h"
 
 #include <cstdio>
 

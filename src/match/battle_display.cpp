@@ -1,4 +1,4 @@
-#include "rules/battle_display.h"
+#include "match/battle_display.h"
 
 #include "data/images.h"
 #include "data/sounds.h"

@@ -97,3 +97,8 @@ struct PathSearch {
     int width = 0;
     int height = 0;
 };
+
+// The route of unit index of side's list to (targetX, targetY), as PathSearch::pathTo(mode) gives
+// it; empty when side and index name no unit.
+Route routeForUnit(const UnitLists& units, int side, int index, int mode, int targetX, int targetY,
+                   const GameMap& map, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes);

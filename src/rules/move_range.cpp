@@ -1,4 +1,4 @@
-#include "match/move_range.h"
+#include "rules/move_range.h"
 
 #include <algorithm>
 
