@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/computer_pace.h"
+#include "app/map_editor.h"
 #include "app/map_select.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
@@ -28,6 +29,7 @@ enum Scene {
     MatchScene = 100,
     KeyConfigScene = 200,
     SettingsScene = 300,
+    MapEditorScene = 400,
 };
 
 struct Game {
@@ -49,6 +51,7 @@ struct Game {
     MapView mapView;
     KeyConfigState keyConfig;
     SettingsScreenState settingsScreen;
+    MapEditorState mapEditor;
     TurnScratch scratch;
     BattleDisplay battle;
     MatchTally tally;

@@ -6,6 +6,7 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "data/map_check.h"
 #include "data/map_file.h"
 #include "data/sounds.h"
 
@@ -18,6 +19,8 @@ constexpr int kHeadquartersGroup = 6;
 bool validRow(const TerrainTable& terrainTypes, int row) {
     return row >= 0 && row < static_cast<int>(terrainTypes.size());
 }
+
+}  // namespace
 
 // Under the preview: the map's size and how many cities and factories it has.
 void drawMapFacts(const Grid& grid, const TerrainTable& terrainTypes) {
@@ -57,13 +60,18 @@ void drawPreview(const Grid& grid, const TerrainTable& terrainTypes) {
     }
 }
 
+namespace {
+
 // Rows of names that fit under the heading: the 22nd ends at y = 476.
 constexpr int kListRows = 22;
 
 int rowY(int row) { return 40 + 20 * row; }
+// ランダムマップ stands on the line between the heading and the names, and does not scroll.
+constexpr int kRandomRowY = 20;
 
 // The list scrolls only as far as needed to keep the highlight on screen.
 void keepHighlightShown(MapSelectState& state, int count) {
+    if (state.selected < 0) return;
     if (state.selected < state.firstShown) state.firstShown = state.selected;
     if (state.selected >= state.firstShown + kListRows) state.firstShown = state.selected - kListRows + 1;
     state.firstShown = std::clamp(state.firstShown, 0, std::max(0, count - kListRows));
@@ -73,12 +81,26 @@ void keepHighlightShown(MapSelectState& state, int count) {
 // names lie beyond them.
 void drawNames(const MapSelectState& state, int count) {
     const int shown = std::min(count - state.firstShown, kListRows);
-    for (int row = 0; row < shown; ++row)
-        gfx::textf(20, rowY(row), white(), "%s", state.names[static_cast<size_t>(state.firstShown + row)].c_str());
+    for (int row = 0; row < shown; ++row) {
+        const size_t i = static_cast<size_t>(state.firstShown + row);
+        const bool dim = i < state.dimmed.size() && state.dimmed[i];
+        gfx::textf(20, rowY(row), dim ? gfx::color(112, 112, 112) : white(), "%s", state.names[i].c_str());
+    }
+    gfx::text(20, kRandomRowY, "ランダムマップ", white(), black());
     if (state.firstShown > 0) gfx::text(204, rowY(0), "▲", white(), black());
     if (state.firstShown + shown < count) gfx::text(204, rowY(kListRows - 1), "▼", white(), black());
-    const int row = state.selected - state.firstShown;
-    drawHighlight(20, rowY(row), 200, rowY(row) + 16);
+    const int y = state.selected < 0 ? kRandomRowY : rowY(state.selected - state.firstShown);
+    drawHighlight(20, y, 200, y + 16);
+}
+
+// A map that reads but fails the check is listed dimmed; one that does not read at all is
+// reported when it is highlighted, as before.
+void markUnplayable(MapSelectState& state, const TerrainTable& terrainTypes) {
+    state.dimmed.assign(state.names.size(), 0);
+    for (size_t i = 0; i < state.names.size(); ++i) {
+        const Grid grid = readMapFile(state.names[i], terrainTypes, false);
+        state.dimmed[i] = !grid.empty() && !checkMap(grid, terrainTypes).empty();
+    }
 }
 
 }  // namespace
@@ -90,7 +112,18 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
         state.lastStep = now;
     }
     sampleInput(input);
-    if (state.names.empty() && !listMapNames(state.names)) return -1;
+    if (state.names.empty()) {
+        if (!listMapNames(state.names)) return -1;
+        markUnplayable(state, terrainTypes);
+    }
+    if (state.random.active) {
+        bool saved = false;
+        const int next = runRandomMap(state.random, state.backdrop, map, terrainTypes, input, now, state.lastStep, saved);
+        if (saved) forgetMapList(state);
+        if (next == 60) state.selected = 0;
+        endInputFrame(input);
+        return next;
+    }
 
     if (frontEndStep(input, Up, now, state.lastStep)) {
         --state.selected;
@@ -103,8 +136,9 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
         playSound(Sound::MenuStep);
     }
     const int count = static_cast<int>(state.names.size());
-    if (state.selected < 0) state.selected = count - 1;
-    if (state.selected >= count) state.selected = 0;
+    // Round from the last name to ランダムマップ (-1) and on to the first name.
+    if (state.selected < -1) state.selected = count - 1;
+    if (state.selected >= count) state.selected = -1;
     // A page at a time through a long list; a page stops at the ends rather than wrapping, so a
     // held key comes to rest on the first or the last name.
     for (const auto& [action, pageStep] : {std::pair{Left, -kListRows}, std::pair{Right, kListRows}}) {
@@ -119,6 +153,18 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     gfx::text(0, 0, "マップファイルを選択してください", white(), black());
     drawNames(state, count);
 
+    if (state.selected < 0) {
+        if (isPressed(input, Decide)) {
+            playSound(Sound::Decide);
+            state.random.active = true;
+        } else if (isPressed(input, Cancel)) {
+            endInputFrame(input);
+            return 0;
+        }
+        endInputFrame(input);
+        return 50;
+    }
+
     const std::string& name = state.names[static_cast<size_t>(state.selected)];
     if (name != state.previewName) {
         state.previewName = name;
@@ -127,6 +173,13 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     drawPreview(state.preview, terrainTypes);
     drawMapFacts(state.preview, terrainTypes);
 
+    const size_t chosen = static_cast<size_t>(state.selected);
+    if (isPressed(input, Decide) && chosen < state.dimmed.size() && state.dimmed[chosen]) {
+        playSound(Sound::Refused);
+        sys::messageBox(unplayableMessage(checkMap(state.preview, terrainTypes)), "マップ", sys::kBoxOk);
+        resetInput(input);
+        return 50;
+    }
     if (isPressed(input, Decide)) {
         playSound(Sound::Decide);
         if (buildMap(terrainTypes, name, map) != 0) return -1;
@@ -141,4 +194,13 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     }
     endInputFrame(input);
     return 50;
+}
+
+void forgetMapList(MapSelectState& state) {
+    state.names.clear();
+    state.dimmed.clear();
+    state.previewName.clear();
+    state.preview.clear();
+    state.selected = 0;
+    state.firstShown = 0;
 }

@@ -1,15 +1,18 @@
-// Scene 50: the list of map files with a minimap preview of the highlighted one.
+// Scene 50: the list of map files with a minimap preview of the highlighted one, and above them
+// ランダムマップ (app/random_map.h). Maps that cannot be played are dimmed.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/random_map.h"
 #include "data/images.h"
 #include "data/records.h"
 
 struct MapSelectState {
     std::vector<std::string> names;  // built once, on the first frame that finds it empty
-    int selected = 0;
+    std::vector<char> dimmed;        // per name: the map reads but fails the check (cannot be played)
+    int selected = 0;                // a name, or -1 for ランダムマップ on the line above them
     int firstShown = 0;  // the name on the top row; above 0 only when the list is longer than the screen
     int lastStep = 0;
     bool started = false;
@@ -18,7 +21,16 @@ struct MapSelectState {
     std::string previewName;
     Grid preview;
     int backdrop = kPictureNotLoaded;
+    RandomMapState random;
 };
+
+// The list is read again on its next frame (a map has been saved meanwhile).
+void forgetMapList(MapSelectState& state);
+
+// The minimap of a grid in the top right corner, 4 pixels a cell, and under it the map's size and
+// its cities and factories.
+void drawPreview(const Grid& grid, const TerrainTable& terrainTypes);
+void drawMapFacts(const Grid& grid, const TerrainTable& terrainTypes);
 
 // Results: 50 stay, 60 the map is built, -1 end the program (the failure has been reported).
 int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input);

@@ -8,6 +8,7 @@
 #include "config/save_file.h"
 #include "config/settings.h"
 #include "data/images.h"
+#include "data/map_file.h"
 #include "data/match_setup.h"
 #include "rules/income_service.h"
 #include "data/rule_tables.h"
@@ -76,7 +77,9 @@ void runMatchFrame(Game& game) {
     } else if (result == ToTitle) {
         game.currentSide = 0;
         resetAllInputs(game);
-        game.scene = TitleScene;
+        // A match the editor started goes back to the map it was trying.
+        game.scene = game.mapEditor.trying ? MapEditorScene : TitleScene;
+        game.mapEditor.trying = false;
     }
 }
 
@@ -108,6 +111,7 @@ bool runScene(Game& game) {
             int choice = runTitleMenu(game.title, game.inputs[0]);
             if (choice == -1) return false;
             if (choice == 300) game.scene = SettingsScene;
+            if (choice == 400) game.scene = MapEditorScene;
             if (choice == 10 || choice == 17 || choice == 200) {
                 startNewMatch(game);
                 game.scene = choice == 10 ? MapSelectScene : (choice == 17 ? LoadSaveScene : KeyConfigScene);
@@ -124,6 +128,11 @@ bool runScene(Game& game) {
             int next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
             if (next == -1) return false;
             if (next == MatchScene) game.banner.pending = true;
+            // Cancel on the setup of a map the editor is trying goes back to the editor.
+            if (next == MapSelectScene && game.mapEditor.trying) {
+                game.mapEditor.trying = false;
+                next = MapEditorScene;
+            }
             game.scene = next;
             return true;
         }
@@ -148,6 +157,18 @@ bool runScene(Game& game) {
         case SettingsScene:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
             return true;
+        case MapEditorScene: {
+            const int next = runMapEditor(game.mapEditor, game.terrainTypes, game.images.cursor, game.inputs[0]);
+            if (next == PlayerSetupScene) {
+                // 試しに遊ぶ: a new match on the map as it stands, set up as usual.
+                startNewMatch(game);
+                buildMapFromGrid(game.terrainTypes, game.mapEditor.grid, game.map);
+            }
+            // Maps saved in the editor are in the map list from its next visit on.
+            if (next == TitleScene) forgetMapList(game.mapSelect);
+            game.scene = next;
+            return true;
+        }
         default:
             // An unknown scene shows an empty frame and stays.
             return true;

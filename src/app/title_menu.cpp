@@ -21,6 +21,7 @@ constexpr TitleLine kLines[] = {
     // Below the three lines every player knows: the settings, and a way out without the
     // window's close button (which the whole screen does not have).
     {"設定", 300},
+    {"マップエディタ", 400},
     {"終了", -1},
 };
 

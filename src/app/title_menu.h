@@ -1,4 +1,4 @@
-// Scene 0: five lines, one highlighted; the first screen and the one a match returns to.
+// Scene 0: the title's lines, one highlighted; the first screen and the one a match returns to.
 #pragma once
 
 #include "data/records.h"
@@ -11,5 +11,5 @@ struct TitleMenuState {
 };
 
 // Results: 0 no choice this frame, 10 new match, 17 load the saved match, 200 key configuration,
-// 300 settings, -1 quit.
+// 300 settings, 400 the map editor, -1 quit.
 int runTitleMenu(TitleMenuState& state, PlayerInput& input);

@@ -156,9 +156,25 @@ bool listMapNames(std::vector<std::string>& names) {
     return true;
 }
 
+std::string mapFilePath(const std::string& name) { return kMapFolder + "/" + name + kMapExtension; }
+
+std::string formatMapFile(const Grid& grid) {
+    const size_t width = grid.empty() ? 0 : grid[0].size();
+    std::string text = std::to_string(width) + ' ' + std::to_string(grid.size()) + '\n';
+    for (const std::vector<int>& row : grid) {
+        for (size_t x = 0; x < row.size(); ++x) {
+            char cell[16];
+            std::snprintf(cell, sizeof cell, "%2d", row[x]);
+            text += cell;
+            text += x + 1 < row.size() ? ' ' : '\n';
+        }
+    }
+    return text;
+}
+
 Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool report) {
     MapFault fault;
-    Grid grid = parseMapFile(kMapFolder + "/" + name + kMapExtension, terrainTypes, fault);
+    Grid grid = parseMapFile(mapFilePath(name), terrainTypes, fault);
     if (grid.empty() && report) sys::messageBox(kReadFailed, kCaption, sys::kBoxOk);
     return grid;
 }

@@ -32,6 +32,14 @@ Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool
 // the map is left as it was).
 int buildMap(const TerrainTable& terrainTypes, const std::string& name, GameMap& map);
 
+// The text of a map file for the grid: the width and the height on the first line, then each row
+// on a line of its own, every number two wide and one space apart, as the shipped maps are laid
+// out. What parseMapFile reads back is the same grid.
+std::string formatMapFile(const Grid& grid);
+
+// Where map <name> lives: "mapdata/<name>.vmk".
+std::string mapFilePath(const std::string& name);
+
 // Replaces map with the cells of a grid read from a map file: terrain, durability and tile of
 // their rows.
 void buildMapFromGrid(const TerrainTable& terrainTypes, const Grid& grid, GameMap& map);

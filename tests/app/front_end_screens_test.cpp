@@ -152,14 +152,17 @@ TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
-                         ::testing::Values(WrapCase{true, kKeyUp, 0, 4}, WrapCase{true, kKeyDown, 4, 0},
-                                           WrapCase{true, kKeyDown, 0, 1}, WrapCase{false, kKeyUp, 0, 5},
-                                           WrapCase{false, kKeyDown, 5, 0}, WrapCase{false, kKeyUp, 5, 4}));
+                         ::testing::Values(WrapCase{true, kKeyUp, 0, 5}, WrapCase{true, kKeyDown, 5, 0},
+                                           WrapCase{true, kKeyDown, 0, 1},
+                                           // ランダムマップ (-1) lies between the last map and the first.
+                                           WrapCase{false, kKeyUp, 0, -1}, WrapCase{false, kKeyUp, -1, 5},
+                                           WrapCase{false, kKeyDown, 5, -1}, WrapCase{false, kKeyDown, -1, 0},
+                                           WrapCase{false, kKeyUp, 5, 4}));
 
 TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
-    // The three lines every player knows, then the settings and the way out.
-    const int results[] = {10, 17, 200, 300, -1};
-    for (int line = 0; line < 5; ++line) {
+    // The three lines every player knows, then the settings, the map editor and the way out.
+    const int results[] = {10, 17, 200, 300, 400, -1};
+    for (int line = 0; line < 6; ++line) {
         titleFrame();
         for (int step = 0; step < line; ++step) {
             hold(kKeyDown);
@@ -386,6 +389,14 @@ TEST_P(LongMapListDevice, EveryNameIsReachedAndDrawnUnderTheBar) {
     for (int step = 1; step <= 40 + 40; ++step) {
         const bool down = step <= 40;
         press(d.down ? (down ? d.down : d.up) : -1, down ? d.padDown : d.padUp);
+        // Down from the last name comes to ランダムマップ above the list, which stays as it was.
+        if (step == 40) {
+            ASSERT_EQ(mapSelect.selected, -1);
+            EXPECT_EQ(barRow(), -1);
+            EXPECT_NE(headless::pixel(190, 28), 0u);
+            EXPECT_EQ(rowOf(nameOf(expectTop)), 0);
+            continue;
+        }
         const int selected = down ? step % 40 : 40 - (step - 40);
         ASSERT_EQ(mapSelect.selected, selected % 40) << "step " << step;
         if (selected % 40 < expectTop) expectTop = selected % 40;
@@ -415,7 +426,8 @@ TEST_F(LongMapList, TheLastNameIsDrawnOnTheBottomRowAndArrowsTellWhatLiesBeyond)
     EXPECT_TRUE(arrowAt("▼", 21));
     EXPECT_EQ(rowOf(nameOf(22)), -1);
 
-    press(kKeyUp, 0);  // round to the last name
+    press(kKeyUp, 0);  // to ランダムマップ, then round to the last name
+    press(kKeyUp, 0);
     ASSERT_EQ(mapSelect.selected, 39);
     EXPECT_EQ(rowOf(nameOf(39)), 21);
     EXPECT_EQ(rowOf(nameOf(18)), 0);

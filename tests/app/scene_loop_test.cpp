@@ -69,7 +69,7 @@ TEST_P(ClosingInEveryScene, EndsTheLoopAfterTheFramePresentedThen) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ClosingInEveryScene,
                          ::testing::Values(TitleScene, MapSelectScene, PlayerSetupScene, MatchScene, KeyConfigScene,
-                                           SettingsScene, 12345),
+                                           SettingsScene, MapEditorScene, 12345),
                          [](const ::testing::TestParamInfo<int>& info) { return "scene" + std::to_string(info.param); });
 
 TEST(ProgramExit, WindowClosedBeforeTheFirstFrameEndsWithZeroAndNoFrame) {

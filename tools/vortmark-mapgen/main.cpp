@@ -10,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "map_generator.h"
+#include "data/map_file.h"
+#include "data/map_generator.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(out, ec)) return fail("cannot make the folder '" + out + "'");
 
     for (int i = 1; i <= count; ++i) {
-        // Each map's own stream: the seed and the map's number, well mixed.
-        MapRandom sizes(seed * 0x100000001B3ULL + static_cast<uint64_t>(i));
+        MapRandom sizes = numberedMapStream(seed, i);
         const int w = width > 0 ? width : sizes.between(20, 64);
         const int h = height > 0 ? height : sizes.between(15, 64);
         const MapGrid grid = generateMap(sizes.next(), w, h);
@@ -79,14 +79,7 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "gen_%llu_%03d.vmk", static_cast<unsigned long long>(seed), i);
         const std::string path = out + "/" + name;
         std::ofstream file(path, std::ios::binary);
-        file << w << ' ' << h << '\n';
-        for (const auto& row : grid) {
-            for (size_t x = 0; x < row.size(); ++x) {
-                char cell[16];
-                std::snprintf(cell, sizeof cell, "%2d", row[x]);
-                file << cell << (x + 1 < row.size() ? " " : "\n");
-            }
-        }
+        file << formatMapFile(grid);
         if (!file.flush()) {
             std::fprintf(stderr, "vortmark-mapgen: cannot write %s\n", path.c_str());
             return 1;

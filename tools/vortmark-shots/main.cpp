@@ -3,8 +3,8 @@
 // Plays through the main screens of the game on the headless kit, the way a person would with
 // the keyboard, and saves a PNG of each into OUT_DIR: the title, the map choice, the player
 // setup, a match with its status strip, a unit's range, the attack forecast, the production
-// list, a battle, the computer's turn with a notice, a victory, the key configuration and the
-// settings. The game folder is copied first, so nothing in it is touched. `make screenshots`
+// list, a battle, the computer's turn with a notice, a victory, the key configuration, the
+// settings, the map editor and its menu, and the random map of the map list. The game folder is copied first, so nothing in it is touched. `make screenshots`
 // runs it into docs/screenshots/.
 //
 // The match is played on 01_valley; before the first turn a few units of both sides are placed
@@ -94,9 +94,58 @@ void frontEnd(Run& run) {
     frames(run, 2);
 }
 
+// The map editor on 03_twin_rivers mirrored top to bottom: a road painted across, its mirror
+// image painted with it. Left without saving.
+void editor(Run& run) {
+    Game& game = run.game;
+    for (int i = 0; i < 4; ++i) tap(run, Down);  // マップエディタ
+    tap(run, Decide);
+    frames(run, 2);
+    for (int i = 0; i < 3; ++i) tap(run, Down);  // 新しいマップ, 01_valley, 02_outpost, 03_twin_rivers
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Cancel);  // the menu: 対称 is its fourth line, and left of なし is 上下
+    for (int i = 0; i < 3; ++i) tap(run, Down);
+    tap(run, Left);
+    tap(run, Cancel);
+    for (int i = 0; i < 4; ++i) tap(run, Down);
+    for (int i = 0; i < 2; ++i) tap(run, Right);
+    tap(run, FastMove);  // the palette, on the plains
+    for (int i = 0; i < 3; ++i) tap(run, Right);  // plains, forest, mountain, road
+    tap(run, Decide);
+    frame(run, {keyOf(run, Decide)});
+    for (int i = 0; i < 5; ++i) {
+        frame(run, {keyOf(run, Decide), keyOf(run, Right)});
+        frame(run, {keyOf(run, Decide)});
+    }
+    frame(run);
+    frames(run, 2);
+    shot(run, "map_editor");
+    tap(run, Cancel);
+    frames(run, 2);
+    shot(run, "map_editor_menu");
+    for (int i = 0; i < 8; ++i) tap(run, Down);  // エディタの終了, and yes, without saving
+    headless::queueMessageAnswer(sys::kIdYes);
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Cancel);
+    frames(run, 2);
+    if (game.scene != TitleScene) run.failed = true;
+}
+
 void match(Run& run) {
     Game& game = run.game;
     tap(run, Decide);  // every choice leaves the title on its first line, ゲームスタート
+    tap(run, Up);      // ランダムマップ, on a seed of our own so the picture stays the same
+    tap(run, Decide);
+    game.mapSelect.random.seed = 20261214;
+    tap(run, Down);  // 中 32×24
+    tap(run, Decide);
+    frames(run, 2);
+    shot(run, "random_map");
+    tap(run, Cancel);  // back to the sizes, back to the list, down to the first map
+    tap(run, Cancel);
+    tap(run, Down);
     tap(run, Down);  // the second map, to show the preview and the counts
     frames(run, 2);
     shot(run, "map_select");
@@ -224,6 +273,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     frontEnd(run);
+    editor(run);
     match(run);
     shutDown(run.game);
     fs::current_path(out, ec);

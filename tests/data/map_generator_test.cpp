@@ -1,6 +1,6 @@
-// The map generator of vortmark-mapgen against the shipped tables: its maps are the same turned
+// The random map generator (vortmark-mapgen and the map list use it) against the shipped tables: its maps are the same turned
 // half way round (owners swapped), the same for the same seed, and fair to play.
-#include "vortmark-mapgen/map_generator.h"
+#include "data/map_generator.h"
 
 #include <gtest/gtest.h>
 

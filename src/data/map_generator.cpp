@@ -1,4 +1,4 @@
-#include "map_generator.h"
+#include "data/map_generator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -233,4 +233,14 @@ MapGrid generateMap(uint64_t seed, int width, int height) {
         }
     mirrorHalves(g);
     return g.cells;
+}
+
+MapRandom numberedMapStream(uint64_t runSeed, int number) {
+    // The seed and the map's number, well mixed.
+    return MapRandom(runSeed * 0x100000001B3ULL + static_cast<uint64_t>(number));
+}
+
+MapGrid generateSeededMap(uint64_t runSeed, int width, int height) {
+    MapRandom stream = numberedMapStream(runSeed, 1);
+    return generateMap(stream.next(), width, height);
 }

@@ -1,4 +1,4 @@
-// Fair random maps for the shipped rule tables: the map turned half way round is the same map
+// Fair random maps for the shipped rule tables (vortmark-mapgen and the map list's random map): the map turned half way round is the same map
 // with the two sides' buildings swapped, both headquarters are joined by road, and each side
 // starts with its own factories and cities near its headquarters, with neutral ones to take.
 #pragma once
@@ -48,3 +48,10 @@ struct MapRandom {
 
 // The map of the given size for the seed; the same seed and size always give the same map.
 MapGrid generateMap(uint64_t seed, int width, int height);
+
+// The stream of map number n (1 and up) of a run of vortmark-mapgen with the given seed: a map
+// without a size given draws its width and height from it first, then the seed of generateMap.
+MapRandom numberedMapStream(uint64_t runSeed, int number);
+// Map number 1 of that run with the size given (--size WxH): the random map of the map list for
+// its seed, so a player can make the same map again with the tool.
+MapGrid generateSeededMap(uint64_t runSeed, int width, int height);

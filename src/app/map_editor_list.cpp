@@ -1,0 +1,99 @@
+// The editor's first screen: 新しいマップ, then every map of mapdata/ with the preview of the
+// highlighted one.
+#include <algorithm>
+
+#include "app/front_end.h"
+#include "app/map_editor_parts.h"
+#include "app/map_select.h"
+#include "config/input.h"
+#include "data/map_file.h"
+#include "data/sounds.h"
+
+namespace {
+
+constexpr int kListRows = 22;
+int rowY(int row) { return 40 + 20 * row; }
+
+void listMaps(MapEditorState& state) {
+    state.names.clear();
+    std::vector<std::string> files;
+    // An empty or missing folder still leaves 新しいマップ, and the first save makes the file.
+    if (sys::listFiles("mapdata", ".vmk", files))
+        for (const std::string& file : files)
+            if (file.size() > 4) state.names.push_back(file.substr(0, file.size() - 4));
+    state.listed = true;
+    state.previewName.clear();
+    state.preview.clear();
+    state.listItem = std::clamp(state.listItem, 0, static_cast<int>(state.names.size()));
+}
+
+std::string rowText(const MapEditorState& state, int item) {
+    return item == 0 ? "新しいマップ" : state.names[static_cast<size_t>(item - 1)];
+}
+
+void drawList(const MapEditorState& state, int count) {
+    gfx::text(0, 0, "マップエディタ: 編集するマップを選んでください", white(), black());
+    const int shown = std::min(count - state.listFirstShown, kListRows);
+    for (int row = 0; row < shown; ++row)
+        gfx::text(20, rowY(row), sys::clippedText(rowText(state, state.listFirstShown + row), 22), white(), black());
+    if (state.listFirstShown > 0) gfx::text(204, rowY(0), "▲", white(), black());
+    if (state.listFirstShown + shown < count) gfx::text(204, rowY(kListRows - 1), "▼", white(), black());
+    const int row = state.listItem - state.listFirstShown;
+    drawHighlight(20, rowY(row), 200, rowY(row) + 16);
+}
+
+// One number of the new map's size, asked on the bottom line; 0 when the player cancels.
+int askSide(const char* prompt) {
+    gfx::rect(0, 456, 640, 480, black(), true);
+    gfx::text(20, 460, prompt, white(), black());
+    const int value = in::lineNumber(20 + 8 * sys::cp932Length(prompt) + 8, 460, kNewMapSmallest, kNewMapLargest, true);
+    return value >= kNewMapSmallest && value <= kNewMapLargest ? value : 0;
+}
+
+}  // namespace
+
+int runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now) {
+    if (!state.listed) listMaps(state);
+    const int count = static_cast<int>(state.names.size()) + 1;
+    for (const auto& [action, step] : {std::pair{Up, -1}, std::pair{Down, 1}}) {
+        if (!editorStep(input, action, now, state.lastStep)) continue;
+        state.listItem = (state.listItem + step + count) % count;
+        state.lastStep = now;
+        playSound(Sound::MenuStep);
+    }
+    if (state.listItem < state.listFirstShown) state.listFirstShown = state.listItem;
+    if (state.listItem >= state.listFirstShown + kListRows) state.listFirstShown = state.listItem - kListRows + 1;
+    state.listFirstShown = std::clamp(state.listFirstShown, 0, std::max(0, count - kListRows));
+
+    drawScreenBackdrop(state.backdrop);
+    drawList(state, count);
+    if (state.listItem > 0) {
+        const std::string& name = state.names[static_cast<size_t>(state.listItem - 1)];
+        if (name != state.previewName) {
+            state.previewName = name;
+            state.preview = readMapFile(name, terrainTypes, false);
+        }
+        drawPreview(state.preview, terrainTypes);
+        drawMapFacts(state.preview, terrainTypes);
+    }
+
+    if (isPressed(input, Cancel)) {
+        playSound(Sound::Cancel);
+        state.listed = false;
+        return 0;
+    }
+    if (!isPressed(input, Decide)) return 400;
+    playSound(Sound::Decide);
+    if (state.listItem == 0) {
+        const int width = askSide("新しいマップの幅(5から128):");
+        const int height = width > 0 ? askSide("新しいマップの高さ(5から128):") : 0;
+        // The Esc or Return of the line input may still be down: it must not act here too.
+        resetInput(input);
+        if (height > 0) startEditing(state, plainMap(width, height), "");
+        return 400;
+    }
+    const std::string name = state.names[static_cast<size_t>(state.listItem - 1)];
+    Grid grid = readMapFile(name, terrainTypes, true);
+    if (!grid.empty()) startEditing(state, std::move(grid), name);
+    return 400;
+}

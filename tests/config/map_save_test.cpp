@@ -1,0 +1,149 @@
+// Maps kept from the editor and the random map: the names they may have, the file written and
+// read back, what vortmark-check says of it, and a save killed half-way.
+#include "config/map_save.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "config/atomic_file.h"
+#include "config/temp_folder.h"
+#include "data/map_edit.h"
+#include "data/map_file.h"
+#include "data/rule_tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ValidMapName, TakesLettersDigitsUnderscoreAndHyphenUpTo32) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"a", true}, {"My_Map-2", true}, {"abcdefghijklmnopqrstuvwxyz012345", true},
+        {"abcdefghijklmnopqrstuvwxyz0123456", false}, {"", false}, {"two words", false},
+        {"../up", false}, {"a/b", false}, {"a.vmk", false}, {"地図", false}, {"-", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(validMapName(c.name), c.valid) << c.name;
+}
+
+// In a copy of the game's tables with an empty mapdata/ as the working directory.
+class MapSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        before = fs::current_path();
+        fs::copy(fs::path(VORTMARK_SOURCE_DIR) / "game", folder.path / "game", fs::copy_options::recursive);
+        fs::remove_all(folder.path / "game/mapdata");
+        fs::create_directory(folder.path / "game/mapdata");
+        fs::remove(folder.path / "game/gamedata/savedata.vmk");
+        fs::current_path(folder.path / "game");
+        std::vector<TableProblem> problems;
+        UnitTypeTable unitTypes;
+        ASSERT_EQ(readTables("gamedata", unitTypes, terrain, problems), TableStatus::Ok);
+    }
+    void TearDown() override { fs::current_path(before); }
+
+    TempFolder folder;
+    fs::path before;
+    TerrainTable terrain;
+};
+
+TEST_F(MapSaveTest, ASavedMapReadsBackAsItWasAndSavesAgainToTheSameBytes) {
+    MapFault fault;
+    Grid grid = parseMapFile(std::string(VORTMARK_SOURCE_DIR) + "/game/mapdata/03_twin_rivers.vmk", terrain, fault);
+    ASSERT_FALSE(grid.empty());
+    // Kept unchanged, a shipped map is written as it was shipped.
+    ASSERT_TRUE(writeMapFile("twin", grid));
+    EXPECT_EQ(readWholeFile("mapdata/twin.vmk"),
+              readWholeFile(std::string(VORTMARK_SOURCE_DIR) + "/game/mapdata/03_twin_rivers.vmk"));
+
+    paintCell(grid, terrain, {3, 4}, 11, Symmetry::Point);
+    ASSERT_TRUE(writeMapFile("twin", grid));
+    const std::string first = readWholeFile("mapdata/twin.vmk");
+    const Grid back = readMapFile("twin", terrain, false);
+    EXPECT_EQ(back, grid);
+    ASSERT_TRUE(writeMapFile("twin", back));
+    EXPECT_EQ(readWholeFile("mapdata/twin.vmk"), first);
+    EXPECT_FALSE(fs::exists(temporaryPathFor("mapdata/twin.vmk")));
+    EXPECT_TRUE(mapFileExists("twin"));
+    EXPECT_FALSE(mapFileExists("other"));
+
+    // Tables past 99 rows still read back: the numbers only grow wider.
+    const Grid wide = {{0, 123}, {7, 8}};
+    TerrainTable many(124);
+    ASSERT_TRUE(writeMapFile("wide", wide));
+    EXPECT_EQ(readMapFile("wide", many, false), wide);
+}
+
+TEST_F(MapSaveTest, ABadNameOrAnEmptyMapWritesNothing) {
+    EXPECT_FALSE(writeMapFile("../escape", plainMap(5, 5)));
+    EXPECT_FALSE(writeMapFile("empty", Grid{}));
+    EXPECT_TRUE(fs::is_empty("mapdata"));
+    EXPECT_FALSE(fs::exists("../escape.vmk"));
+}
+
+TEST_F(MapSaveTest, AMapMadeFromNothingAndSavedPassesTheDataCheck) {
+    // Point symmetry makes the other side's half as the first is painted.
+    Grid grid = plainMap(12, 9);
+    paintCell(grid, terrain, {1, 1}, 7, Symmetry::Point);
+    paintCell(grid, terrain, {2, 1}, 13, Symmetry::Point);
+    paintCell(grid, terrain, {1, 2}, 10, Symmetry::Point);
+    fillArea(grid, terrain, {6, 0}, 1, Symmetry::Off);
+    paintCell(grid, terrain, {5, 4}, 3, Symmetry::Point);
+    ASSERT_TRUE(writeMapFile("made", grid));
+    const std::string command = std::string(VORTMARK_CHECK) + " . > check.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << readWholeFile("check.txt");
+    EXPECT_EQ(readMapFile("made", terrain, false), grid);
+}
+
+// A save killed at any moment leaves the whole old map or the whole new one.
+TEST_F(MapSaveTest, ASaveKilledHalfWayLeavesTheOldMapWhole) {
+    const Grid old = plainMap(kNewMapLargest, kNewMapLargest);
+    Grid next = old;
+    fillArea(next, terrain, {0, 0}, 14, Symmetry::Off);
+    const std::string oldText = formatMapFile(old);
+    const std::string nextText = formatMapFile(next);
+    const std::string path = "mapdata/big.vmk";
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(writeMapFile("big", next));
+    const long saveMicroseconds = std::max<long>(
+        50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 3);
+    std::mt19937 random(25u);
+    std::uniform_int_distribution<long> delay(0, 2 * saveMicroseconds);
+    int killedWithATemporaryFile = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE(trial);
+        writeWholeFile(path, oldText);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int i = 0; i < 1000; ++i) {
+                writeMapFile("big", next);
+                writeMapFile("big", old);
+            }
+            _exit(0);
+        }
+        usleep(static_cast<useconds_t>(delay(random)));
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
+        const std::string left = readWholeFile(path);
+        ASSERT_TRUE(left == oldText || left == nextText) << "a map of " << left.size() << " bytes";
+        if (fs::exists(temporaryPathFor(path))) ++killedWithATemporaryFile;
+    }
+    EXPECT_GT(killedWithATemporaryFile, 0);
+    ASSERT_TRUE(writeMapFile("big", next));
+    EXPECT_EQ(readWholeFile(path), nextText);
+}
+
+}  // namespace
