@@ -7,6 +7,7 @@
 #include "config/save_file.h"
 #include "config/settings.h"
 #include "data/images.h"
+#include "data/load_problems.h"
 #include "data/match_setup.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
@@ -178,11 +179,17 @@ int startUp(Game& game) {
         sys::end();
         return -1;
     }
-    loadImages(game.terrainTypes, game.unitTypes, game.images);
-    loadSounds();
+    LoadProblems problems = loadImages(game.terrainTypes, game.unitTypes, game.images);
+    appendProblems(problems, checkLaterPictures());
+    appendProblems(problems, loadSounds());
+    appendProblems(problems, fontProblems());
     setDefaultBindings(game.inputs, game.bindings);
+    // Without a font the game's own dialogs could not show the names: the system's box does.
+    const bool lettersDrawn = !gfx::fontInUse().path.empty();
+    if (!lettersDrawn) reportLoadProblems(problems);
     // From here on the window can show the game's own dialogs.
     useWindowDialogs(game.bindings);
+    if (lettersDrawn) reportLoadProblems(problems);
     readConfigFile(game.bindings);
     readSettingsFile(game.settings);
     applySettings(game.settings);

@@ -38,6 +38,7 @@ struct Script {
     bool closeRequested = false;
     bool drawing = true;
     headless::Audio audio = headless::Audio::Dummy;
+    bool fontElsewhere = true;
     bool dialogsInWindow = false;
     bool fullscreen = false;
     int windowScale = 0;
@@ -124,6 +125,7 @@ public:
     void setWindowScale(int scale) override { script.windowScale = scale; }
     bool dialogsInWindow() const override { return script.dialogsInWindow; }
     bool drawing() const override { return script.drawing; }
+    bool fontCopiesElsewhere() const override { return script.fontElsewhere; }
     kit::SoundSetup soundSetup() const override {
         switch (script.audio) {
             case headless::Audio::Dummy: return {true, "dummy", false};
@@ -236,6 +238,7 @@ void setAutoAdvance(int msPerFrame) { script.autoAdvance = msPerFrame; }
 void requestClose() { script.closeRequested = true; }
 void setDrawing(bool on) { script.drawing = on; }
 void setAudio(Audio audio) { script.audio = audio; }
+void fontOnlyInTheGameFolder(bool on) { script.fontElsewhere = !on; }
 
 void answerDialogsInWindow(bool on) { script.dialogsInWindow = on; }
 void queueMessageAnswer(int answer) { script.messageAnswers.push_back(answer); }

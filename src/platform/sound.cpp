@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -78,6 +79,13 @@ Slot* prepare(std::array<Slot, snd::kSlots>& slots, int slot, const std::string&
     return &s;
 }
 
+// What is wrong with the file at path, by the check of its format; "" when it is whole.
+std::string damageOf(const std::string& path, std::string (*check)(const std::string&)) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return "ファイルがないか読めません";
+    return check(bytes);
+}
+
 }  // namespace
 
 namespace kit {
@@ -129,6 +137,9 @@ bool open() {
 bool loadEffect(int slot, const std::string& path, std::string& error) {
     Slot* s = prepare(output.effects, slot, path, error);
     if (!s) return false;
+    // SDL plays a WAV cut short as far as it goes; the file is read against its chunks first.
+    error = damageOf(path, [](const std::string& bytes) { return waveDamage(bytes); });
+    if (!error.empty()) return false;
     s->chunk.reset(Mix_LoadWAV(path.c_str()));
     if (!s->chunk) error = Mix_GetError();
     return s->chunk != nullptr;
@@ -138,6 +149,9 @@ bool loadMusic(int slot, const std::string& path, std::string& error) {
     Slot* s = prepare(output.music, slot, path, error);
     if (!s) return false;
     if (slot == output.currentMusic) output.currentMusic = -1;
+    // The mixer streams music and would stop without a word where the damage begins.
+    error = damageOf(path, oggDamage);
+    if (!error.empty()) return false;
     s->music.reset(Mix_LoadMUS(path.c_str()));
     if (!s->music) error = Mix_GetError();
     return s->music != nullptr;
