@@ -141,7 +141,7 @@ bool loadEffect(int slot, const std::string& path, std::string& error) {
     error = damageOf(path, [](const std::string& bytes) { return waveDamage(bytes); });
     if (!error.empty()) return false;
     s->chunk.reset(Mix_LoadWAV(path.c_str()));
-    if (!s->chunk) error = Mix_GetError();
+    if (!s->chunk) error = std::string("音として読めません(") + Mix_GetError() + ")";
     return s->chunk != nullptr;
 }
 
@@ -153,7 +153,7 @@ bool loadMusic(int slot, const std::string& path, std::string& error) {
     error = damageOf(path, oggDamage);
     if (!error.empty()) return false;
     s->music.reset(Mix_LoadMUS(path.c_str()));
-    if (!s->music) error = Mix_GetError();
+    if (!s->music) error = std::string("曲として読めません(") + Mix_GetError() + ")";
     return s->music != nullptr;
 }
 
