@@ -8,6 +8,7 @@
 #include "config/save_file.h"
 #include "config/settings.h"
 #include "data/images.h"
+#include "data/load_problems.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
 #include "rules/income_service.h"
@@ -202,11 +203,17 @@ int startUp(Game& game) {
         sys::end();
         return -1;
     }
-    loadImages(game.terrainTypes, game.unitTypes, game.images);
-    loadSounds();
+    LoadProblems problems = loadImages(game.terrainTypes, game.unitTypes, game.images);
+    appendProblems(problems, checkLaterPictures());
+    appendProblems(problems, loadSounds());
+    appendProblems(problems, fontProblems());
     setDefaultBindings(game.inputs, game.bindings);
+    // Without a font the game's own dialogs could not show the names: the system's box does.
+    const bool lettersDrawn = !gfx::fontInUse().path.empty();
+    if (!lettersDrawn) reportLoadProblems(problems);
     // From here on the window can show the game's own dialogs.
     useWindowDialogs(game.bindings);
+    if (lettersDrawn) reportLoadProblems(problems);
     readConfigFile(game.bindings);
     readSettingsFile(game.settings);
     fitWindowScale(game.settings);

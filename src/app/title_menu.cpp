@@ -34,7 +34,7 @@ int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (!state.started) {
         state.started = true;
         state.lastStep = now;
-        state.backdrop = gfx::loadImage(kTitlePicture.file);
+        state.backdrop = loadWholePicture(kTitlePicture);
     }
     sampleInput(input);
     if (frontEndStep(input, Up, now, state.lastStep)) {

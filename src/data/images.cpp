@@ -1,98 +1,205 @@
 #include "data/images.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "platform/kit.h"
 
 namespace {
 
-std::string pathIn(const std::string& folder, const char* file) {
-    return folder.empty() ? std::string(file) : folder + "/" + file;
+std::string pathIn(const std::string& folder, const std::string& file) {
+    return folder.empty() ? file : folder + "/" + file;
 }
 
-// Pixel size of a picture, 0 x 0 when it cannot be read. The probe's handle stays loaded: the
-// kit cannot release a single picture, and this happens once per run.
-void pictureSize(const std::string& path, int& width, int& height) {
-    width = 0;
-    height = 0;
-    int handle = gfx::loadImage(path);
-    if (handle < 0 || gfx::imageSize(handle, &width, &height) < 0) {
-        width = 0;
-        height = 0;
-    }
+std::string size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+PictureNeed countedNeed(const char* file, int tileSize, int needed, const std::string& why) {
+    PictureNeed need;
+    need.file = file;
+    need.tileW = tileSize;
+    need.tileH = tileSize;
+    need.needed = needed;
+    need.why = why;
+    return need;
 }
 
-// count handles, tile n from the across x down grid; a tile the picture cannot hold stays -1.
-std::vector<int> cutTiles(const std::string& path, int count, int across, int down, int tileW, int tileH) {
-    std::vector<int> handles;
-    if (count > 0 && across > 0 && down > 0) gfx::loadTiles(path, count, across, down, tileW, tileH, handles);
-    // The kit hands back count entries, but not when it could not read the file at all.
-    handles.resize(static_cast<size_t>(std::max(count, 0)), -1);
-    return handles;
-}
-
-// The tiles of a picture whose grid follows from its size.
-std::vector<int> cutSizedTiles(const std::string& path, int count, int tileSize) {
+// count tiles of the picture for need (with everyHeld, more when the picture holds more): tile n of
+// its grid, or the stand-in where the picture has none. What is wrong with the picture goes to
+// problems.
+std::vector<int> cutPicture(const std::string& folder, const PictureNeed& need, int count, LoadProblems& problems,
+                            bool everyHeld = false) {
+    const std::string path = pathIn(folder, need.file);
+    std::string problem;
+    const int handle = gfx::loadImage(path, &problem);
     int width = 0;
     int height = 0;
-    pictureSize(path, width, height);
-    return cutTiles(path, count, width / tileSize, height / tileSize, tileSize, tileSize);
+    if (handle >= 0) {
+        gfx::imageSize(handle, &width, &height);
+        problem = pictureSizeProblem(need, width, height);
+    }
+    if (!problem.empty()) problems.push_back({path, problem});
+
+    const int across = need.across > 0 ? need.across : width / need.tileW;
+    const int down = need.across > 0 ? need.down : height / need.tileH;
+    if (everyHeld) count = std::max(count, across * down);
+    std::vector<int> tiles(static_cast<size_t>(std::max(count, 0)), -1);
+    if (need.anySize) {
+        if (!tiles.empty()) tiles[0] = handle;
+    } else {
+        for (int i = 0; i < count && across > 0; ++i) {
+            const int column = i % across;
+            const int row = i / across;
+            if (row < down)
+                tiles[static_cast<size_t>(i)] = gfx::pictureTile(handle, column * need.tileW, row * need.tileH,
+                                                                 need.tileW, need.tileH);
+        }
+    }
+    for (int& tile : tiles)
+        if (tile < 0) tile = gfx::placeholderImage(need.tileW, need.tileH);
+    return tiles;
 }
 
 template <size_t N>
-void cutFixed(const std::string& folder, const FixedPicture& picture, std::array<int, N>& out) {
-    std::vector<int> tiles = cutTiles(pathIn(folder, picture.file), static_cast<int>(N), picture.across,
-                                      picture.down, picture.tileW, picture.tileH);
+void cutFixed(const std::string& folder, const FixedPicture& picture, std::array<int, N>& out, LoadProblems& problems) {
+    std::vector<int> tiles = cutPicture(folder, fixedNeed(picture), static_cast<int>(N), problems);
     std::copy(tiles.begin(), tiles.end(), out.begin());
 }
 
-std::vector<int> cutFixed(const std::string& folder, const FixedPicture& picture) {
-    return cutTiles(pathIn(folder, picture.file), picture.across * picture.down, picture.across, picture.down,
-                    picture.tileW, picture.tileH);
+std::vector<int> cutFixed(const std::string& folder, const FixedPicture& picture, LoadProblems& problems) {
+    return cutPicture(folder, fixedNeed(picture), picture.across * picture.down, problems);
 }
 
 }  // namespace
 
-void loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, ImageBank& bank, const std::string& folder) {
+PictureNeed mapTilesNeed(const TerrainTable& terrainTypes) {
     const int rows = static_cast<int>(terrainTypes.size());
-    std::vector<int> mapTiles = cutSizedTiles(pathIn(folder, "img/mapchip.png"), rows, kMapTileSize);
+    return countedNeed("img/mapchip.png", kMapTileSize, rows, "地形表の" + std::to_string(rows) + "行に1枚ずつ");
+}
 
-    // Every backdrop is cut, whichever rows use it.
-    const std::string battlePath = pathIn(folder, "img/battle.png");
-    int battleW = 0;
-    int battleH = 0;
-    pictureSize(battlePath, battleW, battleH);
-    const int battleAcross = battleW / kBattleTileSize;
-    const int battleDown = battleH / kBattleTileSize;
-    std::vector<int> backdrops =
-        cutTiles(battlePath, battleAcross * battleDown, battleAcross, battleDown, kBattleTileSize, kBattleTileSize);
+PictureNeed miniTilesNeed(const TerrainTable& terrainTypes) {
+    const int rows = static_cast<int>(terrainTypes.size());
+    return countedNeed("img/minimapchip.png", kMiniTileSize, rows, "地形表の" + std::to_string(rows) + "行に1枚ずつ");
+}
 
-    std::vector<int> miniTiles = cutSizedTiles(pathIn(folder, "img/minimapchip.png"), rows, kMiniTileSize);
+PictureNeed unitTilesNeed(const UnitTypeTable& unitTypes) {
+    const int types = static_cast<int>(unitTypes.size());
+    return countedNeed("img/unitchip.png", kUnitTileSize, 2 * types,
+                       "ユニット" + std::to_string(types) + "種類に赤と青の2枚ずつ");
+}
+
+PictureNeed battleTilesNeed(const TerrainTable& terrainTypes) {
+    std::map<int, std::set<int>> users;
+    for (size_t i = 0; i < terrainTypes.size(); ++i)
+        if (terrainTypes[i].battleImage >= 0) users[terrainTypes[i].battleImage].insert(static_cast<int>(i));
+    if (users.empty()) return countedNeed("img/battle.png", kBattleTileSize, 0, "");
+    const auto& [highest, rows] = *users.rbegin();
+    std::string rowsText;
+    for (int row : rows) rowsText += (rowsText.empty() ? "" : ", ") + std::to_string(row);
+    return countedNeed("img/battle.png", kBattleTileSize, highest + 1,
+                       "地形" + rowsText + "が戦闘背景" + std::to_string(highest) + "を使います");
+}
+
+PictureNeed cursorNeed() {
+    PictureNeed need = countedNeed(kCursorFile, kMapTileSize, 1, "");
+    need.anySize = true;
+    return need;
+}
+
+PictureNeed fixedNeed(const FixedPicture& picture) {
+    PictureNeed need;
+    need.file = picture.file;
+    need.tileW = picture.tileW;
+    need.tileH = picture.tileH;
+    need.needed = picture.across * picture.down;
+    need.across = picture.across;
+    need.down = picture.down;
+    return need;
+}
+
+std::vector<PictureNeed> pictureNeeds(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes) {
+    std::vector<PictureNeed> needs{mapTilesNeed(terrainTypes), miniTilesNeed(terrainTypes), unitTilesNeed(unitTypes),
+                                   battleTilesNeed(terrainTypes), cursorNeed()};
+    for (const FixedPicture* fixed : {&kCommandPicture, &kMenuPicture, &kInfoPicture, &kExplosionPicture,
+                                      &kNumberPicture, &kTitlePicture, &kScreenPicture})
+        needs.push_back(fixedNeed(*fixed));
+    return needs;
+}
+
+std::string pictureSizeProblem(const PictureNeed& need, int width, int height) {
+    if (need.anySize) return "";
+    if (need.across > 0) {
+        const int w = need.tileW * need.across;
+        const int h = need.tileH * need.down;
+        if (width == w && height == h) return "";
+        return "大きさが" + size(width, height) + "です: " + size(w, h) + "が必要です";
+    }
+    const int tiles = (width / need.tileW) * (height / need.tileH);
+    if (tiles >= need.needed) return "";
+    return size(need.tileW, need.tileH) + "のタイルが" + std::to_string(tiles) + "枚しかありません(" +
+           size(width, height) + "): " + need.why + "、" + std::to_string(need.needed) + "枚必要です";
+}
+
+LoadProblems loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, ImageBank& bank,
+                        const std::string& folder) {
+    LoadProblems problems;
+    const int rows = static_cast<int>(terrainTypes.size());
+    std::vector<int> mapTiles = cutPicture(folder, mapTilesNeed(terrainTypes), rows, problems);
+    std::vector<int> miniTiles = cutPicture(folder, miniTilesNeed(terrainTypes), rows, problems);
+
+    // Every backdrop the picture holds is cut, whichever rows use it.
+    const PictureNeed battle = battleTilesNeed(terrainTypes);
+    std::vector<int> backdrops = cutPicture(folder, battle, battle.needed, problems, true);
 
     for (int i = 0; i < rows; ++i) {
-        TerrainType& t = terrainTypes[i];
-        t.image = mapTiles[i];
+        TerrainType& t = terrainTypes[static_cast<size_t>(i)];
+        t.image = mapTiles[static_cast<size_t>(i)];
         const int backdrop = t.battleImage;
-        t.battleImage = backdrop >= 0 && backdrop < static_cast<int>(backdrops.size()) ? backdrops[backdrop] : -1;
-        t.miniImage = miniTiles[i];
+        t.battleImage = backdrop >= 0 && backdrop < static_cast<int>(backdrops.size())
+                            ? backdrops[static_cast<size_t>(backdrop)]
+                            : gfx::placeholderImage(kBattleTileSize, kBattleTileSize);
+        t.miniImage = miniTiles[static_cast<size_t>(i)];
     }
 
     const int types = static_cast<int>(unitTypes.size());
-    std::vector<int> unitTiles = cutSizedTiles(pathIn(folder, "img/unitchip.png"), 2 * types, kUnitTileSize);
-    for (int j = 0; j < types; ++j) unitTypes[j].images = {unitTiles[2 * j], unitTiles[2 * j + 1]};
+    std::vector<int> unitTiles = cutPicture(folder, unitTilesNeed(unitTypes), 2 * types, problems);
+    for (int j = 0; j < types; ++j)
+        unitTypes[static_cast<size_t>(j)].images = {unitTiles[static_cast<size_t>(2 * j)],
+                                                    unitTiles[static_cast<size_t>(2 * j + 1)]};
 
-    bank.cursor = gfx::loadImage(pathIn(folder, "img/cursor.png"));
-    cutFixed(folder, kCommandPicture, bank.command);
-    cutFixed(folder, kMenuPicture, bank.menu);
-    cutFixed(folder, kInfoPicture, bank.info);
+    bank.cursor = cutPicture(folder, cursorNeed(), 1, problems)[0];
+    cutFixed(folder, kCommandPicture, bank.command, problems);
+    cutFixed(folder, kMenuPicture, bank.menu, problems);
+    cutFixed(folder, kInfoPicture, bank.info, problems);
+    return problems;
+}
+
+LoadProblems checkLaterPictures(const std::string& folder) {
+    LoadProblems problems;
+    for (const FixedPicture* picture : {&kTitlePicture, &kScreenPicture, &kExplosionPicture, &kNumberPicture}) {
+        const std::string path = pathIn(folder, picture->file);
+        int width = 0;
+        int height = 0;
+        std::string problem = gfx::probeImage(path, width, height);
+        if (problem.empty()) problem = pictureSizeProblem(fixedNeed(*picture), width, height);
+        if (!problem.empty()) problems.push_back({path, problem});
+    }
+    return problems;
 }
 
 void loadBattleImages(std::vector<int>& explosion, std::vector<int>& numbers, const std::string& folder) {
-    explosion = cutFixed(folder, kExplosionPicture);
-    numbers = cutFixed(folder, kNumberPicture);
+    // Named at start-up already.
+    LoadProblems told;
+    explosion = cutFixed(folder, kExplosionPicture, told);
+    numbers = cutFixed(folder, kNumberPicture, told);
+}
+
+int loadWholePicture(const FixedPicture& picture, const std::string& folder) {
+    LoadProblems told;
+    return cutFixed(folder, picture, told)[0];
 }
 
 void drawScreenBackdrop(int& handle) {
-    if (handle == kPictureNotLoaded) handle = gfx::loadImage(kScreenPicture.file);
+    if (handle == kPictureNotLoaded) handle = loadWholePicture(kScreenPicture);
     gfx::image(0, 0, handle, false);
 }

@@ -1,11 +1,12 @@
-// The pictures under img/, cut into tiles once and kept for the whole run. A picture that is
-// missing or too small leaves its handles at -1, which the kit draws as nothing; the game goes
-// on without a message (vortmark-check is where missing pictures are reported).
+// The pictures under img/, cut into tiles once and kept for the whole run. Every picture is read
+// whole and held to what the tables ask of it; a tile that a missing, damaged or too small
+// picture cannot give is the kit's checkerboard instead, and the loaders name each such picture.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "data/load_problems.h"
 #include "data/records.h"
 
 // Tiles of the pictures whose tile count follows from the tables; their pictures may have any
@@ -32,19 +33,51 @@ constexpr FixedPicture kNumberPicture{"img/number.png", 30, 30, 11, 1};
 constexpr FixedPicture kTitlePicture{"img/title.png", 640, 480, 1, 1};
 // The backdrop of the screens between the title and the match, drawn whole.
 constexpr FixedPicture kScreenPicture{"img/screen.png", 640, 480, 1, 1};
+// The map cursor, drawn whole at any size; a cell's size is what stands in for it.
+constexpr const char* kCursorFile = "img/cursor.png";
+
+// What one picture must be for the tables: tiles of tileW x tileH, either exactly across x down
+// of them (a fixed layout) or, with across 0, any size holding at least `needed`; anySize: drawn
+// whole, any size serves (tileW x tileH is then only the size of its stand-in).
+struct PictureNeed {
+    std::string file;  // below the game folder
+    int tileW = 0;
+    int tileH = 0;
+    int needed = 0;
+    int across = 0;
+    int down = 0;
+    bool anySize = false;
+    std::string why;  // what the tiles are for, when their number follows from the tables
+};
+PictureNeed mapTilesNeed(const TerrainTable& terrainTypes);
+PictureNeed miniTilesNeed(const TerrainTable& terrainTypes);
+PictureNeed unitTilesNeed(const UnitTypeTable& unitTypes);
+// One tile for each backdrop number up to the highest a terrain row uses.
+PictureNeed battleTilesNeed(const TerrainTable& terrainTypes);
+PictureNeed cursorNeed();
+PictureNeed fixedNeed(const FixedPicture& picture);
+// Every picture of the game, those loaded at start-up first.
+std::vector<PictureNeed> pictureNeeds(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes);
+// What is wrong with a picture of width x height for need, "" when it serves.
+std::string pictureSizeProblem(const PictureNeed& need, int width, int height);
 
 // A handle of a picture that the screen showing it loads on its first frame.
 constexpr int kPictureNotLoaded = -2;
-// The backdrop of the screens before a match, loaded into handle on the first call; a picture
-// that cannot be read leaves the screen black.
+// A picture drawn whole (the title and screen backdrops), or its stand-in when it cannot be had.
+// Says nothing: start-up has already named what is wrong with it (checkLaterPictures).
+int loadWholePicture(const FixedPicture& picture, const std::string& folder = "");
+// The backdrop of the screens before a match, loaded into handle on the first call.
 void drawScreenBackdrop(int& handle);
 
 // Start-up, right after the tables: fills the map, minimap and battle tiles of every terrain
 // row (the backdrop number in battleImage becomes a handle), the two unit tiles of every unit
 // type, and the bank's cursor, command, menu and info pictures. folder is the game folder
-// ("" = the working directory).
-void loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, ImageBank& bank,
-                const std::string& folder = "");
+// ("" = the working directory). Returns what is wrong with any of them.
+LoadProblems loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, ImageBank& bank,
+                        const std::string& folder = "");
+// Start-up: reads the pictures that are loaded only when first shown (the backdrops, the battle's
+// explosion and digits) to name what is wrong with them before anyone waits for them.
+LoadProblems checkLaterPictures(const std::string& folder = "");
 
 // The battle display's pictures, cut at its first battle: 16 explosion frames and the 11
 // digit tiles.

@@ -1,7 +1,5 @@
 #include "data/sounds.h"
 
-#include <iostream>
-
 #include "platform/kit.h"
 
 namespace {
@@ -12,23 +10,19 @@ std::string pathIn(const std::string& folder, const char* file) {
 
 }  // namespace
 
-void loadSounds(const std::string& folder) {
-    if (!snd::open()) return;
-    std::string unread;
-    auto note = [&](const std::string& path, const std::string& error) {
-        unread += (unread.empty() ? "" : ", ") + path + " (" + error + ")";
-    };
+LoadProblems loadSounds(const std::string& folder) {
+    LoadProblems problems;
+    if (!snd::open()) return problems;
     std::string error;
     for (int i = 0; i < kSoundCount; ++i) {
         const std::string path = pathIn(folder, kSoundFiles[i]);
-        if (!snd::loadEffect(i, path, error)) note(path, error);
+        if (!snd::loadEffect(i, path, error)) problems.push_back({path, error});
     }
     for (int i = 0; i < kMusicCount; ++i) {
         const std::string path = pathIn(folder, kMusicFiles[i].file);
-        if (!snd::loadMusic(i, path, error)) note(path, error);
+        if (!snd::loadMusic(i, path, error)) problems.push_back({path, error});
     }
-    // A missing sound is no reason to stop anyone playing: one line for whoever looks.
-    if (!unread.empty()) std::cerr << "Vortmark: these sounds cannot be read and stay silent: " << unread << "\n";
+    return problems;
 }
 
 void playSound(Sound sound) { snd::playEffect(static_cast<int>(sound)); }

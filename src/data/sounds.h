@@ -1,10 +1,12 @@
 // The game's sounds: short effects (WAV) and music (OGG Vorbis) under sound/, all made by
 // vortmark-sound. Each has a fixed number of its own, which is also its slot in the kit, so
-// the game plays a sound by naming it. A sound that cannot be had stays silent; the game goes
-// on (vortmark-check is where missing or damaged sound files are reported).
+// the game plays a sound by naming it. A sound that cannot be had stays silent; the game names it
+// at start-up and goes on.
 #pragma once
 
 #include <string>
+
+#include "data/load_problems.h"
 
 enum class Sound {
     CursorStep,
@@ -59,9 +61,9 @@ constexpr MusicFile kMusicFiles[kMusicCount] = {
 constexpr int kSoundRate = 22050;
 
 // Start-up: opens the sound output and loads every sound of the game folder ("" = the working
-// directory) into its slot. Sounds that cannot be read are named on one line of standard error
-// and stay silent; without a sound output nothing more is said than the kit's one line.
-void loadSounds(const std::string& folder = "");
+// directory) into its slot. Returns the sounds that cannot be read or are damaged; they stay
+// silent. Without a sound output nothing is loaded and nothing more is said than the kit's one line.
+LoadProblems loadSounds(const std::string& folder = "");
 
 void playSound(Sound sound);
 // The unit classes go by movement type: 0 on foot, 1 on wheels and tracks, 2 by rotor (any

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     virtual bool drawing() const { return true; }
     // How the sound output opens (sound.cpp).
     virtual SoundSetup soundSetup() const { return {}; }
+    // Whether the font may come from elsewhere than the game folder (canvas.cpp).
+    virtual bool fontCopiesElsewhere() const { return true; }
 };
 
 std::unique_ptr<Backend> makeSdlBackend();
@@ -58,6 +61,11 @@ void canvasStart(SDL_Renderer* renderer);
 void canvasStop();
 // Draws UTF-8 text at (x, y) with the font, without logging it (used by the line input too).
 void canvasText(int x, int y, const std::string& utf8, uint32_t rgb, uint32_t edge);
+
+// The font file at path opened at the game's size, once it is whole and draws every character of
+// text; nullptr with the problem otherwise (the words of gfx::fontFileProblem). bytes receives the
+// file, which the font reads from: it must outlive the font. Needs TTF_Init (font_file.cpp).
+TTF_Font* openCheckedFont(const std::string& path, const std::string& text, std::string& bytes, std::string& problem);
 
 // Key code (0-255) for an SDL scancode, or -1 when the game has no code for it (keycodes.cpp).
 int keyCodeForScancode(SDL_Scancode scancode);

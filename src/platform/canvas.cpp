@@ -3,15 +3,16 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/kit.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ struct Canvas {
     SDL_Renderer* renderer = nullptr;
     std::vector<Picture> pictures;
     std::vector<SDL_Texture*> textures;
+    std::unordered_map<std::string, int> placeholders;  // by "w x h"
     TTF_Font* font = nullptr;
+    std::string fontBytes;  // what font reads its glyphs from
+    gfx::FontInUse fontInUse;
     std::unordered_map<std::string, CachedText> textCache;
     int blendAlpha = 255;  // 255 = no blending
     Uint8 brightR = 255, brightG = 255, brightB = 255;
@@ -41,6 +45,8 @@ Canvas canvas;
 // Enough for every text of a few screens; beyond it the cache starts afresh.
 constexpr size_t kTextCacheLimit = 1024;
 
+// The game folder's own copy first; the others are the same font where the build and the system
+// keep it.
 const char* kFontCandidates[] = {
     "font/unifont_jp.otf",
 #ifdef VORTMARK_FONT_BUILD_COPY
@@ -51,15 +57,27 @@ const char* kFontCandidates[] = {
 #endif
 };
 
-TTF_Font* openFont() {
+// Texts of the first screens, in the scripts the game writes in: a font that cannot draw these is
+// the wrong one or a damaged one.
+constexpr const char* kFontSample =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+    "ゲームスタートセーブデータのロードキーコンフィグ設定終了日目赤青";
+
+// The first copy of the font that serves, and what is wrong with the game folder's own.
+TTF_Font* openFont(gfx::FontInUse& inUse, std::string& bytes) {
+    inUse = gfx::FontInUse{};
+    inUse.ownFile = kFontCandidates[0];
     for (const char* path : kFontCandidates) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        if (TTF_Font* font = TTF_OpenFont(path, 16)) {
-            TTF_SetFontHinting(font, TTF_HINTING_MONO);
+        if (path != kFontCandidates[0] && !kit::current()->fontCopiesElsewhere()) break;
+        std::string problem;
+        TTF_Font* font = kit::openCheckedFont(path, kFontSample, bytes, problem);
+        if (path == kFontCandidates[0]) inUse.ownProblem = problem;
+        if (font) {
+            inUse.path = path;
             return font;
         }
     }
+    bytes.clear();
     return nullptr;
 }
 
@@ -96,18 +114,74 @@ int addPicture(SDL_Texture* texture, SDL_Rect source) {
     return static_cast<int>(canvas.pictures.size()) - 1;
 }
 
-SDL_Texture* loadTexture(const std::string& path, int* w, int* h) {
-    if (!canvas.renderer) return nullptr;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+// The picture of a PNG file read whole, nullptr with the reason in problem.
+SDL_Surface* decodePicture(const std::string& path, std::string& problem) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) {
+        problem = "ファイルがないか読めません";
+        return nullptr;
+    }
+    problem = pngDamage(bytes);
+    if (!problem.empty()) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = source ? IMG_Load_RW(source, 1) : nullptr;
+    if (!surface) problem = std::string("壊れています: 画像を復元できません(") + IMG_GetError() + ")";
+    return surface;
+}
+
+SDL_Texture* loadTexture(const std::string& path, int* w, int* h, std::string& problem) {
+    problem.clear();
+    if (!canvas.renderer) {
+        problem = "描画の準備ができていません";
+        return nullptr;
+    }
+    SDL_Surface* surface = decodePicture(path, problem);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, surface);
     if (texture) {
         *w = surface->w;
         *h = surface->h;
         canvas.textures.push_back(texture);
+    } else {
+        problem = std::string("画像を使えません(") + SDL_GetError() + ")";
     }
     SDL_FreeSurface(surface);
     return texture;
+}
+
+// Squares of two colours no picture of the game uses, so a stand-in is never taken for art.
+SDL_Texture* checkerboard(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    const int square = std::max(1, std::min(8, std::min(w, h) / 4));
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[y * (surface->pitch / 4) + x] = ((x / square + y / square) % 2 == 0) ? 0xFFC000C0u : 0xFF200020u;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture) canvas.textures.push_back(texture);
+    return texture;
+}
+
+// Without a font every character is shown as an outlined box of its width, so the player still
+// sees where the texts are and how long they are.
+void drawGlyphBoxes(int x, int y, const std::string& utf8, uint32_t rgb) {
+    SDL_SetRenderDrawBlendMode(canvas.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(canvas.renderer, static_cast<Uint8>(((rgb >> 16) & 0xFF) * canvas.brightR / 255),
+                           static_cast<Uint8>(((rgb >> 8) & 0xFF) * canvas.brightG / 255),
+                           static_cast<Uint8>((rgb & 0xFF) * canvas.brightB / 255), 255);
+    for (size_t i = 0; i < utf8.size();) {
+        size_t end = i + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        const int width = 8 * sys::cp932Length(utf8.substr(i, end - i));
+        if (utf8[i] != ' ') {
+            SDL_Rect box{x + 1, y + 2, width - 2, 12};
+            SDL_RenderDrawRect(canvas.renderer, &box);
+        }
+        x += width;
+        i = end;
+    }
 }
 
 CachedText* renderText(const std::string& utf8, uint32_t rgb) {
@@ -145,7 +219,7 @@ void canvasStart(SDL_Renderer* renderer) {
     canvas = Canvas{};
     canvas.renderer = renderer;
     if (!TTF_WasInit()) TTF_Init();
-    canvas.font = openFont();
+    canvas.font = openFont(canvas.fontInUse, canvas.fontBytes);
 }
 
 void canvasStop() {
@@ -158,6 +232,10 @@ void canvasStop() {
 
 void canvasText(int x, int y, const std::string& utf8, uint32_t rgb, uint32_t edge) {
     if (!canvas.renderer) return;
+    if (!canvas.font) {
+        drawGlyphBoxes(x, y, utf8, rgb);
+        return;
+    }
     if (edge != gfx::kNoEdge) {
         if (CachedText* outline = renderText(utf8, edge)) {
             static const int offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
@@ -211,12 +289,46 @@ void image(int x, int y, int handle, bool transparent) { drawPicture(x, y, handl
 
 void imageMirrored(int x, int y, int handle, bool transparent) { drawPicture(x, y, handle, transparent, true); }
 
-int loadImage(const std::string& path) {
+int loadImage(const std::string& path, std::string* problem) {
     int w = 0, h = 0;
-    SDL_Texture* texture = loadTexture(path, &w, &h);
+    std::string why;
+    SDL_Texture* texture = loadTexture(path, &w, &h, why);
+    if (problem) *problem = why;
     if (!texture) return -1;
     return addPicture(texture, SDL_Rect{0, 0, w, h});
 }
+
+std::string probeImage(const std::string& path, int& width, int& height) {
+    width = 0;
+    height = 0;
+    std::string problem;
+    if (SDL_Surface* surface = decodePicture(path, problem)) {
+        width = surface->w;
+        height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    return problem;
+}
+
+int placeholderImage(int w, int h) {
+    if (!canvas.renderer || w <= 0 || h <= 0) return -1;
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    auto found = canvas.placeholders.find(size);
+    if (found != canvas.placeholders.end()) return found->second;
+    SDL_Texture* texture = checkerboard(w, h);
+    const int handle = texture ? addPicture(texture, SDL_Rect{0, 0, w, h}) : -1;
+    canvas.placeholders.emplace(size, handle);
+    return handle;
+}
+
+int pictureTile(int handle, int x, int y, int w, int h) {
+    const Picture* p = pictureFor(handle);
+    if (!p || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > p->source.w || y + h > p->source.h) return -1;
+    SDL_Texture* texture = p->texture;
+    return addPicture(texture, SDL_Rect{p->source.x + x, p->source.y + y, w, h});
+}
+
+FontInUse fontInUse() { return canvas.fontInUse; }
 
 int imageSize(int handle, int* width, int* height) {
     const Picture* p = pictureFor(handle);
@@ -229,7 +341,8 @@ int imageSize(int handle, int* width, int* height) {
 int loadTiles(const std::string& path, int count, int across, int down, int w, int h, std::vector<int>& handles) {
     handles.assign(static_cast<size_t>(count > 0 ? count : 0), -1);
     int pw = 0, ph = 0;
-    SDL_Texture* texture = loadTexture(path, &pw, &ph);
+    std::string problem;
+    SDL_Texture* texture = loadTexture(path, &pw, &ph, problem);
     if (!texture) return -1;
     if (w <= 0 || h <= 0) return -1;
     for (int i = 0; i < count; ++i) {

@@ -39,6 +39,7 @@ struct Script {
     bool closeRequested = false;
     bool drawing = true;
     headless::Audio audio = headless::Audio::Dummy;
+    bool fontElsewhere = true;
     bool dialogsInWindow = false;
     bool fullscreen = false;
     int windowScale = 0;
@@ -131,6 +132,7 @@ public:
     }
     bool dialogsInWindow() const override { return script.dialogsInWindow; }
     bool drawing() const override { return script.drawing; }
+    bool fontCopiesElsewhere() const override { return script.fontElsewhere; }
     kit::SoundSetup soundSetup() const override {
         switch (script.audio) {
             case headless::Audio::Dummy: return {true, "dummy", false};
@@ -248,6 +250,8 @@ void setUsableDesktop(int width, int height) {
     script.desktopWidth = width;
     script.desktopHeight = height;
 }
+
+void fontOnlyInTheGameFolder(bool on) { script.fontElsewhere = !on; }
 
 void answerDialogsInWindow(bool on) { script.dialogsInWindow = on; }
 void queueMessageAnswer(int answer) { script.messageAnswers.push_back(answer); }

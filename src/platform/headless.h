@@ -55,6 +55,10 @@ void setUsableDesktop(int width, int height);
 enum class Audio { Dummy, Missing, Off, Recorded };
 void setAudio(Audio audio);
 
+// The next sys::init() looks for the font in the game folder only, not for the copies the build
+// and the system keep: the way to see the game without any font.
+void fontOnlyInTheGameFolder(bool on);
+
 // Message boxes go to the game's dialogs drawn in the window (sys::setDialogHandler), answered
 // by scripted input, instead of the queue below.
 void answerDialogsInWindow(bool on);

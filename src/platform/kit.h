@@ -86,8 +86,18 @@ void rect(int x1, int y1, int x2, int y2, Color color, bool filled = true);
 void image(int x, int y, int handle, bool transparent = true);
 void imageMirrored(int x, int y, int handle, bool transparent = true);
 
-// Loads a PNG whole; -1 when it cannot be read.
-int loadImage(const std::string& path);
+// Loads a PNG whole; -1 when it cannot be read, or when it is damaged even where the decoder would
+// make do with it (a chunk cut off or scribbled over: platform/whole_file.h). problem, when given,
+// then says why in words for the player ("" after a load).
+int loadImage(const std::string& path, std::string* problem = nullptr);
+// What loadImage would say of the file ("" when it would load it), and its size, without keeping it.
+std::string probeImage(const std::string& path, int& width, int& height);
+// A picture of w x h standing in for one that cannot be had: a checkerboard in colours none of the
+// game's pictures use, so a missing picture shows as missing instead of as a black hole. The same
+// handle for the same size; -1 before the kit has started.
+int placeholderImage(int w, int h);
+// The w x h part at (x, y) of a loaded picture as a picture of its own; -1 when it has no such part.
+int pictureTile(int handle, int x, int y, int w, int h);
 // Pixel size of a handle; -1 for an unknown handle.
 int imageSize(int handle, int* width, int* height);
 // Cuts a PNG into count tiles of w x h, numbered left to right, then top to bottom over an
@@ -99,6 +109,22 @@ int loadTiles(const std::string& path, int count, int across, int down, int w, i
 void setBlend(int mode, int param);
 // Colour factor for the following drawing; (255, 255, 255) is normal.
 void setBrightness(int r, int g, int b);
+
+// The font the texts are drawn in, opened by sys::init(): the game folder's font/unifont_jp.otf
+// (ownFile) or, when that one is missing, damaged or lacks characters, the first copy of the same
+// font elsewhere that serves (where the build and the system keep it). path is the file in use,
+// "" when no copy serves: every character is then drawn as an outlined box of its width.
+// ownProblem says what is wrong with the game folder's copy, "" when it is the one in use.
+struct FontInUse {
+    std::string path;
+    std::string ownFile;
+    std::string ownProblem;
+};
+FontInUse fontInUse();
+// What is wrong with the font file at path for drawing the characters of text (UTF-8): missing,
+// damaged, not to be opened at the game's size, or without a glyph it can draw for some of them
+// (the first few named). "" when it serves. Needs the kit started.
+std::string fontFileProblem(const std::string& path, const std::string& text);
 
 // UTF-8 text in the 16 px font (8 px per half-width character). With an edge colour the text
 // gets a 1 px outline in it.
@@ -136,7 +162,9 @@ constexpr int kSlots = 64;
 // so the game runs on silently. sys::end() closes it.
 bool open();
 // Loads a slot from a WAV file (an effect) or an OGG Vorbis file (music). False, with the
-// reason in error, when the file cannot be read; that slot then stays silent.
+// reason in error (in words for the player), when the file cannot be read or is damaged where the
+// mixer would play it on as far as it goes (cut short, an Ogg page failing its checksum); that
+// slot then stays silent.
 bool loadEffect(int slot, const std::string& path, std::string& error);
 bool loadMusic(int slot, const std::string& path, std::string& error);
 // Plays the effect over whatever already plays.

@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "platform/limiter.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -112,6 +113,13 @@ Slot* prepare(std::array<Slot, snd::kSlots>& slots, int slot, const std::string&
     return &s;
 }
 
+// What is wrong with the file at path, by the check of its format; "" when it is whole.
+std::string damageOf(const std::string& path, std::string (*check)(const std::string&)) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return "ファイルがないか読めません";
+    return check(bytes);
+}
+
 }  // namespace
 
 namespace kit {
@@ -177,8 +185,11 @@ bool open() {
 bool loadEffect(int slot, const std::string& path, std::string& error) {
     Slot* s = prepare(output.effects, slot, path, error);
     if (!s) return false;
+    // SDL plays a WAV cut short as far as it goes; the file is read against its chunks first.
+    error = damageOf(path, [](const std::string& bytes) { return waveDamage(bytes); });
+    if (!error.empty()) return false;
     s->chunk.reset(Mix_LoadWAV(path.c_str()));
-    if (!s->chunk) error = Mix_GetError();
+    if (!s->chunk) error = std::string("音として読めません(") + Mix_GetError() + ")";
     return s->chunk != nullptr;
 }
 
@@ -187,9 +198,12 @@ bool loadMusic(int slot, const std::string& path, std::string& error) {
     if (!s) return false;
     if (slot == output.currentMusic) output.currentMusic = -1;
     if (slot == output.pendingMusic) output.pendingMusic = -1;
+    // The mixer streams music and would stop without a word where the damage begins.
+    error = damageOf(path, oggDamage);
+    if (!error.empty()) return false;
     s->music.reset(Mix_LoadMUS(path.c_str()));
     if (!s->music) {
-        error = Mix_GetError();
+        error = std::string("曲として読めません(") + Mix_GetError() + ")";
         return false;
     }
     const double seconds = Mix_MusicDuration(s->music.get());

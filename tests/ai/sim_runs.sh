@@ -6,6 +6,10 @@
 #                                          in the same position as the match played straight
 #   sim_runs.sh paces SIM GAME_DIR         every map ends the same at the fast, normal and slow
 #                                          paces of the computer; only the frames grow
+#   sim_runs.sh day SIM GAME_DIR           the save's last line (day, units bought and lost) is
+#                                          read and written: a match saved and played on writes
+#                                          what the match played straight writes, and only the
+#                                          strong computer plays a position differently on day 80
 #   sim_runs.sh errors SIM GAME_DIR        bad arguments and bad files: a message, exit code 2
 #   sim_runs.sh silent SIM GAME_DIR        no sound is even loaded: a folder without sound/
 #                                          plays without a word on stderr
@@ -32,6 +36,16 @@ refused() {
 # The "state" field of a result line.
 state_of() {
     printf '%s\n' "$1" | sed -n 's/.*"state":"\([0-9a-f]*\)".*/\1/p'
+}
+
+# A field of a result line, the text between its colon and the next comma.
+field_of() {
+    printf '%s\n' "$2" | sed -n "s/.*\"$1\":\([^,]*\),.*/\1/p"
+}
+
+# The last line of a save, the day and the tallies, without its line end.
+tally_of() {
+    tail -n 1 "$1" | tr -d '\r'
 }
 
 # The lines without their "frames" field.
@@ -77,6 +91,45 @@ resume)
             exit 1
         fi
     done
+    exit 0
+    ;;
+day)
+    # The strong computer reads the day, so the whole save must carry it for these to agree.
+    players="--players strong,strong"
+    "$sim" --data "$game" --map 02_outpost $players --rounds 8 --save-final straight.vmk > /dev/null
+    "$sim" --data "$game" --map 02_outpost $players --rounds 5 --save-final first.vmk > /dev/null
+    resumed=$("$sim" --data "$game" --load first.vmk $players --rounds 3 --save-final resumed.vmk | head -n 1)
+    if [ "$(tally_of first.vmk | cut -d ' ' -f 1)" != 6 ] || [ "$(field_of rounds "$resumed")" != 8 ] ||
+       ! cmp -s straight.vmk resumed.vmk; then
+        echo "saved after 5 rounds, last line: $(tally_of first.vmk)"
+        echo "played on for 3 rounds: $resumed"
+        echo "last line after 8 rounds straight: $(tally_of straight.vmk), saved and played on: $(tally_of resumed.vmk)"
+        exit 1
+    fi
+    # The same position on day 1 and on day 80, played on for three rounds by each computer.
+    sed '$ s/^[0-9]* /1 /' first.vmk > day1.vmk
+    sed '$ s/^[0-9]* /80 /' first.vmk > day80.vmk
+    for players in strong,strong spec,spec; do
+        early=$("$sim" --data "$game" --load day1.vmk --players $players --rounds 3 | head -n 1)
+        late=$("$sim" --data "$game" --load day80.vmk --players $players --rounds 3 --save-final late.vmk | head -n 1)
+        expected_same=yes
+        [ $players = spec,spec ] || expected_same=no
+        same=no
+        [ "$(state_of "$early")" = "$(state_of "$late")" ] && same=yes
+        # The tallies of the save count on: units bought and lost only grow.
+        set -- $(tally_of day80.vmk)
+        loaded="$*"
+        set -- $(tally_of late.vmk)
+        if [ "$same" != "$expected_same" ] || [ "$(field_of rounds "$late")" != 82 ] || [ "$1" != 83 ] ||
+           [ "$2" -lt "$(echo "$loaded" | cut -d ' ' -f 2)" ] || [ "$3" -lt "$(echo "$loaded" | cut -d ' ' -f 3)" ] ||
+           [ "$4" -lt "$(echo "$loaded" | cut -d ' ' -f 4)" ] || [ "$5" -lt "$(echo "$loaded" | cut -d ' ' -f 5)" ]; then
+            echo "$players from day 1:  $early"
+            echo "$players from day 80: $late (the same state expected: $expected_same)"
+            echo "last line loaded: $loaded, written: $*"
+            exit 1
+        fi
+    done
+    rm -f straight.vmk first.vmk resumed.vmk day1.vmk day80.vmk late.vmk
     exit 0
     ;;
 silent)

@@ -226,9 +226,13 @@ TEST_F(FrontEnd, ThePreviewOfA25By15MapFillsTheTopRightCornerCellByCell) {
     const Grid grid = readMapFile("03_twin_rivers", terrainTypes, false);
     ASSERT_EQ(grid.size(), 15u);
     ASSERT_EQ(grid[0].size(), 25u);
-    ASSERT_EQ(headless::images().size(), 25u * 15u);
+    // Every picture but the screen's backdrop is a cell of the preview.
+    std::vector<headless::ImageDrawn> cells;
+    for (const headless::ImageDrawn& d : headless::images())
+        if (d.handle != mapSelect.backdrop) cells.push_back(d);
+    ASSERT_EQ(cells.size(), 25u * 15u);
     int minX = 640, maxX = -1, minY = 480, maxY = -1;
-    for (const headless::ImageDrawn& d : headless::images()) {
+    for (const headless::ImageDrawn& d : cells) {
         minX = std::min(minX, d.x);
         maxX = std::max(maxX, d.x + 3);
         minY = std::min(minY, d.y);

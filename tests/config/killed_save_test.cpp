@@ -25,6 +25,7 @@ struct Match {
     GameMap map;
     UnitLists units;
     Players players;
+    MatchTally tally;
 };
 
 Match largeMatch(const TerrainTable& terrain, int row, int funds) {
@@ -40,6 +41,8 @@ Match largeMatch(const TerrainTable& terrain, int row, int funds) {
     m.players[0].funds = funds;
     m.players[1].funds = funds / 2;
     m.players[1].type = Computer;
+    // The save's last line too, different in every number between the two matches.
+    m.tally = MatchTally{.day = funds / 25, .bought = {funds / 100, funds / 50}, .lost = {funds / 200, funds / 125}};
     return m;
 }
 
@@ -54,13 +57,14 @@ TEST(KilledSave, LeavesTheCompleteOldOrTheCompleteNewSave) {
     UnitTypeTable unitTypes(1);
     const Match old = largeMatch(terrain, 1, 1000);
     const Match next = largeMatch(terrain, 2, 2000);
-    const std::string oldText = formatSaveFile(old.players, old.map, terrain, old.units, 0);
-    const std::string nextText = formatSaveFile(next.players, next.map, terrain, next.units, 1);
+    const std::string oldText = formatSaveFile(old.players, old.map, terrain, old.units, 0, &old.tally);
+    const std::string nextText = formatSaveFile(next.players, next.map, terrain, next.units, 1, &next.tally);
     ASSERT_NE(oldText.size(), nextText.size());
 
     // How long one save takes on this disk, to spread the kills over the writing.
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(writeSaveFile(next.players, next.map, terrain, next.units, 1, path), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(writeSaveFile(next.players, next.map, terrain, next.units, 1, next.tally, path), 0);
     const long saveMicroseconds = std::max<long>(
         50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 3);
 
@@ -76,8 +80,8 @@ TEST(KilledSave, LeavesTheCompleteOldOrTheCompleteNewSave) {
             // Saves over the old save, back and forth, until killed; bounded in case the test
             // that should kill it is gone.
             for (int i = 0; i < 1000; ++i) {
-                writeSaveFile(next.players, next.map, terrain, next.units, 1, path);
-                writeSaveFile(old.players, old.map, terrain, old.units, 0, path);
+                writeSaveFile(next.players, next.map, terrain, next.units, 1, next.tally, path);
+                writeSaveFile(old.players, old.map, terrain, old.units, 0, old.tally, path);
             }
             _exit(0);
         }
@@ -94,14 +98,19 @@ TEST(KilledSave, LeavesTheCompleteOldOrTheCompleteNewSave) {
         Players players;
         GameMap map;
         UnitLists units;
-        ASSERT_EQ(readSaveFile(players, map, terrain, units, unitTypes, path), left == oldText ? 0 : 1);
+        MatchTally tally;
+        ASSERT_EQ(readSaveFile(players, map, terrain, units, unitTypes, tally, path), left == oldText ? 0 : 1);
         ASSERT_TRUE(headless::messages().empty());
+        const MatchTally& written = left == oldText ? old.tally : next.tally;
+        EXPECT_EQ(tally.day, written.day);
+        EXPECT_EQ(tally.bought, written.bought);
+        EXPECT_EQ(tally.lost, written.lost);
     }
     // Kills that came while a save was being written, or the trials proved nothing.
     EXPECT_GT(killedWithATemporaryFile, 0);
 
     // The next save goes through over what the last killed one left.
-    ASSERT_EQ(writeSaveFile(next.players, next.map, terrain, next.units, 1, path), 0);
+    ASSERT_EQ(writeSaveFile(next.players, next.map, terrain, next.units, 1, next.tally, path), 0);
     EXPECT_EQ(readWholeFile(path), nextText);
     EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path)));
     sys::end();

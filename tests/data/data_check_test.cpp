@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "config/temp_folder.h"
 #include "data/tiled_png.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFixtures = fs::path(VORTMARK_FIXTURES) / "check";
-const fs::path kShippedSounds = fs::path(VORTMARK_SOURCE_DIR) / "game" / "sound";
+const fs::path kShippedGame = fs::path(VORTMARK_SOURCE_DIR) / "game";
 
 // The checker is built beside the test programs' folder.
 fs::path checkerPath() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "vortmark-check"; }
@@ -72,7 +73,8 @@ protected:
     void copyFixture(const std::string& name) {
         fs::copy(kFixtures / name, folder.path, fs::copy_options::recursive);
         fs::create_directories(folder.path / "img");
-        fs::copy(kShippedSounds, folder.path / "sound");
+        fs::copy(kShippedGame / "sound", folder.path / "sound");
+        fs::copy(kShippedGame / "font", folder.path / "font");
     }
     void draw(const std::vector<Picture>& pictures) {
         for (const Picture& p : pictures)
@@ -145,9 +147,9 @@ TEST_F(DataCheckTest, BrokenFolderReportsEveryFaultWithItsPlace) {
         {"mapdata/no_factories.vmk", 0, "青(陣営1)の工場"},
         {"img/mapchip.png", 0, "32x32のタイルが10枚しかありません"},
         {"img/minimapchip.png", 0, "割り切れません"},
-        {"img/unitchip.png", 0, "画像がないか読めません"},
-        {"img/battle.png", 0, "戦闘背景9がありません"},
-        {"img/cursor.png", 0, "画像がないか読めません"},
+        {"img/unitchip.png", 0, "画像: ファイルがないか読めません"},
+        {"img/battle.png", 0, "地形16が戦闘背景9を使います、10枚必要です"},
+        {"img/cursor.png", 0, "画像: ファイルがないか読めません"},
         {"img/command.png", 0, "大きさが64x128です: 64x160"},
         {"img/explosion.png", 0, "大きさが480x32です: 512x32"},
         {"img/title.png", 0, "大きさが320x240です: 640x480"},
@@ -239,6 +241,61 @@ TEST_F(DataCheckTest, SoundsOffCentreAreRefused) {
     std::vector<std::string> unexpected = matchFaults(folder.path.string(), run.lines, expected);
     EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
 }
+
+// One damaged file a copy: the checker reads each to its last byte and names it.
+struct DamagedCopy {
+    const char* label;
+    const char* file;  // below the folder
+    std::function<void(const fs::path&)> damage;
+    const char* fragment;
+};
+
+void PrintTo(const DamagedCopy& c, std::ostream* os) { *os << c.label; }
+
+void cutTo(const fs::path& path, size_t size) { writeWholeFile(path.string(), readWholeFile(path.string()).substr(0, size)); }
+
+class DamagedCopyTest : public DataCheckTest, public ::testing::WithParamInterface<DamagedCopy> {};
+
+TEST_P(DamagedCopyTest, NamesTheFile) {
+    copyFixture("clean");
+    fs::remove_all(folder.path / "img");
+    fs::copy(kShippedGame / "img", folder.path / "img");
+    const DamagedCopy& c = GetParam();
+    c.damage(folder.path / c.file);
+    CheckerRun run = runChecker(folder.path.string());
+    EXPECT_EQ(run.exitCode, 1);
+    std::vector<std::string> unexpected = matchFaults(folder.path.string(), run.lines, {{c.file, 0, c.fragment}});
+    EXPECT_TRUE(unexpected.empty()) << "unexpected: " << unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedCopyTest,
+    ::testing::Values(
+        DamagedCopy{"TitleCutInHalf", "img/title.png", [](const fs::path& p) { cutTo(p, fs::file_size(p) / 2); },
+                    "画像: 壊れています"},
+        DamagedCopy{"MapTilesWithoutTheirLastChunk", "img/mapchip.png",
+                    [](const fs::path& p) { cutTo(p, fs::file_size(p) - 12); }, "IENDチャンクがありません"},
+        DamagedCopy{"UnitTilesScribbledOver", "img/unitchip.png",
+                    [](const fs::path& p) {
+                        std::string bytes = readWholeFile(p.string());
+                        for (size_t i = 200; i < 240; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+                        writeWholeFile(p.string(), bytes);
+                    },
+                    "チェックサムが合いません"},
+        DamagedCopy{"NoFont", "font/unifont_jp.otf", [](const fs::path& p) { fs::remove(p); },
+                    "フォント: ファイルがないか読めません"},
+        DamagedCopy{"FontCutShort", "font/unifont_jp.otf",
+                    [](const fs::path& p) { cutTo(p, fs::file_size(p) * 99 / 100); }, "テーブルの途中で終わっています"},
+        // Unifont's cut for the planes beyond the first: whole, but without a single kana.
+        DamagedCopy{"FontWithoutJapanese", "font/unifont_jp.otf",
+                    [](const fs::path& p) {
+                        fs::copy_file(fs::path(VORTMARK_SYSTEM_FONTS) / "unifont_upper.otf", p,
+                                      fs::copy_options::overwrite_existing);
+                    },
+                    "この文字がありません"},
+        DamagedCopy{"EffectCutShort", "sound/explosion.wav",
+                    [](const fs::path& p) { cutTo(p, fs::file_size(p) - 1); }, "RIFFの長さ"}),
+    [](const ::testing::TestParamInfo<DamagedCopy>& info) { return std::string(info.param.label); });
 
 TEST_F(DataCheckTest, MissingTableIsNamed) {
     copyFixture("clean");

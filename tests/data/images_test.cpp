@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "config/temp_folder.h"
@@ -46,7 +47,8 @@ protected:
 };
 
 // The two pictures with one tile per terrain row: tile i goes to row i, numbered across the
-// first line of tiles and then the next; rows the picture cannot serve keep no tile.
+// first line of tiles and then the next; rows the picture cannot serve get the kit's stand-in, and
+// the picture is named.
 struct RowPicture {
     const char* label;
     const char* file;
@@ -63,13 +65,21 @@ TEST_P(RowPictureTest, RowIGetsTileI) {
     const RowPicture& c = GetParam();
     picture(c.file, c.across, c.down, c.tile, c.tile, c.extraW, c.extraH);
     TerrainTable terrain = terrainRows(c.rows);
-    loadImages(terrain, noUnits, bank, folder.path.string());
+    const LoadProblems problems = loadImages(terrain, noUnits, bank, folder.path.string());
     const int tiles = c.across * c.down;
     for (int i = 0; i < c.rows; ++i) {
         int handle = terrain[static_cast<size_t>(i)].*c.field;
         EXPECT_EQ(tileShown(handle), i < tiles ? i : -1) << "row " << i;
-        if (i < tiles) expectSize(handle, c.tile, c.tile);
+        if (i < tiles)
+            expectSize(handle, c.tile, c.tile);
+        else
+            EXPECT_EQ(handle, gfx::placeholderImage(c.tile, c.tile)) << "row " << i;
     }
+    const std::string path = folder.file(std::string("img/") + c.file);
+    const bool named = std::any_of(problems.begin(), problems.end(), [&](const LoadProblem& p) {
+        return p.file == path && p.problem.find(std::to_string(c.rows) + "枚必要です") != std::string::npos;
+    });
+    EXPECT_EQ(named, tiles < c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +111,7 @@ TEST_F(ImagesTest, UnitTypeJGetsTilesTwoJAndTwoJPlusOne) {
     }
 }
 
-// Every backdrop is cut; a row shows the tile its backdrop number names, or none when the
+// Every backdrop is cut; a row shows the tile its backdrop number names, or the stand-in when the
 // picture has no such tile.
 TEST_F(ImagesTest, BackdropNumberChoosesTheBattleTile) {
     picture("battle.png", 3, 2, 200, 200);
@@ -113,6 +123,7 @@ TEST_F(ImagesTest, BackdropNumberChoosesTheBattleTile) {
     for (size_t i = 0; i < backdrops.size(); ++i)
         EXPECT_EQ(tileShown(terrain[i].battleImage), expected[i]) << "backdrop " << backdrops[i];
     expectSize(terrain[0].battleImage, 200, 200);
+    EXPECT_EQ(terrain[3].battleImage, gfx::placeholderImage(200, 200));
 }
 
 TEST_F(ImagesTest, MenuPicturesFillTheBankInTileOrder) {
@@ -145,27 +156,63 @@ TEST_F(ImagesTest, BattlePicturesAreSixteenExplosionFramesAndElevenDigits) {
     expectSize(numbers[10], 30, 30);
 }
 
-// With no picture at all every handle stays -1 (drawn as nothing) and nothing breaks.
-TEST_F(ImagesTest, MissingPicturesLeaveNoHandles) {
+// With no picture at all every tile is the kit's stand-in of its size, a checkerboard that shows
+// where a picture is missing, and every picture is named once.
+TEST_F(ImagesTest, MissingPicturesGetStandInsAndAreNamed) {
     TerrainTable terrain = terrainRows(17);
     terrain[3].battleImage = 3;
     UnitTypeTable units(6);
-    loadImages(terrain, units, bank, folder.path.string());
+    const LoadProblems problems = loadImages(terrain, units, bank, folder.path.string());
+    const int tile = gfx::placeholderImage(32, 32);
+    ASSERT_GE(tile, 0);
     for (const TerrainType& t : terrain) {
-        EXPECT_EQ(t.image, -1);
-        EXPECT_EQ(t.miniImage, -1);
-        EXPECT_EQ(t.battleImage, -1);
+        EXPECT_EQ(t.image, tile);
+        EXPECT_EQ(t.miniImage, gfx::placeholderImage(4, 4));
+        EXPECT_EQ(t.battleImage, gfx::placeholderImage(200, 200));
     }
-    for (const UnitType& u : units) EXPECT_EQ(u.images, (std::array<int, 2>{-1, -1}));
-    EXPECT_EQ(bank.cursor, -1);
-    for (int h : bank.command) EXPECT_EQ(h, -1);
-    for (int h : bank.menu) EXPECT_EQ(h, -1);
-    for (int h : bank.info) EXPECT_EQ(h, -1);
+    for (const UnitType& u : units) EXPECT_EQ(u.images, (std::array<int, 2>{tile, tile}));
+    EXPECT_EQ(bank.cursor, tile);
+    for (int h : bank.command) EXPECT_EQ(h, gfx::placeholderImage(64, 32));
+    for (int h : bank.menu) EXPECT_EQ(h, gfx::placeholderImage(64, 32));
+    for (int h : bank.info) EXPECT_EQ(h, gfx::placeholderImage(16, 16));
+    std::vector<std::string> named;
+    for (const LoadProblem& p : problems) {
+        named.push_back(p.file.substr(folder.path.string().size() + 1));
+        EXPECT_NE(p.problem.find("ないか読めません"), std::string::npos) << p.problem;
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"img/mapchip.png", "img/minimapchip.png", "img/battle.png",
+                                               "img/unitchip.png", "img/cursor.png", "img/command.png",
+                                               "img/menu.png", "img/infochip.png"}));
+
     std::vector<int> explosion{7};
     std::vector<int> numbers;
     loadBattleImages(explosion, numbers, folder.path.string());
-    EXPECT_EQ(explosion, std::vector<int>(16, -1));
-    EXPECT_EQ(numbers, std::vector<int>(11, -1));
+    EXPECT_EQ(explosion, std::vector<int>(16, tile));
+    EXPECT_EQ(numbers, std::vector<int>(11, gfx::placeholderImage(30, 30)));
+
+    // Two colours in squares, neither of them the black of an empty screen.
+    gfx::clear();
+    gfx::image(0, 0, tile, false);
+    EXPECT_NE(headless::pixel(0, 0), headless::pixel(8, 0));
+    EXPECT_EQ(headless::pixel(0, 0), headless::pixel(8, 8));
+    EXPECT_NE(headless::pixel(0, 0), 0u);
+    EXPECT_NE(headless::pixel(8, 0), 0u);
+}
+
+// The pictures loaded when first shown are read at start-up for their faults; a whole one of
+// the right size says nothing.
+TEST_F(ImagesTest, PicturesShownLaterAreCheckedAtStartUp) {
+    picture("title.png", 1, 1, 640, 480);
+    picture("screen.png", 1, 1, 320, 240);
+    picture("explosion.png", 16, 1, 32, 32);
+    const LoadProblems problems = checkLaterPictures(folder.path.string());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].file, folder.file("img/screen.png"));
+    EXPECT_EQ(problems[0].problem, "大きさが320x240です: 640x480が必要です");
+    EXPECT_EQ(problems[1].file, folder.file("img/number.png"));
+    // The screen's backdrop is too small to be cut whole: the stand-in takes its place.
+    EXPECT_EQ(loadWholePicture(kScreenPicture, folder.path.string()), gfx::placeholderImage(640, 480));
+    EXPECT_EQ(tileShown(loadWholePicture(kTitlePicture, folder.path.string())), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The game's sounds loaded from a game folder: one line names every file that cannot be read,
-// and the others play.
+// The game's sounds loaded from a game folder: every file that cannot be read or is damaged is
+// named, and the others play.
 #include "data/sounds.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,14 @@ protected:
     }
     void TearDown() override { sys::end(); }
 
-    // What loadSounds writes on standard error.
+    // What loadSounds names, "file: problem" a line each; nothing must go to standard error.
     std::string load() {
         testing::internal::CaptureStderr();
-        loadSounds(folder.path.string());
-        return testing::internal::GetCapturedStderr();
+        const LoadProblems problems = loadSounds(folder.path.string());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        std::string named;
+        for (const LoadProblem& p : problems) named += p.file + ": " + p.problem + "\n";
+        return named;
     }
 
     TempFolder folder;
@@ -45,16 +48,24 @@ TEST_F(GameSoundsTest, EverySoundOfTheShippedFolderLoadsAndPlays) {
     EXPECT_TRUE(headless::sounds()[kSoundCount + static_cast<int>(Music::MatchRed)].loops);
 }
 
-TEST_F(GameSoundsTest, UnreadableSoundsAreNamedOnOneLineAndTheRestPlay) {
+TEST_F(GameSoundsTest, UnreadableOrDamagedSoundsAreNamedAndTheRestPlay) {
     writeWholeFile(folder.file("sound/hit.wav"), "RIFF but nothing after it");
     fs::remove(folder.path / "sound" / "match_blue.ogg");
+    // Cut short: the mixer itself would play these as far as they go.
+    const std::string shot = readWholeFile(folder.file("sound/shot_foot.wav"));
+    writeWholeFile(folder.file("sound/shot_foot.wav"), shot.substr(0, shot.size() - 100));
+    const std::string music = readWholeFile(folder.file("sound/title.ogg"));
+    writeWholeFile(folder.file("sound/title.ogg"), music.substr(0, music.size() / 2));
     const std::string said = load();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("sound/hit.wav"), std::string::npos) << said;
-    EXPECT_NE(said.find("sound/match_blue.ogg"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
+    EXPECT_NE(said.find("sound/hit.wav: WAVファイルではありません"), std::string::npos) << said;
+    EXPECT_NE(said.find("sound/match_blue.ogg: ファイルがないか読めません"), std::string::npos) << said;
+    EXPECT_NE(said.find("sound/shot_foot.wav: 壊れています"), std::string::npos) << said;
+    EXPECT_NE(said.find("sound/title.ogg: 壊れています"), std::string::npos) << said;
     EXPECT_TRUE(headless::messages().empty());
 
     playSound(Sound::Hit);
+    playSound(Sound::ShotFoot);
     playSound(Sound::Explosion);
     playMusic(Music::MatchBlue);
     playMusic(Music::MatchRed);

@@ -11,9 +11,10 @@
 #include "platform/kit.h"
 
 // Writes a PNG of across x down tiles of tileW x tileH, plus extraW / extraH stray white pixels
-// on the right and bottom. False when it could not be written.
+// on the right and bottom; blank: every pixel transparent black instead. False when it could not
+// be written.
 inline bool writeTiledPng(const std::string& path, int across, int down, int tileW, int tileH, int extraW = 0,
-                          int extraH = 0) {
+                          int extraH = 0, bool blank = false) {
     const int w = across * tileW + extraW;
     const int h = down * tileH + extraH;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -26,7 +27,7 @@ inline bool writeTiledPng(const std::string& path, int across, int down, int til
                 uint32_t tile = static_cast<uint32_t>((y / tileH) * across + x / tileW);
                 colour = 0xFF000000u | ((tile + 1) << 16) | 0x8040u;
             }
-            pixels[y * (s->pitch / 4) + x] = colour;
+            pixels[y * (s->pitch / 4) + x] = blank ? 0u : colour;
         }
     }
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;

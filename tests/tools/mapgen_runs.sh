@@ -9,9 +9,9 @@ game=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The shipped tables, pictures and sounds with generated maps only.
+# The shipped tables, pictures, sounds and font with generated maps only.
 mkdir -p "$work/game"
-cp -r "$game/gamedata" "$game/img" "$game/sound" "$work/game/"
+cp -r "$game/gamedata" "$game/img" "$game/sound" "$game/font" "$work/game/"
 rm -f "$work/game/gamedata/savedata.vmk"
 "$mapgen" "$work/game/mapdata" --count 40 --seed 11
 "$mapgen" "$work/game/mapdata" --count 3 --seed 12 --size 64x64

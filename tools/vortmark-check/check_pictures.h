@@ -1,4 +1,4 @@
-// The pictures of a game folder: each is present and holds the tiles the tables ask for.
+// The pictures of a game folder: each is whole and holds the tiles the tables ask for.
 #pragma once
 
 #include <string>

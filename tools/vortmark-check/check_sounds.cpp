@@ -1,28 +1,20 @@
 #include "check_sounds.h"
 
-#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "data/sounds.h"
 #include "platform/kit.h"
+#include "platform/whole_file.h"
 
 namespace {
 
 // The slot the checker loads every file into; it only asks whether the game's loader takes it.
 constexpr int kProbeSlot = 0;
-
-std::string readFile(const std::string& path, bool& present) {
-    std::ifstream in(path, std::ios::binary);
-    present = static_cast<bool>(in);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 uint32_t le(const std::string& bytes, size_t at, int size) {
     uint32_t v = 0;
@@ -32,61 +24,20 @@ uint32_t le(const std::string& bytes, size_t at, int size) {
 
 // What is wrong with a WAV effect, or "" when it is whole and in the game's format.
 std::string waveProblem(const std::string& bytes) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return "WAVファイルではありません";
-    if (le(bytes, 4, 4) + 8 != bytes.size()) return "壊れています: RIFFの長さがファイルの大きさと違います";
-    bool format = false;
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::string id = bytes.substr(at, 4);
-        const uint32_t size = le(bytes, at + 4, 4);
-        if (size > bytes.size() - at - 8) return "壊れています: " + id + "チャンクがファイルの終わりを越えます";
-        if (id == "fmt ") {
-            if (size < 16) return "壊れています: fmtチャンクが短すぎます";
-            format = le(bytes, at + 8, 2) == 1 && le(bytes, at + 10, 2) == 1 &&
-                     le(bytes, at + 12, 4) == static_cast<uint32_t>(kSoundRate) && le(bytes, at + 22, 2) == 16;
-            if (!format) return "形式が違います: 22050Hz、モノラル、16ビットのPCMが必要です";
-        } else if (id == "data") {
-            if (!format) return "壊れています: fmtチャンクがdataチャンクの前にありません";
-            if (size == 0) return "音がありません(dataチャンクが空です)";
-            return "";
-        }
-        at += 8 + size + (size & 1);
-    }
-    return "壊れています: dataチャンクがありません";
-}
-
-// Every byte of the file belongs to an Ogg page whose checksum holds, and the last page ends
-// the stream: a cut or scribbled file fails here even where a decoder would skip on.
-std::string pagesProblem(const std::string& bytes) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    ogg_page page;
-    std::string problem;
-    bool ended = false;
-    long pages = 0;
-    int result = 0;
-    while ((result = ogg_sync_pageout(&sync, &page)) != 0) {
-        if (result < 0 || ended) {
-            problem = "壊れています: " + std::to_string(pages + 1) + "ページ目が読めません";
-            break;
-        }
-        ++pages;
-        ended = ogg_page_eos(&page) != 0;
-    }
-    if (problem.empty() && !ended) problem = "壊れています: ストリームが途中で終わっています";
-    ogg_sync_clear(&sync);
-    return problem;
+    WaveChunks chunks;
+    const std::string damage = waveDamage(bytes, &chunks);
+    if (!damage.empty()) return damage;
+    const size_t f = chunks.format;
+    if (!(le(bytes, f, 2) == 1 && le(bytes, f + 2, 2) == 1 && le(bytes, f + 4, 4) == static_cast<uint32_t>(kSoundRate) &&
+          le(bytes, f + 14, 2) == 16))
+        return "形式が違います: 22050Hz、モノラル、16ビットのPCMが必要です";
+    return "";
 }
 
 // What is wrong with a piece of music, or "" when it decodes whole in the game's format with
 // the loop (or none) its use asks for.
 std::string musicProblem(const std::string& path, const std::string& bytes, bool loops) {
-    if (bytes.size() < 4 || bytes.compare(0, 4, "OggS") != 0) return "Ogg Vorbisファイルではありません";
-    const std::string pages = pagesProblem(bytes);
+    const std::string pages = oggDamage(bytes);
     if (!pages.empty()) return pages;
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) return "Vorbisとして読めません";
@@ -178,9 +129,8 @@ int checkSounds(const std::string& folder, Faults& faults) {
     int read = 0;
     auto check = [&](const char* file, bool music, bool loops) {
         const std::string path = folder + "/" + file;
-        bool present = false;
-        const std::string bytes = readFile(path, present);
-        if (!present) {
+        std::string bytes;
+        if (!readFileBytes(path, bytes)) {
             faults.push_back({path, 0, "音のファイルがないか読めません(その音は鳴りません)"});
             return;
         }

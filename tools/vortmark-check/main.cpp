@@ -1,11 +1,12 @@
 // vortmark-check DIR: reads a game folder the way the game does (rule tables, every map, every
-// picture, every sound) on the headless kit, and prints each fault as file:line: problem (line
+// picture, every sound, the font) on the headless kit, and prints each fault as file:line: problem (line
 // 0 = the whole file). Exit 0 with a one-line summary when the folder is clean, 1 when anything is wrong,
 // 2 when the checker itself cannot run.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "check_font.h"
 #include "check_maps.h"
 #include "check_pictures.h"
 #include "check_sounds.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     int maps = 0;
     int pictures = 0;
     const int sounds = checkSounds(folder, faults);
+    checkFont(folder, faults);
     // Without both tables there is nothing to hold the maps and pictures against.
     if (tablesUsable) {
         maps = checkMaps(folder, terrainTypes, faults);

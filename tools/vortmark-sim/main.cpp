@@ -124,7 +124,7 @@ int run(SimOptions options) {
         std::printf("%s\n", resultLine(result).c_str());
         std::fflush(stdout);
         if (!options.saveFinalPath.empty() &&
-            writeSaveFile(game->players, game->map, game->terrainTypes, game->units, result.sideToMove,
+            writeSaveFile(game->players, game->map, game->terrainTypes, game->units, result.sideToMove, game->tally,
                           options.saveFinalPath) != 0)
             status = fail("cannot write " + options.saveFinalPath + "\n" + takeKitMessages());
     }

@@ -110,7 +110,9 @@ bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<
     headless::setTicks(0);
     headless::clearKeys();
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
-    const int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, savePath);
+    // The whole save, its last line included: the strong computer plays by the day.
+    const int side =
+        readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally, savePath);
     if (side < 0) {
         error = "'" + savePath + "' is no saved match\n" + takeKitMessages();
         return false;
@@ -124,7 +126,10 @@ bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<
 bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
                std::string& error) {
     const int decideKey = game.bindings[0].entries[Decide];
-    int round = 1;
+    // Rounds are counted as the game counts its days, so a loaded match goes on from its saved day;
+    // the limit counts the rounds played here.
+    const int firstRound = game.tally.day;
+    int round = firstRound;
     long frames = 0;
     long victoryFrames = 0;
     int winner = -1;
@@ -159,7 +164,7 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
             return true;
         }
         if (side == 1 && game.currentSide == 0) {
-            if (round >= limits.rounds) {
+            if (round - firstRound + 1 >= limits.rounds) {
                 finish(game, name, -1, round, frames, game.currentSide, result);
                 return true;
             }

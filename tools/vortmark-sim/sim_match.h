@@ -12,7 +12,7 @@ struct MatchResult {
     std::string name;
     std::array<int, 2> players{Computer, Computer};  // player type of each side
     int winner = -1;     // -1: the match had not ended when the rounds ran out
-    int rounds = 0;      // the round the match ended in, or the limit
+    int rounds = 0;      // the round (the game's day) the match ended in, or the last the limit allowed
     long frames = 0;     // match frames, the victory screen included
     int units[2] = {0, 0};
     int funds[2] = {0, 0};
@@ -21,7 +21,7 @@ struct MatchResult {
 };
 
 struct MatchLimits {
-    int rounds = 200;
+    int rounds = 200;           // rounds played here, a loaded match's earlier days not counted
     int screenshotEvery = 0;    // 0: none
     std::string screenshotDir;  // absolute
 };
@@ -38,7 +38,8 @@ std::unique_ptr<Game> freshGame(const Game& base);
 // The title's road to a match: new match, the map built, the sides played by the computer
 // players given.
 bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int, 2>& players, std::string& error);
-// The title's road to a saved match, with the sides then handed to the computer players given.
+// The title's road to a saved match, day and tallies included, with the sides then handed to the
+// computer players given.
 bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<int, 2>& players,
                       std::string& error);
 
