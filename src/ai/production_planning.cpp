@@ -53,24 +53,24 @@ PurchasePlan planProduction(const Position& position) {
     int captures = 0, builders = 0;
     for (const Unit& u : own) {
         int role = unitTypes[static_cast<size_t>(u.type)].role;
-        if (role & 1)
+        if (role & kRoleCaptures)
             ++captures;
-        else if (role & 2)
+        else if (role & kRoleBuilds)
             ++builders;
     }
 
     std::deque<int> queue;
     if (captures <= kWantedCaptureUnits) {
-        int type = bestType(unitTypes, [](const UnitType& t) { return (t.role & 1) != 0; },
+        int type = bestType(unitTypes, [](const UnitType& t) { return capturesBuildings(t); },
                             [](const UnitType& t) { return t.move; });
         if (type != -1) queue.insert(queue.end(), static_cast<size_t>(kWantedCaptureUnits - captures), type);
     }
     if (builders <= kWantedBuilderUnits && hasWorkForBuilders(map, terrainTypes, side)) {
-        int type = bestType(unitTypes, [](const UnitType& t) { return (t.role & 2) != 0; },
+        int type = bestType(unitTypes, [](const UnitType& t) { return buildsAndRepairs(t); },
                             [](const UnitType& t) { return t.move; });
         if (type != -1) queue.insert(queue.end(), static_cast<size_t>(kWantedBuilderUnits - builders), type);
     }
-    const int defaultType = bestType(unitTypes, [](const UnitType& t) { return t.role == 0; },
+    const int defaultType = bestType(unitTypes, [](const UnitType& t) { return t.role == kRoleCombat; },
                                      [](const UnitType& t) { return t.attack; });
 
     for (int y = 0; y < mapHeight(map); ++y) {

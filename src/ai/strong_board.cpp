@@ -38,7 +38,7 @@ StrongBoard::StrongBoard(const GameMap& map, const TerrainTable& terrainTypes, c
         const Unit& u = enemies[static_cast<size_t>(e)];
         const UnitType& t = typeOf(u);
         const bool strikes = u.ammo != 0 && t.attack > 0;
-        const bool captures = (t.role & 1) != 0;
+        const bool captures = capturesBuildings(t);
         if (!strikes && !captures) continue;
         enemyReach[static_cast<size_t>(e)] = enemyReachOf(*this, u).cells;
         for (int r : enemyReach[static_cast<size_t>(e)]) {

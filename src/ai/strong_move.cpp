@@ -24,8 +24,8 @@ UnitAction actionAt(const Position& p, const Unit& u, Cell end, const StrongChoi
         target = choice.target;
         return UnitAction::Attack;
     }
-    if ((t.role & 1) && capturableBy(row, side)) return UnitAction::Capture;
-    if (!(t.role & 2)) return UnitAction::Wait;
+    if (capturesBuildings(t) && capturableBy(row, side)) return UnitAction::Capture;
+    if (!buildsAndRepairs(t)) return UnitAction::Wait;
     const bool builds = row.buildTo != -1 &&
                         p.funds >= kCostPerDurability * p.terrainTypes[static_cast<size_t>(row.buildTo)].durability;
     // Building and repairing both cost money; a building that cannot be damaged is never mended.

@@ -54,8 +54,8 @@ PurchasePlan planStrongProduction(const Position& position) {
     int builders = 0;
     for (const Unit& u : own) {
         const int role = board.typeOf(u).role;
-        if (role & 1) ++captureUnits;
-        else if (role & 2) ++builders;
+        if (role & kRoleCaptures) ++captureUnits;
+        else if (role & kRoleBuilds) ++builders;
     }
 
     // The capture type: the fastest, then the cheapest.
@@ -68,8 +68,8 @@ PurchasePlan planStrongProduction(const Position& position) {
             const UnitType& c = unitTypes[static_cast<size_t>(current)];
             return t.move > c.move || (t.move == c.move && t.price < c.price);
         };
-        if ((t.role & 1) && better(captureType)) captureType = i;
-        if ((t.role & 2) && !(t.role & 1) && better(builderType)) builderType = i;
+        if (capturesBuildings(t) && better(captureType)) captureType = i;
+        if (buildsAndRepairs(t) && !capturesBuildings(t) && better(builderType)) builderType = i;
     }
     // Work for a builder: a site to build on, or an own building that has lost a fifth or more.
     bool builderWork = false;
@@ -85,11 +85,11 @@ PurchasePlan planStrongProduction(const Position& position) {
     std::vector<long long> weight(unitTypes.size(), 0);
     for (const Unit& e : enemies) weight[static_cast<size_t>(e.type)] += unitWorth(board.typeOf(e), e.hp);
     for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i)
-        if (unitTypes[static_cast<size_t>(i)].role == 0) weight[static_cast<size_t>(i)] += unitTypes[static_cast<size_t>(i)].price;
+        if (unitTypes[static_cast<size_t>(i)].role == kRoleCombat) weight[static_cast<size_t>(i)] += unitTypes[static_cast<size_t>(i)].price;
     std::vector<std::pair<long long, int>> combat;  // merit per 1000 funds, type
     for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
         const UnitType& t = unitTypes[static_cast<size_t>(i)];
-        if (t.role != 0 || t.attack <= 0 || t.price <= 0) continue;
+        if (t.role != kRoleCombat || t.attack <= 0 || t.price <= 0) continue;
         long long merit = 0;
         long long total = 0;
         for (int e = 0; e < static_cast<int>(unitTypes.size()); ++e) {

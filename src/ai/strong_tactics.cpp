@@ -156,7 +156,7 @@ struct Planner {
         const Cell at = board.cellXY(cell);
         for (const Unit& u : own()) {
             const UnitType& t = board.typeOf(u);
-            if ((t.role & 1) && manhattan(at, {u.x, u.y}) <= 2 * t.move + 1) return true;
+            if (capturesBuildings(t) && manhattan(at, {u.x, u.y}) <= 2 * t.move + 1) return true;
         }
         return false;
     }
@@ -323,9 +323,9 @@ StrongChoice bestAction(const Planner& p) {
         const UnitType& t = b.typeOf(u);
         for (int cell : p.reach[static_cast<size_t>(i)].cells) {
             const TerrainType& row = b.rowOf(cell);
-            if ((t.role & 1) && capturableBy(row, p.side))
+            if (capturesBuildings(t) && capturableBy(row, p.side))
                 consider(i, cell, StrongCapture, {-1, -1}, p.captureWorth(cell) - p.risk(u, cell, -1));
-            if ((t.role & 2) && !(t.role & 1)) {
+            if (buildsAndRepairs(t) && !capturesBuildings(t)) {
                 const long long work = p.workWorth(cell);
                 if (work > 0) consider(i, cell, StrongWork, {-1, -1}, work - p.risk(u, cell, -1));
             }
@@ -362,7 +362,7 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
     }
     // A capture unit takes a building whatever its hit points: when our army is overwhelming,
     // it has better things to do than wait for a free building to be repaired on.
-    const bool hurt = u.hp * 10 <= t.maxHp * 4 && !((t.role & 1) && p.overwhelming);
+    const bool hurt = u.hp * 10 <= t.maxHp * 4 && !(capturesBuildings(t) && p.overwhelming);
     // Factories are for buying and the headquarters draws fire: cities first.
     std::vector<Goal> home;
     for (int c = 0; c < cells; ++c) {
@@ -375,11 +375,11 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
     const int toHome = homeDistance[static_cast<size_t>(b.cellOf(u.x, u.y))];
     const bool thirsty = toHome < kFar && u.fuel < toHome + 2 * t.move;
     if ((hurt || thirsty) && !home.empty()) return home;
-    if ((t.role & 1) && p.overwhelming) {
+    if (capturesBuildings(t) && p.overwhelming) {
         for (int c : b.enemyHeadquarters) goals.push_back(Goal{c, 0});
         if (!goals.empty()) return goals;
     }
-    if (t.role & 1) {
+    if (capturesBuildings(t)) {
         // Capture units and buildings are paired off, nearest pairs first, so that each heads
         // for a building of its own; the enemy headquarters is everyone's.
         std::vector<int> buildings;
@@ -387,7 +387,7 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
         for (int c = 0; c < cells; ++c)
             if (capturableBy(b.rowOf(c), p.side)) buildings.push_back(c);
         for (int j = 0; j < static_cast<int>(p.own().size()); ++j)
-            if (b.typeOf(p.own()[static_cast<size_t>(j)]).role & 1) capturers.push_back(j);
+            if (capturesBuildings(b.typeOf(p.own()[static_cast<size_t>(j)]))) capturers.push_back(j);
         struct Pair {
             int distance, unit, building;
         };
@@ -414,7 +414,7 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
             if (!paired || b.mapCell(c).terrain == kHeadquartersRow[b.enemy]) goals.push_back(Goal{c, 0});
         if (!goals.empty()) return goals;
     }
-    if ((t.role & 2) && !(t.role & 1)) {
+    if (buildsAndRepairs(t) && !capturesBuildings(t)) {
         for (int c = 0; c < cells; ++c)
             if (p.workWorth(c) > 0) goals.push_back(Goal{c, 0});
         if (goals.empty())
@@ -434,7 +434,7 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
         const UnitType& theirs = b.typeOf(e);
         bool nearHome = false;
         for (int h : b.ownHeadquarters)
-            nearHome = nearHome || ((theirs.role & 1) && manhattan(b.cellXY(h), {e.x, e.y}) <= 2 * theirs.move + 1);
+            nearHome = nearHome || (capturesBuildings(theirs) && manhattan(b.cellXY(h), {e.x, e.y}) <= 2 * theirs.move + 1);
         goals.push_back(Goal{cell, nearHome ? 0 : 4});
     }
     // Enemy factories that none of our capture units is coming to take: a unit standing on one
@@ -490,7 +490,7 @@ StrongChoice bestMove(const Planner& p, int index, const Distances& distances, c
         if (back > 0 && back < kFar && u.fuel - reach.costs[k] < back + t.move) score -= 20000;
         // Only a capture unit has any business on the enemy headquarters, and the cells around it
         // are its way in; nor should others sit on a building one of ours is coming to take.
-        if (!(t.role & 1)) {
+        if (!capturesBuildings(t)) {
             if (capturableBy(row, p.side) && cell != b.cellOf(u.x, u.y) && p.captureNear(cell)) score -= 3000;
             for (int h : b.enemyHeadquarters) {
                 const int d = manhattan(b.cellXY(h), b.cellXY(cell));
@@ -515,10 +515,10 @@ StrongChoice bestMove(const Planner& p, int index, const Distances& distances, c
         }
         int action = StrongWait;
         Cell target{-1, -1};
-        if ((t.role & 1) && capturableBy(row, p.side)) {
+        if (capturesBuildings(t) && capturableBy(row, p.side)) {
             action = StrongCapture;
             score += p.captureWorth(cell);
-        } else if ((t.role & 2) && !(t.role & 1) && p.workWorth(cell) > 0) {
+        } else if (buildsAndRepairs(t) && !capturesBuildings(t) && p.workWorth(cell) > 0) {
             action = StrongWork;
             score += p.workWorth(cell);
         }
@@ -585,7 +585,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     p.overwhelming = armies[0] >= armies[1] * kOverwhelming;
     if (p.overwhelming) {
         int moveType = 0;
-        for (const UnitType& t : unitTypes) if (t.role & 1) { moveType = t.moveType; break; }
+        for (const UnitType& t : unitTypes) if (capturesBuildings(t)) { moveType = t.moveType; break; }
         bool held = false;
         for (int h : board.enemyHeadquarters) held = held || board.occupant[static_cast<size_t>(h)] >= 0;
         if (!held) p.captureWay = distanceToGoals(board, moveType, board.enemyHeadquarters);
@@ -609,7 +609,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
         Reach& r = p.reach[static_cast<size_t>(i)];
         r = reachOf(board, side, u);
         // The enemy headquarters is left free for our capture units.
-        if (!(board.typeOf(u).role & 1)) {
+        if (!capturesBuildings(board.typeOf(u))) {
             for (size_t k = 0; k < r.cells.size(); ++k) {
                 const int cell = r.cells[k];
                 if (board.mapCell(cell).terrain != kHeadquartersRow[board.enemy] || cell == board.cellOf(u.x, u.y)) continue;
@@ -624,7 +624,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     p.captureThreat.assign(enemies.size(), 0);
     for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
         const Unit& u = enemies[static_cast<size_t>(e)];
-        if (!(board.typeOf(u).role & 1)) continue;
+        if (!capturesBuildings(board.typeOf(u))) continue;
         long long& threat = p.captureThreat[static_cast<size_t>(e)];
         for (int c : board.enemyReach[static_cast<size_t>(e)]) {
             const TerrainType& row = board.rowOf(c);
@@ -643,7 +643,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
         held = held || (who >= 0 && who / kUnitLimit == side);
         for (const Unit& e : enemies) {
             const UnitType& t = board.typeOf(e);
-            danger = danger || ((t.role & 1) && manhattan(at, {e.x, e.y}) <= 2 * t.move + 1);
+            danger = danger || (capturesBuildings(t) && manhattan(at, {e.x, e.y}) <= 2 * t.move + 1);
         }
     }
     if (danger && !held) {

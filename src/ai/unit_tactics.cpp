@@ -177,12 +177,12 @@ UnitAction computerActionAt(const Position& p, int unit, Cell cell, Cell& target
     const MapCell& ground = cellAt(p.map, u.x, u.y);
     const TerrainType& row = p.terrainTypes[static_cast<size_t>(ground.terrain)];
     switch (p.unitTypes[static_cast<size_t>(u.type)].role) {
-        case 0:
+        case kRoleCombat:
             return strikeOrWait(p, u, side, target);
-        case 1:
+        case kRoleCaptures:
             // On a building it cannot take (its own), it strikes like a combat unit.
             return capturableBy(row, side) ? UnitAction::Capture : strikeOrWait(p, u, side, target);
-        case 2: {
+        case kRoleBuilds: {
             // A build the funds do not cover falls through to the repair test on the same cell.
             const bool builds = row.buildTo != -1 &&
                                 p.funds >= kCostPerDurability * p.terrainTypes[static_cast<size_t>(row.buildTo)].durability;
@@ -206,13 +206,13 @@ Command planComputerMove(const Position& p, int unit) {
     c.side = side;
     c.unit = unit;
     switch (t.role) {
-        case 0:
+        case kRoleCombat:
             c.route = planCombat(planner);
             break;
-        case 1:
+        case kRoleCaptures:
             c.route = planCapture(planner);
             break;
-        case 2:
+        case kRoleBuilds:
             c.route = planBuildRepair(planner);
             break;
         default:

@@ -34,12 +34,19 @@ struct UnitType {
     int moveType = 0;
     int attack = 0;
     int defence = 0;
-    int role = 0;      // 0 combat; bit 0 captures; bit 1 builds and repairs
+    int role = 0;      // kRoleCombat, or the bits kRoleCaptures and kRoleBuilds
     int maxFuel = 0;
     int maxAmmo = 0;
     int maxHp = 0;
     std::array<int, 2> images{-1, -1};  // unit tile for side 0 and side 1
 };
+
+// A unit type's role: a combat unit has none of the bits; the computer plans by the whole number.
+constexpr int kRoleCombat = 0;
+constexpr int kRoleCaptures = 1;  // takes buildings
+constexpr int kRoleBuilds = 2;    // builds on sites and repairs its side's buildings
+inline bool capturesBuildings(const UnitType& t) { return (t.role & kRoleCaptures) != 0; }
+inline bool buildsAndRepairs(const UnitType& t) { return (t.role & kRoleBuilds) != 0; }
 
 struct MapCell {
     int x = 0;

@@ -97,8 +97,8 @@ int commandItemsFor(const FrameContext& f) {
     const MapCell& cell = cellAt(f.map, u.x, u.y);
     const TerrainType& row = f.terrainTypes[static_cast<size_t>(cell.terrain)];
     int items = 0;
-    if ((type.role & 1) && row.owner != -1 && row.owner != p.selSide + 1) items |= 1 << CaptureItem;
-    if ((type.role & 2) && (row.buildTo != -1 || (row.owner == p.selSide + 1 && cell.durability != row.durability)))
+    if (capturesBuildings(type) && row.owner != -1 && row.owner != p.selSide + 1) items |= 1 << CaptureItem;
+    if (buildsAndRepairs(type) && (row.buildTo != -1 || (row.owner == p.selSide + 1 && cell.durability != row.durability)))
         items |= 1 << BuildRepairItem;
     if (u.ammo != 0 && enemyNextTo(f, u)) items |= 1 << AttackItem;
     items |= (1 << WaitItem) | (1 << CancelMoveItem);

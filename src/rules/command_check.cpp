@@ -66,10 +66,10 @@ std::string actionRefusal(const Position& p, int side, int unit, UnitAction acti
         case UnitAction::Wait:
             return "";
         case UnitAction::Capture:
-            if ((type.role & 1) && row && capturableBy(*row, side)) return "";
+            if (capturesBuildings(type) && row && capturableBy(*row, side)) return "";
             return "ここは占領できません";
         case UnitAction::BuildRepair: {
-            if (!(type.role & 2) || !row) return "ここでは建設も修理もできません";
+            if (!buildsAndRepairs(type) || !row) return "ここでは建設も修理もできません";
             const MapCell& cell = cellAt(p.map, u.x, u.y);
             const bool damaged = row->owner == side + 1 && cell.durability != row->durability;
             if (row->buildTo >= 0 && row->buildTo < static_cast<int>(p.terrainTypes.size())) {
