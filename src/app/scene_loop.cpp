@@ -163,6 +163,8 @@ bool runScene(Game& game) {
         case Scene::MapSelect: {
             const Scene next = runMapSelectScreen(game.mapSelect, game.map, game.terrainTypes, game.inputs[0]);
             if (next == Scene::Quit) return false;
+            // The replay of the match is named by its map.
+            if (next == Scene::PlayerSetup) game.mapName = game.mapSelect.chosen;
             game.scene = next;
             return true;
         }
@@ -220,6 +222,7 @@ bool runScene(Game& game) {
                 // 試しに遊ぶ: a new match on the map as it stands, set up as usual.
                 startNewMatch(game);
                 buildMapFromGrid(game.terrainTypes, game.mapEditor.grid, game.map);
+                game.mapName = game.mapEditor.name.empty() ? "editor" : game.mapEditor.name;
             }
             // Maps saved in the editor are in the map list from its next visit on.
             if (next == Scene::Title) forgetMapList(game.mapSelect);
