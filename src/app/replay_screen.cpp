@@ -206,11 +206,11 @@ void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     gfx::text(4, 460, help, gfx::color(200, 200, 200));
     if (s.paused && s.atTurnStart && s.stopped.empty()) {
         gfx::setBlend(1, 200);
-        gfx::rect(440, 400, 636, 436, black(), true);
+        gfx::rect(400, 400, 636, 436, black(), true);
         gfx::setBlend(0, 255);
-        gfx::text(448, 402, s.continueChosen ? "ここから続ける" : "ここから続ける（↓で選ぶ）", white());
-        if (s.continueChosen) drawHighlight(448, 402, 560, 418);
-        gfx::text(448, 420, "決定: 新しい対戦として遊ぶ", gfx::color(200, 200, 200));
+        gfx::text(408, 402, s.continueChosen ? "ここから続ける" : "ここから続ける（↓で選ぶ）", white());
+        if (s.continueChosen) drawHighlight(408, 402, 520, 418);
+        gfx::text(408, 420, "決定: 新しい対戦として遊ぶ", gfx::color(200, 200, 200));
     }
 }
 
