@@ -2,6 +2,7 @@
 #include "match/player_update.h"
 
 #include "app/dialog.h"
+#include "app/map_scrolling.h"
 #include "app/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -45,6 +46,7 @@ bool holdComputer(Game& game, const Player& p) {
 // both so a player can follow the match.
 void runMatchFrame(Game& game) {
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    scrollMatchView(game.mapView, game.mapDrag, game.map, p);
     Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
     advanceTurnBanner(game.banner, now);
