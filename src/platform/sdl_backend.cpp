@@ -68,7 +68,7 @@ private:
     void sizeWindow();
     const kit::Taps::States& frameStates();
     bool takeDisplayKey(const SDL_Event& e);
-    void takeMouse(const SDL_Event& e, bool& globalLooked, bool& mouseMoved);
+    void takeMouse(const SDL_Event& e);
     void gamePixel(int windowX, int windowY, int& x, int& y);
     void showPointer();
 
@@ -84,8 +84,11 @@ private:
     // shown now.
     kit::PointerFrames pointer_;
     bool pointerShown_ = true;
-    int globalX_ = -1;
-    int globalY_ = -1;
+    // The window's place on the desktop as the events tell it, and the pointer's last spot there.
+    int windowLeft_ = 0;
+    int windowTop_ = 0;
+    int desktopX_ = -1;
+    int desktopY_ = -1;
     // Keys that switched the display (F11, Alt+Return): hidden from the game until let go, so
     // the Return of Alt+Return does not also decide.
     std::array<bool, 256> swallowed_{};
@@ -154,6 +157,8 @@ void SdlBackend::sizeWindow() {
     const int scale = scale_ > 0 ? std::min(scale_, automaticScale(display)) : automaticScale(display);
     SDL_SetWindowSize(window_, kWidth * scale, kHeight * scale);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    // SDL may take the new place as known and send no event for it.
+    SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
 }
 
 void SdlBackend::setFullscreen(bool on) {
@@ -166,6 +171,7 @@ void SdlBackend::setFullscreen(bool on) {
     }
     fullscreen_ = on;
     if (!on) sizeWindow();
+    SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
 }
 
 void SdlBackend::setWindowScale(int scale) {
@@ -179,6 +185,7 @@ void SdlBackend::showFrame() {
     // flashes an empty window.
     if (!shown_) {
         SDL_ShowWindow(window_);
+        SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
         shown_ = true;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -192,7 +199,7 @@ void SdlBackend::showFrame() {
     // picture itself rather than leaving it to SDL's logical size, so the pointer is read back
     // through the very same rectangle (gamePixel).
     int outputWidth = kWidth, outputHeight = kHeight;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
     const kit::PictureArea area = kit::pictureArea(outputWidth, outputHeight);
     const SDL_Rect picture{area.x, area.y, kWidth * area.scale, kHeight * area.scale};
     SDL_RenderCopy(renderer_, canvas_, nullptr, &picture);
@@ -212,12 +219,13 @@ void SdlBackend::present() {
     pointer_.frameShown();
 }
 
-// Window coordinates (what the mouse events hold) to game pixels: through the output's pixels,
-// which differ from the window's coordinates on a screen that scales windows.
+// Window coordinates (what the mouse events hold) to game pixels: through the window's pixels,
+// which differ from its coordinates on a screen that scales windows. Not the renderer's output
+// size: between two frames the renderer draws into the canvas and answers the canvas's size.
 void SdlBackend::gamePixel(int windowX, int windowY, int& x, int& y) {
     int windowWidth = kWidth, windowHeight = kHeight, outputWidth = kWidth, outputHeight = kHeight;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
     const int px = windowWidth > 0 ? static_cast<int>(static_cast<long long>(windowX) * outputWidth / windowWidth) : windowX;
     const int py =
         windowHeight > 0 ? static_cast<int>(static_cast<long long>(windowY) * outputHeight / windowHeight) : windowY;
@@ -233,22 +241,21 @@ uint32_t mouseButtonBit(Uint8 button) {
 
 // The mouse's events go to the frames. A motion is the player's only when the pointer moved on
 // the desktop: the window moving or changing size under a still pointer sends motions too, and
-// those must not pull the cursor away from the keys (asked once a pump, and only when needed).
-void SdlBackend::takeMouse(const SDL_Event& e, bool& globalLooked, bool& mouseMoved) {
+// those must not pull the cursor away from the keys. Where the pointer is on the desktop is the
+// window's place plus the motion's spot, the place followed through the events in their order
+// (the system's own answer lags behind on some desktops).
+void SdlBackend::takeMouse(const SDL_Event& e) {
     using Kind = kit::PointerEvent::Kind;
     int x = 0, y = 0;
     switch (e.type) {
         case SDL_MOUSEMOTION: {
-            if (!globalLooked) {
-                globalLooked = true;
-                int gx = 0, gy = 0;
-                SDL_GetGlobalMouseState(&gx, &gy);
-                mouseMoved = gx != globalX_ || gy != globalY_;
-                globalX_ = gx;
-                globalY_ = gy;
-            }
+            const int desktopX = windowLeft_ + e.motion.x;
+            const int desktopY = windowTop_ + e.motion.y;
+            const bool moved = desktopX != desktopX_ || desktopY != desktopY_;
+            desktopX_ = desktopX;
+            desktopY_ = desktopY;
             gamePixel(e.motion.x, e.motion.y, x, y);
-            pointer_.add({mouseMoved ? Kind::Move : Kind::Shift, x, y, 0});
+            pointer_.add({moved ? Kind::Move : Kind::Shift, x, y, 0});
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -265,6 +272,10 @@ void SdlBackend::takeMouse(const SDL_Event& e, bool& globalLooked, bool& mouseMo
             break;
         }
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                windowLeft_ = e.window.data1;
+                windowTop_ = e.window.data2;
+            }
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.add({Kind::Leave, 0, 0, 0});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.add({Kind::LetGo, 0, 0, 0});
             // A new size moves the picture under the pointer, which may not move at all.
@@ -306,8 +317,6 @@ bool SdlBackend::takeDisplayKey(const SDL_Event& e) {
 
 int SdlBackend::pump() {
     SDL_Event e;
-    bool globalLooked = false;
-    bool mouseMoved = false;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed_ = true;
         if (takeDisplayKey(e)) continue;
@@ -321,7 +330,7 @@ int SdlBackend::pump() {
         for (int bit = 0; bit < 32 && press.pad >= 1 && press.pad <= 2; ++bit)
             if ((press.bits >> bit) & 1u) input_.pressed(kit::Taps::padSource(press.pad, bit));
         if (press.bits != 0) pointer_.keyUsed();
-        takeMouse(e, globalLooked, mouseMoved);
+        takeMouse(e);
     }
     showPointer();
     return closed_ ? -1 : 0;

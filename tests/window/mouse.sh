@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The mouse in the real window, with real pointer events (xdotool), at window scale 1, at window
-# scale 2 and on the whole screen with black bars around the picture (a window manager running,
-# as on a player's desktop). Each time:
+# scale 2, on the whole screen with black bars around the picture, and in a window dragged larger
+# than the picture (a window manager running, as on a player's desktop). Each time:
 #   1. clicks lead from the title through the map list and the player setup into a match on the
 #      first map;
 #   2. a click on Red's factory opens the production list, and Return buys its first row;
@@ -76,16 +76,9 @@ list_closed() { [ "$(brightness 300 400)" -gt "$((map_brightness * 8 / 10))" ]; 
 menu_shown() { [ "$(gpixel 572 56)" != "$menu_spot" ]; }
 saved() { [ -s "$dir/gamedata/savedata.vmk" ]; }
 
-play() {
-  local what=$1 settings=$2 size=$3
-  dir=$(fresh_copy "$what")
-  printf '%s' "$settings" >"$dir/settings.txt"
-  start_game "$dir"
-  window=$(game_window)
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  # The window manager places the window after it appears: wait for its size, then until it
-  # stays where it is.
-  local before=""
+# Waits until the window has the size (WIDTHxHEIGHT) and stays where it is, then measures it.
+settle_window() {
+  local size=$1 before=""
   for _ in $(seq 50); do
     measure_picture
     [ "$window_size" = "$size" ] && [ "$before" = "$origin_x $origin_y" ] && break
@@ -95,6 +88,23 @@ play() {
   [ "$window_size" = "$size" ] || fail "$what: the window is $window_size, not $size"
   sleep 0.5
   measure_picture
+}
+
+# Plays with the settings, the window of the size; when resized (WIDTHxHEIGHT) is given, the
+# window is first dragged to that size by hand, as a player would.
+play() {
+  local what=$1 settings=$2 size=$3 resized=${4:-}
+  dir=$(fresh_copy "$what")
+  printf '%s' "$settings" >"$dir/settings.txt"
+  start_game "$dir"
+  window=$(game_window)
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  # The window manager places the window after it appears.
+  settle_window "$size"
+  if [ -n "$resized" ]; then
+    xdotool windowsize "$window" "${resized%x*}" "${resized#*x}"
+    settle_window "$resized"
+  fi
 
   click_at 100 28                     # title: ゲームスタート
   wait_until on_map_list_here
@@ -126,3 +136,5 @@ play() {
 play scale1 $'display 0\r\nwindow_scale 1\r\n' 640x480
 play scale2 $'display 0\r\nwindow_scale 2\r\n' 1280x960
 play whole $'display 1\r\nwindow_scale 0\r\n' 1400x1000
+# Dragged larger, but not to twice the picture: once the picture, black around it.
+play resized $'display 0\r\nwindow_scale 1\r\n' 640x480 1000x700
