@@ -193,6 +193,34 @@ TEST_F(MouseTest, ARightClickCancelsASelectionThenOpensTheSystemMenuButARightDra
     EXPECT_EQ(me().mode, SystemMenu);
 }
 
+TEST_F(MouseTest, OfTwoTargetsThePointerChoosesOneAndAClickAttacksItAndNoOtherCell) {
+    setPlainMap(20, 15);
+    addUnit(0, Tank, 5, 5);
+    addUnit(1, Infantry, 6, 5);
+    addUnit(1, Infantry, 5, 6);
+    begin();
+    openCommandMenu(5, 5, 5, 5);
+    highlight(AttackItem);
+    ASSERT_TRUE(loopFrame({kKeyReturn}));
+    frame();
+    ASSERT_EQ(me().mode, TargetSelect);
+    ASSERT_EQ(scratch().targets.size(), 2u);
+    const int other = scratch().targetIndex == 0 ? 1 : 0;
+    const Cell wanted = scratch().targets[static_cast<size_t>(other)];
+
+    headless::movePointer(px(wanted[0]), px(wanted[1]));
+    frame();
+    EXPECT_EQ(scratch().targetIndex, other) << "the pointer moved onto a target chooses it";
+    headless::clearSounds();
+    clickCell(9, 9);
+    EXPECT_EQ(me().mode, TargetSelect) << "a click beside the targets attacks nothing";
+    EXPECT_EQ(heard(), std::vector<std::string>{"refused"});
+    const Cell first = scratch().targets[static_cast<size_t>(1 - other)];
+    clickCell(first[0], first[1]);
+    EXPECT_EQ(me().mode, Battle);
+    EXPECT_EQ(scratch().battleTo, first) << "the target clicked is the one attacked";
+}
+
 TEST_F(MouseTest, TheWheelAndADragMoveTheViewNeverPastTheMapsEdges) {
     setPlainMap(40, 30);
     frame(100);
