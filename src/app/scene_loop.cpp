@@ -12,7 +12,7 @@
 #include "data/load_problems.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
-#include "rules/income_service.h"
+#include "rules/actions.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -183,17 +183,8 @@ bool runScene(Game& game) {
 }  // namespace
 
 void handOverTurn(Game& game) {
-    for (Unit& u : game.units[static_cast<size_t>(game.currentSide)]) u.acted = false;
-    if (game.currentSide == 1) {
-        payRoundIncome(game.players, game.map, game.terrainTypes);
-        game.currentSide = 0;
-        countNextDay(game.tally);
-    } else {
-        game.currentSide = 1;
-    }
+    passTurn(game.currentSide, game.units, game.players, game.map, game.terrainTypes, game.unitTypes, game.tally);
     resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
-    serviceUnits(game.players[static_cast<size_t>(game.currentSide)].side, game.players, game.map,
-                 game.terrainTypes, game.units, game.unitTypes);
     game.banner.pending = true;
 }
 
