@@ -4,6 +4,7 @@
 #include "match/player_update.h"
 
 #include "app/dialog.h"
+#include "app/map_scrolling.h"
 #include "app/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -65,6 +66,7 @@ void recordFrame(Game& game) {
 // both so a player can follow the match.
 void runMatchFrame(Game& game) {
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    scrollMatchView(game.mapView, game.mapDrag, game.map, p);
     Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
     advanceTurnBanner(game.banner, now);
