@@ -72,7 +72,8 @@ NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error
 std::string helloBody(const NetHello& hello) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(hello.tablesHash));
-    return "vortmark-net " + std::to_string(hello.protocol) + " " + hash + " " + hello.code;
+    return "vortmark-net " + std::to_string(hello.protocol) + " " + hash + " " + hello.code + " " +
+           std::to_string(hello.playerType);
 }
 
 bool validJoinCode(const std::string& code) {
@@ -84,10 +85,11 @@ bool validJoinCode(const std::string& code) {
 
 bool parseHello(const std::string& body, NetHello& hello) {
     std::istringstream in(body);
-    std::string word, protocol, hash, code, rest;
-    if (!(in >> word >> protocol >> hash >> code) || (in >> rest) || word != "vortmark-net") return false;
+    std::string word, protocol, hash, code, type, rest;
+    if (!(in >> word >> protocol >> hash >> code >> type) || (in >> rest) || word != "vortmark-net") return false;
     NetHello h;
     if (!wholeNumber(protocol, h.protocol) || hash.size() != 16 || !validJoinCode(code)) return false;
+    if (!wholeNumber(type, h.playerType) || h.playerType < Human || h.playerType > StrongComputer) return false;
     const auto [end, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), h.tablesHash, 16);
     if (ec != std::errc() || end != hash.data() + hash.size()) return false;
     h.code = code;

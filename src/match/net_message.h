@@ -4,7 +4,8 @@
 // A message is a kind byte, its length as 4 bytes (most significant first) and that many bytes of
 // text, each kind with its own most. The texts reuse the replay's lines, so a command sent over
 // the network reads and is checked exactly as a command read from a replay:
-//   Hello     "vortmark-net PROTOCOL TABLES CODE"   the joiner's first words
+//   Hello     "vortmark-net PROTOCOL TABLES CODE TYPE"   the joiner's first words (TYPE: who plays
+//                                                 its side, as in a replay)
 //   Welcome   a replay: the match as the host has it  the host's answer; the joiner plays it on
 //   Refused   a reason, in the player's words         the handshake failed; the link closes
 //   Command   a replay's command line                 one command of the side that gave it
@@ -42,6 +43,7 @@ struct NetHello {
     int protocol = 0;
     uint64_t tablesHash = 0;
     std::string code;  // six digits
+    int playerType = 0;  // who plays the joiner's side, as a replay's player line says
 };
 
 std::string helloBody(const NetHello& hello);

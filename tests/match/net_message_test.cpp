@@ -9,7 +9,7 @@
 namespace {
 
 TEST(NetMessage, FramedMessagesComeOffTheStreamOneByOneWhateverTheCuts) {
-    const std::string stream = frameMessage(NetKind::Hello, "vortmark-net 1 00000000000000ff 123456") +
+    const std::string stream = frameMessage(NetKind::Hello, "vortmark-net 1 00000000000000ff 123456 1") +
                                frameMessage(NetKind::Command, "c 1 0 end") + frameMessage(NetKind::Bye, "");
     // Delivered a byte at a time, the three messages come out whole and in order.
     std::string buffer;
@@ -55,16 +55,18 @@ TEST(NetMessage, AnUnknownKindOrAnOversizedLengthIsRefusedAtOnce) {
 }
 
 TEST(NetMessage, TheHelloCarriesProtocolTablesAndCodeAndNothingElse) {
-    NetHello hello{kNetProtocol, 0x0123456789abcdefULL, "004217"};
+    NetHello hello{kNetProtocol, 0x0123456789abcdefULL, "004217", StrongComputer};
     NetHello read;
     ASSERT_TRUE(parseHello(helloBody(hello), read));
     EXPECT_EQ(read.protocol, kNetProtocol);
     EXPECT_EQ(read.tablesHash, 0x0123456789abcdefULL);
     EXPECT_EQ(read.code, "004217");
-    for (const char* bad : {"", "vortmark-net 1 0123456789abcdef 12345", "vortmark-net 1 0123456789abcdef 1234567",
-                            "vortmark-net 1 0123456789abcdef 12a456", "vortmark-net x 0123456789abcdef 123456",
-                            "vortmark-net 1 0123456789abcdeg 123456", "vortmark-net 1 123 123456",
-                            "other 1 0123456789abcdef 123456", "vortmark-net 1 0123456789abcdef 123456 more"})
+    EXPECT_EQ(read.playerType, StrongComputer);
+    for (const char* bad : {"", "vortmark-net 1 0123456789abcdef 12345 1", "vortmark-net 1 0123456789abcdef 1234567 1",
+                            "vortmark-net 1 0123456789abcdef 12a456 1", "vortmark-net x 0123456789abcdef 123456 1",
+                            "vortmark-net 1 0123456789abcdeg 123456 1", "vortmark-net 1 123 123456 1",
+                            "other 1 0123456789abcdef 123456 1", "vortmark-net 1 0123456789abcdef 123456 1 more",
+                            "vortmark-net 1 0123456789abcdef 123456", "vortmark-net 1 0123456789abcdef 123456 3"})
         EXPECT_FALSE(parseHello(bad, read)) << bad;
 }
 
