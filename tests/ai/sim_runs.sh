@@ -20,7 +20,11 @@
 set -eu
 check=$1
 sim=$2
-game=$3
+game=$(cd "$3" && pwd)
+# Each check in a folder of its own: the checks run side by side and write files of the same names.
+work=$(mktemp -d "${TMPDIR:-/tmp}/vortmark-simruns-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
 
 # Runs the simulator expecting exit code 2, a message on stderr and nothing on stdout.
 refused() {

@@ -77,8 +77,8 @@ window=$(game_window)
 sleep 0.3
 # Line 2 of the title is highlighted once the point beside it differs from how it looked with
 # the highlight on line 0.
-line2_plain=$(pixel 195 68)
-on_title_key_config() { [ "$(pixel 195 68)" != "$line2_plain" ]; }
+line2_plain=$(pixel 195 60)
+on_title_key_config() { [ "$(pixel 195 60)" != "$line2_plain" ]; }
 press_until Up on_title_key_config   # title: キーコンフィグ
 press_until Return on_key_config
 press z 0.3                          # Decide on the keyboard becomes Z (taken while held)
