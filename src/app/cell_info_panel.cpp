@@ -15,14 +15,23 @@ int icon(const Player& p, int index) { return p.infoImages ? (*p.infoImages)[sta
 
 }  // namespace
 
+std::vector<ScreenRect> cellInfoPanelAreas(const Player& p, const UnitLists& units, int cursorColumn) {
+    const bool right = cursorColumn < 10;
+    const int xt = right ? 560 : 0;
+    const int xu = right ? 460 : 80;
+    std::vector<ScreenRect> areas{{xt, 380, xt + 80, 480}};
+    if (unitAt(units, p.cursorX, p.cursorY)) areas.push_back({xu, 380, xu + 100, 480});
+    return areas;
+}
+
 void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                       const TerrainTable& terrainTypes, int viewX) {
+                       const TerrainTable& terrainTypes, int cursorColumn) {
     const int cursorX = p.cursorX;
     const int cursorY = p.cursorY;
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color black = gfx::color(0, 0, 0);
     const Unit* unit = unitAt(units, cursorX, cursorY);
-    const bool right = cursorX - viewX < 10;
+    const bool right = cursorColumn < 10;
     const int xt = right ? 560 : 0;
     const int xu = right ? 460 : 80;
 

@@ -9,6 +9,7 @@
 #include "app/map_select.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
+#include "app/rules_reference.h"
 #include "app/scene.h"
 #include "app/scene_sounds.h"
 #include "app/settings_screen.h"
@@ -43,6 +44,7 @@ struct Game {
     KeyConfigState keyConfig;
     SettingsScreenState settingsScreen;
     MapEditorState mapEditor;
+    RulesReferenceState rulesReference;
     TurnScratch scratch;
     BattleDisplay battle;
     MatchTally tally;

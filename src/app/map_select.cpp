@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/front_end.h"
@@ -118,9 +119,13 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     }
     if (state.random.active) {
         bool saved = false;
+        const uint64_t seed = state.random.seed;
         const Scene next = runRandomMap(state.random, state.backdrop, map, terrainTypes, input, now, state.lastStep, saved);
         if (saved) forgetMapList(state);
-        if (next == Scene::PlayerSetup) state.selected = 0;
+        if (next == Scene::PlayerSetup) {
+            state.selected = -1;
+            state.chosenName = "ランダムマップ (シード " + std::to_string(seed) + ")";
+        }
         endInputFrame(input);
         return next;
     }
@@ -183,7 +188,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     if (isPressed(input, Decide)) {
         playSound(Sound::Decide);
         if (buildMap(terrainTypes, name, map) != 0) return Scene::Quit;
-        state.selected = 0;
+        state.chosenName = name;
         endInputFrame(input);
         return Scene::PlayerSetup;
     }

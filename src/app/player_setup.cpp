@@ -33,6 +33,11 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
     static const int left[3] = {0, 200, 300};
     static const int right[3] = {150, 300, 400};
     drawHighlight(left[column], 20 * row + 20, right[column], 20 * row + 36);
+    if (!state.mapName.empty()) {
+        const std::string size = std::to_string(state.mapWidth) + "×" + std::to_string(state.mapHeight);
+        gfx::text(0, 140, "マップ", white(), black());
+        gfx::text(60, 140, sys::clippedText(state.mapName, 56) + "  " + size, white(), black());
+    }
 }
 
 // Decide on a name, funds or type item. The line inputs are modal: the frame loop waits.
@@ -63,6 +68,12 @@ void editItem(int item, Players& players) {
 }
 
 }  // namespace
+
+void nameSetupMap(PlayerSetupState& state, const std::string& name, const GameMap& map) {
+    state.mapName = name;
+    state.mapWidth = mapWidth(map);
+    state.mapHeight = mapHeight(map);
+}
 
 Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input) {
     int now = sys::ticks();

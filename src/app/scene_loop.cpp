@@ -50,7 +50,7 @@ void runMatchFrame(Game& game) {
     advanceTurnBanner(game.banner, now);
     if (game.banner.showing && p.type == Human && anyActionPressed(*p.input)) game.banner.showing = false;
     if (holdComputer(game, p)) {
-        drawMatchOverlays(game, view, now);
+        drawMatchOverlays(game, game.mapView.placement(), now);
         return;
     }
     const bool watched = pacedComputer(game, p);
@@ -59,8 +59,10 @@ void runMatchFrame(Game& game) {
         before = lookBeforeStep(p, game.units, game.map, game.scratch.pathRemaining,
                                 static_cast<int>(game.scratch.path.size()));
     const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
-    UpdateResult result = updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
-                                   view[1], game.scratch, game.battle, &game.tally, &game.notices);
+    UpdateResult result =
+        updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
+                   game.scratch, game.battle, &game.tally, &game.notices, {game.mapView.left, game.mapView.top},
+                   &game.settings);
     tallyListChanges(game.tally, sizes, game.units);
     if (watched) {
         const std::vector<std::string> told =
@@ -68,7 +70,7 @@ void runMatchFrame(Game& game) {
         for (const std::string& text : told) postNotice(game.notices, text, now);
         game.pace.holdFrames = holdAfterStep(before, !told.empty(), paceFrames(game.settings.computerPace));
     }
-    drawMatchOverlays(game, view, now);
+    drawMatchOverlays(game, game.mapView.placement(), now);
     if (result == TurnEnded) {
         // What the computer bought is shown before the other side takes over.
         if (watched && game.pace.holdFrames > 0)
@@ -124,6 +126,7 @@ bool runScene(Game& game) {
         case Scene::MapSelect: {
             const Scene next = runMapSelectScreen(game.mapSelect, game.map, game.terrainTypes, game.inputs[0]);
             if (next == Scene::Quit) return false;
+            if (next == Scene::PlayerSetup) nameSetupMap(game.playerSetup, game.mapSelect.chosenName, game.map);
             game.scene = next;
             return true;
         }
@@ -160,12 +163,17 @@ bool runScene(Game& game) {
         case Scene::Settings:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
             return true;
+        case Scene::RulesReference:
+            game.scene = runRulesReference(game.rulesReference, game.unitTypes, game.terrainTypes, game.bindings);
+            return true;
         case Scene::MapEditor: {
             const Scene next = runMapEditor(game.mapEditor, game.terrainTypes, game.images.cursor, game.inputs[0]);
             if (next == Scene::PlayerSetup) {
                 // 試しに遊ぶ: a new match on the map as it stands, set up as usual.
                 startNewMatch(game);
                 buildMapFromGrid(game.terrainTypes, game.mapEditor.grid, game.map);
+                nameSetupMap(game.playerSetup, game.mapEditor.name.empty() ? "新しいマップ" : game.mapEditor.name,
+                             game.map);
             }
             // Maps saved in the editor are in the map list from its next visit on.
             if (next == Scene::Title) forgetMapList(game.mapSelect);
@@ -183,16 +191,24 @@ bool runScene(Game& game) {
 void handOverTurn(Game& game) {
     for (Unit& u : game.units[static_cast<size_t>(game.currentSide)]) u.acted = false;
     if (game.currentSide == 1) {
+        const std::array<int, 2> before{game.players[0].funds, game.players[1].funds};
         payRoundIncome(game.players, game.map, game.terrainTypes);
+        // What each side was paid, told on its next banner and summed up at the end.
+        for (int side = 0; side < 2; ++side) {
+            const int paid = game.players[static_cast<size_t>(side)].funds - before[static_cast<size_t>(side)];
+            game.banner.received[static_cast<size_t>(side)] += paid;
+            countEarned(game.tally, side, paid);
+        }
         game.currentSide = 0;
         countNextDay(game.tally);
     } else {
         game.currentSide = 1;
     }
     resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
-    serviceUnits(game.players[static_cast<size_t>(game.currentSide)].side, game.players, game.map,
-                 game.terrainTypes, game.units, game.unitTypes);
-    game.banner.pending = true;
+    Player& next = game.players[static_cast<size_t>(game.currentSide)];
+    const int fundsBefore = next.funds;
+    serviceUnits(next.side, game.players, game.map, game.terrainTypes, game.units, game.unitTypes);
+    openTurnBanner(game.banner, game.currentSide, fundsBefore - next.funds);
 }
 
 int startUp(Game& game) {
@@ -240,12 +256,19 @@ void keepDisplayChoice(Game& game) {
 bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
+    const bool rulesAsked = takeRulesKey(game.rulesReference, game.bindings);
     const Scene sceneBefore = game.scene;
     if (!runScene(game)) return false;
+    // F1 in a match shows the rules from the next frame on; the match waits behind them as it is.
+    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match) game.scene = Scene::RulesReference;
+    if (game.scene == Scene::RulesReference && sceneBefore != Scene::RulesReference)
+        game.rulesReference.returnTo = sceneBefore;
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).
     if (game.scene != sceneBefore) resetAllInputs(game);
-    playSceneSounds(game.scene, game.players, game.currentSide, game.soundWatch);
+    // The rules are read to the music of the screen they were opened from.
+    const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo : game.scene;
+    playSceneSounds(heard, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;
     if (open) keepDisplayChoice(game);

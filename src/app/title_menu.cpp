@@ -4,6 +4,7 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "config/save_file.h"
 #include "data/images.h"
 #include "data/sounds.h"
 
@@ -26,6 +27,9 @@ constexpr TitleLine kLines[] = {
 };
 
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
+
+// A line that has nothing behind it is dimmed and cannot be chosen: the load without a save.
+bool lineOffered(const TitleLine& line) { return line.result != TitleChoice::LoadSave || savedMatchExists(); }
 
 }  // namespace
 
@@ -51,12 +55,17 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (state.titleItem >= kLineCount) state.titleItem = 0;
 
     gfx::image(0, 0, state.backdrop, false);
-    for (int i = 0; i < kLineCount; ++i) gfx::text(20, 20 + 20 * i, kLines[i].text, white(), black());
+    for (int i = 0; i < kLineCount; ++i)
+        gfx::text(20, 20 + 20 * i, kLines[i].text, lineOffered(kLines[i]) ? white() : gfx::color(120, 120, 120), black());
     drawHighlight(20, 20 + 20 * state.titleItem, 200, 36 + 20 * state.titleItem);
 
     bool chosen = isPressed(input, Decide);
     endInputFrame(input);
     if (!chosen) return TitleChoice::None;
+    if (!lineOffered(kLines[state.titleItem])) {
+        playSound(Sound::Refused);
+        return TitleChoice::None;
+    }
     playSound(Sound::Decide);
     const TitleChoice result = kLines[state.titleItem].result;
     state.titleItem = 0;

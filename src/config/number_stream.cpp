@@ -60,3 +60,11 @@ bool atEnd(NumberStream& stream) {
     std::ungetc(c, file);
     return false;
 }
+
+std::string readRest(NumberStream& stream, size_t most) {
+    std::string text;
+    if (!stream.file) return text;
+    std::FILE* file = stream.file.get();
+    for (int c = std::fgetc(file); c != EOF && text.size() < most; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
+    return text;
+}

@@ -19,3 +19,6 @@ bool openNumberStream(NumberStream& stream, const std::string& path);
 bool readNumber(NumberStream& stream, int& value);
 // True when nothing but white space is left (or the stream is not open).
 bool atEnd(NumberStream& stream);
+// The text left in the file, at most most bytes of it (a file longer than ours is not read to its
+// end); "" when the stream is not open.
+std::string readRest(NumberStream& stream, size_t most);

@@ -9,11 +9,23 @@
 
 namespace {
 
+// The settings may leave out the scenes of every battle, or of those a computer starts.
+bool battleSceneLeftOut(const FrameContext& f) {
+    if (f.settings == nullptr) return false;
+    const int scenes = f.settings->battleScenes;
+    return scenes == kBattleScenesNone || (scenes == kBattleScenesPersonOnly && f.player.type != Human);
+}
+
 UpdateResult battleFrame(FrameContext& f) {
     TurnScratch& s = f.scratch;
     bool skip = isPressed(f.input(), Decide);
-    if (showBattle(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0], s.battleFrom[1],
-                   s.battleTo[0], s.battleTo[1]) == 1) {
+    if (f.battle.frame == 0) f.battle.onMap = battleSceneLeftOut(f);
+    const int ended =
+        f.battle.onMap ? showBattleOnMap(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0],
+                                         s.battleFrom[1], s.battleTo[0], s.battleTo[1], f.view())
+                       : showBattle(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0],
+                                    s.battleFrom[1], s.battleTo[0], s.battleTo[1]);
+    if (ended == 1) {
         // Browse and SelectNext share the value 0.
         f.player.mode = enemyHeadquartersGone(f.map, f.player.side) ? Victory : Browse;
     }
@@ -36,10 +48,14 @@ UpdateResult victoryFrame(FrameContext& f) {
 
 UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
-                        BattleDisplay& battle, MatchTally* tally, Notices* notices) {
+                        BattleDisplay& battle, MatchTally* tally, Notices* notices, Cell screenOrigin,
+                        const Settings* settings) {
     sampleInput(*player.input);
     FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
                    tally, notices};
+    f.left = screenOrigin[0];
+    f.top = screenOrigin[1];
+    f.settings = settings;
     if (player.type != Human && player.type != Computer && player.type != StrongComputer) {
         endInputFrame(*player.input);
         return Continue;

@@ -116,7 +116,7 @@ int chosenItem(int items, int selection) {
 }
 
 void drawMenu(const FrameContext& f, int kind) {
-    const int x = f.player.cursorX - f.viewX > 9 ? 90 : 540;
+    const int x = f.cursorScreenColumn() > 9 ? 90 : 540;
     const int* icons = kind == 0 ? f.player.commandImages->data() : f.player.menuImages->data();
     const int iconCount = kind == 0 ? 5 : 4;
     int y = 40;

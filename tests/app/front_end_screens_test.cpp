@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
                                            WrapCase{false, kKeyUp, 5, 4}));
 
 TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
-    // The three lines every player knows, then the settings, the map editor and the way out.
+    // The three lines every player knows, then the settings, the map editor and the way out; the
+    // load has a save to load.
+    writeWholeFile("gamedata/savedata.vmk", "0\r\n");
     const int results[] = {10, 17, 200, 300, 400, -1};
     for (int line = 0; line < 6; ++line) {
         titleFrame();
@@ -177,6 +179,34 @@ TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
         // Every choice puts the highlight back on the first line.
         EXPECT_EQ(title.titleItem, 0);
     }
+}
+
+// Without a save the load line is there, dimmed, and choosing it does nothing; once a save is
+// written it is lit and leads to the load.
+TEST_F(FrontEnd, TheLoadLineIsDimmedAndRefusedWithoutASave) {
+    auto loadLineColour = [] {
+        for (const auto& t : headless::texts())
+            if (t.text == "セーブデータのロード") return t.color;
+        return gfx::color(0, 0, 255);
+    };
+    titleFrame();
+    hold(kKeyDown);
+    titleFrame();
+    hold(-1);
+    titleFrame();
+    ASSERT_EQ(title.titleItem, 1);
+    EXPECT_EQ(loadLineColour(), gfx::color(120, 120, 120));
+    hold(kKeyReturn);
+    EXPECT_EQ(titleFrame(), 0);
+    EXPECT_EQ(title.titleItem, 1);
+    hold(-1);
+    titleFrame();
+
+    writeWholeFile("gamedata/savedata.vmk", "0\r\n");
+    titleFrame();
+    EXPECT_EQ(loadLineColour(), gfx::color(255, 255, 255));
+    hold(kKeyReturn);
+    EXPECT_EQ(titleFrame(), 17);
 }
 
 // ---- a Decide still held from before --------------------------------------------------------------
@@ -446,13 +476,13 @@ TEST_F(LongMapList, TheLastNameIsDrawnOnTheBottomRowAndArrowsTellWhatLiesBeyond)
     EXPECT_TRUE(arrowAt("▲", 0));
     EXPECT_TRUE(arrowAt("▼", 21));
 
-    // The chosen map is built, and the next visit starts on the first name at the top.
+    // The chosen map is built, and the next visit (Cancel on the setup) finds it highlighted.
     hold(kKeyReturn);
     ASSERT_EQ(mapSelectFrame(), 60);
     hold(-1);
     mapSelectFrame();
-    EXPECT_EQ(rowOf(nameOf(0)), 0);
-    EXPECT_EQ(barRow(), 0);
+    EXPECT_EQ(mapSelect.selected, 12);
+    EXPECT_EQ(barRow(), rowOf(nameOf(12)));
 }
 
 struct PageCase {

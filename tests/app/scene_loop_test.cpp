@@ -206,6 +206,8 @@ TEST_P(TitleChoiceTest, EveryChoiceResetsTheMatchBeforeItsSceneStarts) {
     game->players[0].funds = 1;
     game->players[1].type = Human;
     game->players[1].cursorX = 9;
+    // The load line leads somewhere only when there is a save.
+    writeWholeFile(folder.file("gamedata/savedata.vmk"), "0\r\n");
 
     ASSERT_TRUE(frameWith(-1));
     for (int i = 0; i < GetParam().downs; ++i) tap(kKeyDown);
