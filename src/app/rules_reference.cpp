@@ -15,7 +15,7 @@ constexpr int kLeft = 16;
 
 void drawPage(const RulesReferenceState& state) {
     const RulesPage& page = state.pages[static_cast<size_t>(state.page)];
-    gfx::setBlend(1, 200);
+    gfx::setBlend(1, 224);
     gfx::rect(0, 0, 640, 480, gfx::color(10, 12, 18), true);
     gfx::setBlend(0, 255);
     // The titles of every page, the one shown lit.

@@ -76,6 +76,41 @@ TEST_F(MatchDisplayTest, BannerOpensEveryTurnAndTheDayCountsRounds) {
     EXPECT_TRUE(bannerShows("2日目 Redのターン"));
 }
 
+// A person's banner tells what the side was paid since its last turn and what its units' supplies
+// and repairs have just cost; the summary adds up what each side was paid.
+TEST_F(MatchDisplayTest, APersonsBannerTellsTheTurnsMoney) {
+    // Red's tank on its headquarters, hurt and short of a shot: 70 for supplies and 5 hit points
+    // at 700.
+    const int tank = addUnit(0, Tank, 3, 2);
+    unit(0, tank).hp = 5;
+    unit(0, tank).ammo = 7;
+    game.settings.confirmEndTurn = 0;  // the turns end with the tank waiting
+    game.banner.pending = true;
+    loopFrame();
+    EXPECT_TRUE(bannerShows("1日目 Redのターン"));
+    EXPECT_FALSE(headless::shown("収入"));  // nothing known of the turn before a match's first
+    endTurn();
+    loopFrame();
+    EXPECT_TRUE(bannerShows("1日目 Blueのターン"));
+    EXPECT_TRUE(headless::shown("収入 +0　修理 -0"));
+    loopFrame({}, kBannerMs);
+    endTurn();
+    loopFrame();
+    // The factory (30) and the headquarters (50) pay ten times their durability.
+    EXPECT_TRUE(bannerShows("2日目 Redのターン"));
+    EXPECT_TRUE(headless::shown("収入 +800　修理 -3570"));
+    EXPECT_EQ(game.players[0].funds, 10000 + 800 - 3570);
+    EXPECT_EQ(unit(0, tank).hp, 10);
+    loopFrame({}, kBannerMs);
+    // The computer's banner keeps to its day and name.
+    game.players[1].type = Computer;
+    endTurn();
+    loopFrame();
+    EXPECT_TRUE(bannerShows("2日目 Blueのターン"));
+    EXPECT_FALSE(headless::shown("収入"));
+    EXPECT_EQ(game.tally.earned, (std::array<int, 2>{800, 500}));
+}
+
 // A person's input takes the banner away in the frame it comes, and still does its work.
 TEST_F(MatchDisplayTest, APressDismissesTheBannerAndActs) {
     game.banner.pending = true;
