@@ -189,6 +189,26 @@ RulesPage rulePage(const UnitTypeTable& unitTypes, const TerrainTable& terrainTy
     return page;
 }
 
+// The start of the UTF-8 letter that holds byte at.
+size_t utf8Start(const std::string& text, size_t at) {
+    if (at >= text.size()) return text.size();
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+std::string firstLetter(const std::string& text) {
+    size_t end = 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return text.substr(0, end);
+}
+
+bool closesPhrase(const std::string& c) {
+    static const char* const kClosers[] = {"、", "。", "」", "）", ")", "・"};
+    for (const char* closer : kClosers)
+        if (c == closer) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> wrappedText(const std::string& utf8, int bytes, const std::string& indent) {
@@ -200,7 +220,20 @@ std::vector<std::string> wrappedText(const std::string& utf8, int bytes, const s
         i = next;
         if (sys::cp932Length(lines.back() + c) > bytes) {
             if (c == " ") continue;
-            lines.push_back(indent);
+            // A comma, a stop or a closing bracket never opens a line: the letters before it go down
+            // with it, back to one that may.
+            std::string carried = c;
+            std::string& full = lines.back();
+            const size_t keep = lines.size() == 1 ? 0 : indent.size();
+            while (closesPhrase(firstLetter(carried)) && full.size() > keep) {
+                const size_t start = utf8Start(full, full.size() - 1);
+                if (start <= keep) break;
+                carried = full.substr(start) + carried;
+                full.erase(start);
+            }
+            if (full.size() > keep && full.back() == ' ') full.pop_back();
+            lines.push_back(indent + carried);
+            continue;
         }
         lines.back() += c;
     }

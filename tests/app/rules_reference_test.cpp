@@ -119,6 +119,25 @@ TEST_F(RulesPagesTest, EveryPageTellsTheValuesOfTheTables) {
         for (const std::string& line : page.lines) EXPECT_LE(sys::cp932Length(line), kRulesLineBytes) << line;
 }
 
+// Lines break at the width; a comma, a stop or a closing bracket is never the first letter of a
+// line: the letter before it goes down with it.
+TEST_F(RulesPagesTest, LinesBreakAtTheWidthButNeverBeforeAComma) {
+    const struct {
+        const char* text;
+        int bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"あいうえおか", 6, {"あいう", "  えお", "  か"}},
+        {"あいう、えお", 6, {"あい", "  う、", "  えお"}},
+        {"あい「う」。え", 8, {"あい「", "  う」。", "  え"}},
+        {"abcd efgh", 4, {"abcd", "  ef", "  gh"}},  // the blank at a break is left out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrappedText(c.text, c.bytes, "  "), c.lines);
+    }
+}
+
 class RulesReferenceTest : public MatchTest {
 public:
     void SetUp() override {
