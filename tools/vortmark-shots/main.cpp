@@ -4,7 +4,7 @@
 // the keyboard, and saves a PNG of each into OUT_DIR: the title, the map choice, the player
 // setup, a match with its status strip, a unit's range, the attack forecast, the production
 // list, a battle, the computer's turn with a notice, a victory, a small map framed in the middle
-// of the screen, the rules reference, the key configuration, the settings, the map editor and its
+// of the screen, the rules reference, the turn's money on the banner, the key configuration, the settings, the map editor and its
 // menu, and the random map of the map list. The game folder is copied first, so nothing in it is touched. `make screenshots`
 // runs it into docs/screenshots/.
 //
@@ -247,6 +247,9 @@ void smallMap(Run& run) {
     place(game, 0, Infantry, 7, 0, 6);
     place(game, 1, Infantry, 9, 2, 10);
     place(game, 1, Tank, 10, 4, 8);
+    // Hurt and short of fuel on Red's headquarters: supplied and repaired at Red's next turn.
+    place(game, 0, Infantry, 1, 1, 4);
+    game.units[0].back().fuel = 50;
     tap(run, Decide);
     frames(run, 20);
     cursorTo(game, 4, 3);
@@ -262,6 +265,14 @@ void smallMap(Run& run) {
     tap(run, Cancel);
     frames(run, 2);
     if (game.scene != Scene::Match) run.failed = true;
+
+    // The turn ended (yes to the question), Blue's played; Red's next banner tells the money.
+    tap(run, Cancel);
+    headless::queueMessageAnswer(sys::kIdYes);
+    tap(run, Decide);
+    for (int i = 0; i < 20000 && game.currentSide == 1 && !run.failed; ++i) frame(run);
+    frames(run, 10);
+    shot(run, "turn_money");
 }
 
 bool copyGame(const fs::path& from, const fs::path& to) {
