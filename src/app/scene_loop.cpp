@@ -11,7 +11,7 @@
 #include "data/load_problems.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
-#include "rules/income_service.h"
+#include "rules/actions.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -189,26 +189,12 @@ bool runScene(Game& game) {
 }  // namespace
 
 void handOverTurn(Game& game) {
-    for (Unit& u : game.units[static_cast<size_t>(game.currentSide)]) u.acted = false;
-    if (game.currentSide == 1) {
-        const std::array<int, 2> before{game.players[0].funds, game.players[1].funds};
-        payRoundIncome(game.players, game.map, game.terrainTypes);
-        // What each side was paid, told on its next banner and summed up at the end.
-        for (int side = 0; side < 2; ++side) {
-            const int paid = game.players[static_cast<size_t>(side)].funds - before[static_cast<size_t>(side)];
-            game.banner.received[static_cast<size_t>(side)] += paid;
-            countEarned(game.tally, side, paid);
-        }
-        game.currentSide = 0;
-        countNextDay(game.tally);
-    } else {
-        game.currentSide = 1;
-    }
+    const TurnMoney money =
+        passTurn(game.currentSide, game.units, game.players, game.map, game.terrainTypes, game.unitTypes, game.tally);
     resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
-    Player& next = game.players[static_cast<size_t>(game.currentSide)];
-    const int fundsBefore = next.funds;
-    serviceUnits(next.side, game.players, game.map, game.terrainTypes, game.units, game.unitTypes);
-    openTurnBanner(game.banner, game.currentSide, fundsBefore - next.funds);
+    // What each side was paid is told on its next banner.
+    for (int side = 0; side < 2; ++side) game.banner.received[static_cast<size_t>(side)] += money.income[static_cast<size_t>(side)];
+    openTurnBanner(game.banner, game.currentSide, money.service);
 }
 
 int startUp(Game& game) {

@@ -28,17 +28,6 @@ void appendLine(std::string& text, const char* format, int a) {
     text += buffer;
 }
 
-// The match as read from a file, held apart until every check has passed.
-struct LoadedMatch {
-    int sideToMove = 0;
-    GameMap map;
-    int funds[2] = {0, 0};
-    int playerType[2] = {0, 0};
-    UnitLists units;
-    MatchTally tally;
-    std::array<std::string, 2> names;  // UTF-8; empty: the side keeps the name it has
-};
-
 int highestDurability(const TerrainTable& terrainTypes) {
     int highest = 0;
     for (const TerrainType& row : terrainTypes) highest = std::max(highest, row.durability);
@@ -189,7 +178,7 @@ bool parseNameLine(const std::string& line, std::array<std::string, 2>& names) {
     return true;
 }
 
-void parseTrailer(NumberStream& in, LoadedMatch& match) {
+void parseTrailer(NumberStream& in, SavedMatch& match) {
     const std::vector<std::string> lines = trailerLines(readRest(in, kLongestTrailer));
     if (lines.empty()) return;
     match.tally = parseTallyLine(lines[0]);
@@ -200,7 +189,7 @@ void parseTrailer(NumberStream& in, LoadedMatch& match) {
 }
 
 bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
-               LoadedMatch& match, bool withTally) {
+               SavedMatch& match, bool withTally) {
     if (!readNumber(in, match.sideToMove) || (match.sideToMove != 0 && match.sideToMove != 1)) return false;
     if (!parseMap(in, terrainTypes, match.map)) return false;
     for (int side = 0; side < 2; ++side) {
@@ -227,6 +216,13 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
 void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
 
 }  // namespace
+
+bool parseSaveText(const std::string& text, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
+                   SavedMatch& match) {
+    NumberStream in;
+    openNumberText(in, text);
+    return parseSave(in, terrainTypes, unitTypes, match, true);
+}
 
 std::string formatSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
                            const UnitLists& units, int sideToMove, const MatchTally* tally) {
@@ -298,7 +294,7 @@ int readSave(Players& players, GameMap& map, const TerrainTable& terrainTypes, U
         showError("セーブファイルが存在しないか読み込みに失敗しました");
         return -1;
     }
-    LoadedMatch match;
+    SavedMatch match;
     if (!parseSave(in, terrainTypes, unitTypes, match, tally != nullptr)) {
         showError("セーブファイルの読み込みに失敗しました");
         return -1;

@@ -4,6 +4,7 @@
 // has the new-match values for them.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/match_tally.h"
@@ -39,6 +40,20 @@ int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable
                   const UnitLists& units, int sideToMove, const MatchTally& tally, const std::string& path = kSavePath);
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
                  const UnitTypeTable& unitTypes, MatchTally& tally, const std::string& path = kSavePath);
+
+// A match as a save holds it, read from a save's text (a replay carries one as its start).
+struct SavedMatch {
+    int sideToMove = 0;
+    GameMap map;
+    int funds[2] = {0, 0};
+    int playerType[2] = {0, 0};
+    UnitLists units;
+    MatchTally tally;
+    std::array<std::string, 2> names;  // UTF-8; empty: the side keeps the name it has
+};
+// False, telling nobody, when the text is not a whole save.
+bool parseSaveText(const std::string& text, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
+                   SavedMatch& match);
 
 // The text of the file, CR LF line ends. writeSaveFile is this, written beside the save as a
 // temporary file (writeTemporaryFile) that then replaces it (replaceWithTemporaryFile).

@@ -310,7 +310,9 @@ TEST_F(BattleScenes, TheMatchIsTheSameWithEverySetting) {
             EXPECT_EQ(frames, c.sceneShown ? kBattleFrames : kBattleOnMapFrames);
             EXPECT_EQ(backdrop, c.sceneShown);
             EXPECT_EQ(blowOnTheMap, !c.sceneShown);
-            if (defender == Infantry) EXPECT_EQ(explosionOnTheMap, !c.sceneShown);
+            if (defender == Infantry) {
+                EXPECT_EQ(explosionOnTheMap, !c.sceneShown);
+            }
             // What the battle left: every unit and both cells.
             std::string outcome;
             for (const auto& list : t.game.units)
@@ -323,8 +325,12 @@ TEST_F(BattleScenes, TheMatchIsTheSameWithEverySetting) {
         }
         for (size_t i = 1; i < outcomes.size(); ++i) EXPECT_EQ(outcomes[i], outcomes[0]) << cases[i].what;
         // The infantry is gone; the tank is hurt and the city under Red's tank damaged.
-        if (defender == Infantry) EXPECT_EQ(outcomes[0].find("3,1"), std::string::npos) << outcomes[0];
-        if (defender == Tank) EXPECT_NE(outcomes[0].find("3,1 hp 8 ammo 7; 9/24"), std::string::npos) << outcomes[0];
+        if (defender == Infantry) {
+            EXPECT_EQ(outcomes[0].find("3,1"), std::string::npos) << outcomes[0];
+        }
+        if (defender == Tank) {
+            EXPECT_NE(outcomes[0].find("3,1 hp 8 ammo 7; 9/24"), std::string::npos) << outcomes[0];
+        }
     }
 }
 

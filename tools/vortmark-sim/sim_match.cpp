@@ -8,7 +8,7 @@
 #include "data/images.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
-#include "match_hash.h"
+#include "rules/state_hash.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 

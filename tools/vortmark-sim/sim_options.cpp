@@ -17,8 +17,8 @@ const char* const kSimUsage =
     "  --save-final FILE     write the final match as the game saves it, day and tallies\n"
     "                        included (one match only)\n"
     "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
-    "  --players A,B         who plays side 0 and side 1: computer (short name spec, as the\n"
-    "                        match lines print it) or strong; default computer,computer\n"
+    "  --players A,B         who plays side 0 and side 1: computer or strong; default\n"
+    "                        computer,computer\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
     "                        default fast. The pace changes the frames, never the match\n"
@@ -48,14 +48,14 @@ bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
 }  // namespace
 
 std::string playerName(int type) {
-    if (type == Computer) return "spec";
+    if (type == Computer) return "computer";
     if (type == StrongComputer) return "strong";
     return "";
 }
 
 int typeOfPlayerName(const std::string& name) {
-    // Players know the computer as "computer"; tournaments read the short name the lines print.
-    if (name == "spec" || name == "computer") return Computer;
+    // The short name earlier versions printed: scripts written for them still run.
+    if (name == "computer" || name == "spec") return Computer;
     if (name == "strong") return StrongComputer;
     return -1;
 }
@@ -119,7 +119,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.loadPath = value;
         } else if (arg == "--players") {
             if (!parsePlayers(value, options.players)) {
-                error = "--players needs two of spec and strong, as A,B, not '" + value + "'";
+                error = "--players needs two of computer and strong, as A,B, not '" + value + "'";
                 return false;
             }
         } else if (arg == "--save-final") {
