@@ -4,7 +4,7 @@
 // the keyboard, and saves a PNG of each into OUT_DIR: the title, the map choice, the player
 // setup, a match with its status strip, a unit's range, the attack forecast, the production
 // list, a battle, the computer's turn with a notice, a victory, a small map framed in the middle
-// of the screen, the rules reference, the turn's money on the banner, the key configuration, the settings, the map editor and its
+// of the screen, the rules reference, the turn's money on the banner, a battle shown on the map, the key configuration, the settings, the map editor and its
 // menu, and the random map of the map list. The game folder is copied first, so nothing in it is touched. `make screenshots`
 // runs it into docs/screenshots/.
 //
@@ -273,6 +273,19 @@ void smallMap(Run& run) {
     for (int i = 0; i < 20000 && game.currentSide == 1 && !run.failed; ++i) frame(run);
     frames(run, 10);
     shot(run, "turn_money");
+
+    // With the battle scenes left out, Red's tank attacks Blue's beside it: the blow on the map.
+    game.settings.battleScenes = kBattleScenesNone;
+    cursorTo(game, 4, 3);
+    frames(run, 6);
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Decide);  // where it stands
+    frames(run, 10);
+    tap(run, Decide);  // 攻撃, the first item; the one target
+    frames(run, 13);
+    shot(run, "battle_on_map");
+    frames(run, 60);
 }
 
 bool copyGame(const fs::path& from, const fs::path& to) {
