@@ -125,6 +125,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
         if (next == Scene::PlayerSetup) {
             state.selected = -1;
             state.chosenName = "ランダムマップ (シード " + std::to_string(seed) + ")";
+            state.chosen = "random-" + std::to_string(seed);
         }
         endInputFrame(input);
         return next;
@@ -189,6 +190,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
         playSound(Sound::Decide);
         if (buildMap(terrainTypes, name, map) != 0) return Scene::Quit;
         state.chosenName = name;
+        state.chosen = name;
         endInputFrame(input);
         return Scene::PlayerSetup;
     }

@@ -1,4 +1,4 @@
-// Scene 500: the rules reference (app/rules_pages.h), opened with F1 in a match and from the
+// Scene 600: the rules reference (app/rules_pages.h), opened with F1 in a match and from the
 // settings screen. Left and Right turn the pages, Up and Down scroll a page longer than the
 // screen; Decide, Cancel or F1 go back to where it was opened, a match waiting as it was left.
 // Any device answers (config/any_device_input.h).

@@ -11,5 +11,6 @@ enum class Scene {
     KeyConfig = 200,
     Settings = 300,
     MapEditor = 400,
-    RulesReference = 500,
+    Replay = 500,
+    RulesReference = 600,
 };

@@ -22,14 +22,18 @@ constexpr TitleLine kLines[] = {
     // Below the three lines every player knows: the settings, and a way out without the
     // window's close button (which the whole screen does not have).
     {"設定", TitleChoice::Settings},
+    {"リプレイ", TitleChoice::Replay},
     {"マップエディタ", TitleChoice::MapEditor},
     {"終了", TitleChoice::Quit},
 };
 
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
 
-// A line that has nothing behind it is dimmed and cannot be chosen: the load without a save.
-bool lineOffered(const TitleLine& line) { return line.result != TitleChoice::LoadSave || savedMatchExists(); }
+// A line that has nothing behind it is dimmed and cannot be chosen: the load with neither a save
+// nor an autosave.
+bool lineOffered(const TitleLine& line) {
+    return line.result != TitleChoice::LoadSave || savedMatchExists() || savedMatchExists(kAutosavePath);
+}
 
 }  // namespace
 
@@ -70,4 +74,10 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     const TitleChoice result = kLines[state.titleItem].result;
     state.titleItem = 0;
     return result;
+}
+
+int titleLineOf(TitleChoice choice) {
+    for (int i = 0; i < kLineCount; ++i)
+        if (kLines[i].result == choice) return i;
+    return -1;
 }

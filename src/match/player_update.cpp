@@ -4,6 +4,7 @@
 #include "match/frame_context.h"
 #include "match/computer_turn.h"
 #include "match/human_turn.h"
+#include "match/replay_turn.h"
 #include "match/strong_turn.h"
 #include "rules/victory.h"
 
@@ -49,13 +50,28 @@ UpdateResult victoryFrame(FrameContext& f) {
 UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
                         BattleDisplay& battle, MatchTally* tally, Notices* notices, Cell screenOrigin,
-                        const Settings* settings) {
+                        const Settings* settings, std::vector<Command>* commandLog, CommandFeed* feed) {
+    auto context = [&]() {
+        FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle,
+                       sys::ticks(), tally, notices, commandLog};
+        f.left = screenOrigin[0];
+        f.top = screenOrigin[1];
+        f.settings = settings;
+        return f;
+    };
+    if (feed && player.mode != Victory) {
+        // A replayed side answers no key, not even the decide that skips a battle; only its
+        // victory screen waits for one, as any other.
+        PlayerInput blank;
+        PlayerInput* own = player.input;
+        player.input = &blank;
+        FrameContext f = context();
+        const UpdateResult result = player.mode == Battle ? battleFrame(f) : runReplayMode(f, *feed);
+        player.input = own;
+        return result;
+    }
     sampleInput(*player.input);
-    FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
-                   tally, notices};
-    f.left = screenOrigin[0];
-    f.top = screenOrigin[1];
-    f.settings = settings;
+    FrameContext f = context();
     if (player.type != Human && player.type != Computer && player.type != StrongComputer) {
         endInputFrame(*player.input);
         return Continue;

@@ -152,7 +152,7 @@ TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
-                         ::testing::Values(WrapCase{true, kKeyUp, 0, 5}, WrapCase{true, kKeyDown, 5, 0},
+                         ::testing::Values(WrapCase{true, kKeyUp, 0, 6}, WrapCase{true, kKeyDown, 6, 0},
                                            WrapCase{true, kKeyDown, 0, 1},
                                            // ランダムマップ (-1) lies between the last map and the first.
                                            WrapCase{false, kKeyUp, 0, -1}, WrapCase{false, kKeyUp, -1, 5},
@@ -160,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
                                            WrapCase{false, kKeyUp, 5, 4}));
 
 TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
-    // The three lines every player knows, then the settings, the map editor and the way out; the
-    // load has a save to load.
+    // The three lines every player knows, then the settings, the replays, the map editor and the
+    // way out; the load has a save to load.
     writeWholeFile("gamedata/savedata.vmk", "0\r\n");
-    const int results[] = {10, 17, 200, 300, 400, -1};
-    for (int line = 0; line < 6; ++line) {
+    const int results[] = {10, 17, 200, 300, 500, 400, -1};
+    for (int line = 0; line < 7; ++line) {
         titleFrame();
         for (int step = 0; step < line; ++step) {
             hold(kKeyDown);
@@ -183,7 +183,7 @@ TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
 
 // Without a save the load line is there, dimmed, and choosing it does nothing; once a save is
 // written it is lit and leads to the load.
-TEST_F(FrontEnd, TheLoadLineIsDimmedAndRefusedWithoutASave) {
+TEST_F(FrontEnd, TheLoadLineIsDimmedAndRefusedWithNeitherASaveNorAnAutosave) {
     auto loadLineColour = [] {
         for (const auto& t : headless::texts())
             if (t.text == "セーブデータのロード") return t.color;
@@ -202,11 +202,19 @@ TEST_F(FrontEnd, TheLoadLineIsDimmedAndRefusedWithoutASave) {
     hold(-1);
     titleFrame();
 
-    writeWholeFile("gamedata/savedata.vmk", "0\r\n");
-    titleFrame();
-    EXPECT_EQ(loadLineColour(), gfx::color(255, 255, 255));
-    hold(kKeyReturn);
-    EXPECT_EQ(titleFrame(), 17);
+    // Either the save or the autosave is something to load.
+    for (const char* path : {"gamedata/savedata.vmk", "gamedata/autosave.vmk"}) {
+        SCOPED_TRACE(path);
+        writeWholeFile(path, "0\r\n");
+        titleFrame();
+        EXPECT_EQ(loadLineColour(), gfx::color(255, 255, 255));
+        hold(kKeyReturn);
+        EXPECT_EQ(titleFrame(), 17);
+        hold(-1);
+        titleFrame();
+        title.titleItem = 1;
+        std::remove(path);
+    }
 }
 
 // ---- a Decide still held from before --------------------------------------------------------------

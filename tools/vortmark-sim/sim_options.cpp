@@ -5,7 +5,8 @@
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
     "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
-    "                    [--players A,B] [--swap] [--pace PACE] [--battle-scenes WHICH]\n"
+    "                    [--players A,B] [--swap] [--pace PACE] [--battle-scenes WHICH] [--record FILE]\n"
+    "       vortmark-sim [--data DIR] --replay FILE [--pace PACE]\n"
     "Plays computer against computer on the headless kit and prints one JSON line per match,\n"
     "then a summary line: wins per player, wins per seat and matches without a winner.\n"
     "  --data DIR            game folder (gamedata/, mapdata/, img/); default: game\n"
@@ -25,7 +26,12 @@ const char* const kSimUsage =
     "  --battle-scenes WHICH all (every battle played as its scene), computer (the scenes of\n"
     "                        the battles a computer starts left out: all of them here) or none;\n"
     "                        default all. A battle left out is shown on the map in a few\n"
-    "                        frames: the frames change, never the match\n";
+    "                        frames: the frames change, never the match\n"
+    "  --record FILE         write the replay of the match (one --map or --load)\n"
+    "  --replay FILE         play a replay, checking the position at the end of every turn\n"
+    "                        against the one recorded; exit status 3 at the first difference\n"
+    "                        (its day and side on stderr), 2 for a file that is no replay of\n"
+    "                        these rules\n";
 
 namespace {
 
@@ -78,7 +84,8 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
                                 arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir" ||
-                                arg == "--players" || arg == "--pace" || arg == "--battle-scenes";
+                                arg == "--players" || arg == "--pace" || arg == "--battle-scenes" || arg == "--record" ||
+                                arg == "--replay";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -124,6 +131,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             }
         } else if (arg == "--save-final") {
             options.saveFinalPath = value;
+        } else if (arg == "--record") {
+            options.recordPath = value;
+        } else if (arg == "--replay") {
+            options.replayPath = value;
         } else if (arg == "--screenshot-every") {
             if (!positiveNumber(value, options.screenshotEvery)) {
                 error = "--screenshot-every needs a whole number above 0, not '" + value + "'";
@@ -147,6 +158,15 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         return false;
     }
     const bool mapsGiven = options.allMaps || !options.maps.empty();
+    if (!options.replayPath.empty()) {
+        if (mapsGiven || !options.loadPath.empty() || options.swap || !options.recordPath.empty() ||
+            !options.saveFinalPath.empty()) {
+            error = "--replay plays the recorded match alone: it takes no --map, --all-maps, --load, --swap, "
+                    "--record or --save-final";
+            return false;
+        }
+        return true;
+    }
     if (!options.loadPath.empty() && mapsGiven) {
         error = "--load plays the saved match: it takes no --map or --all-maps";
         return false;
@@ -161,6 +181,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
     }
     if (!options.saveFinalPath.empty() && (options.allMaps || options.maps.size() > 1 || options.swap)) {
         error = "--save-final writes one match: give one --map or --load";
+        return false;
+    }
+    if (!options.recordPath.empty() && (options.allMaps || options.maps.size() > 1 || options.swap)) {
+        error = "--record writes the replay of one match: give one --map or --load";
         return false;
     }
     return true;
