@@ -1,6 +1,7 @@
 #include "match/player_update.h"
 
 #include "config/input.h"
+#include "config/pointer.h"
 #include "match/frame_context.h"
 #include "match/computer_turn.h"
 #include "match/human_turn.h"
@@ -19,7 +20,8 @@ bool battleSceneLeftOut(const FrameContext& f) {
 
 UpdateResult battleFrame(FrameContext& f) {
     TurnScratch& s = f.scratch;
-    bool skip = isPressed(f.input(), Decide);
+    // A person's click skips the battle as Decide does; the computer's turn ignores the mouse.
+    bool skip = isPressed(f.input(), Decide) || (f.player.type == Human && leftClicked(in::mouse()));
     if (f.battle.frame == 0) f.battle.onMap = battleSceneLeftOut(f);
     const int ended =
         f.battle.onMap ? showBattleOnMap(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0],
@@ -35,7 +37,8 @@ UpdateResult battleFrame(FrameContext& f) {
 }
 
 UpdateResult victoryFrame(FrameContext& f) {
-    if (isPressed(f.input(), Decide) && f.elapsed() >= 150) {
+    // Whoever won, a click goes on as Decide does: the person may be on the losing side.
+    if ((isPressed(f.input(), Decide) || leftClicked(in::mouse())) && f.elapsed() >= 150) {
         f.player.mode = 0;
         f.stamp();
         endInputFrame(f.input());

@@ -3,9 +3,11 @@
 // Plays through the main screens of the game on the headless kit, the way a person would with
 // the keyboard, and saves a PNG of each into OUT_DIR: the title, the map choice, the player
 // setup, a match with its status strip, a unit's range, the attack forecast, the production
-// list, a battle, the computer's turn with a notice, a victory, a small map framed in the middle
-// of the screen, the rules reference, the turn's money on the banner, a battle shown on the map, the key configuration, the settings, the map editor and its
-// menu, and the random map of the map list. The game folder is copied first, so nothing in it is touched. `make screenshots`
+// list, a battle, the computer's turn with a notice, a victory, the replay list and viewer, the
+// load line's choice, a small map framed in the middle of the screen, the rules reference, the
+// turn's money on the banner, a battle shown on the map, the key configuration, the settings,
+// the map editor and its menu, and the random map of the map list. The game folder is copied
+// first, so nothing in it is touched. `make screenshots`
 // runs it into docs/screenshots/.
 //
 // The match is played on 01_valley; before the first turn a few units of both sides are placed
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "app/scene_loop.h"
+#include "app/title_menu.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -99,7 +102,7 @@ void frontEnd(Run& run) {
 // image painted with it. Left without saving.
 void editor(Run& run) {
     Game& game = run.game;
-    for (int i = 0; i < 4; ++i) tap(run, Down);  // マップエディタ
+    for (int i = 0; i < titleLineOf(TitleChoice::MapEditor); ++i) tap(run, Down);
     tap(run, Decide);
     frames(run, 2);
     for (int i = 0; i < 3; ++i) tap(run, Down);  // 新しいマップ, 01_valley, 02_outpost, 03_twin_rivers
@@ -230,8 +233,6 @@ void match(Run& run) {
     tap(run, Decide);  // 占領, the first item
     frames(run, 30);
     shot(run, "victory");
-    tap(run, Decide);
-    frames(run, 2);
 }
 
 // A second match on 02_outpost, smaller than the screen: it stands framed in the middle, the strip
@@ -288,6 +289,35 @@ void smallMap(Run& run) {
     frames(run, 60);
 }
 
+// After the victory, back on the title: the replay of that match in the list and in the viewer,
+// paused at the start of a turn with ここから続ける offered; then the load line's choice between the
+// save and the autosave of Red's turn.
+void replays(Run& run) {
+    tap(run, Decide);
+    frames(run, 2);
+    for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(run, Down);
+    tap(run, Decide);
+    frames(run, 2);
+    shot(run, "replay_list");
+    tap(run, Decide);
+    frames(run, 120);
+    shot(run, "replay");
+    tap(run, Decide);  // pause
+    tap(run, Right);
+    tap(run, Down);
+    frames(run, 2);
+    shot(run, "replay_paused");
+    tap(run, Cancel);
+    tap(run, Cancel);
+    frames(run, 2);
+    tap(run, Down);  // セーブデータのロード
+    tap(run, Decide);
+    frames(run, 2);
+    shot(run, "load_choice");
+    tap(run, Cancel);
+    frames(run, 2);
+}
+
 bool copyGame(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (const char* folder : {"gamedata", "mapdata", "img", "sound"}) {
@@ -334,6 +364,7 @@ int main(int argc, char** argv) {
     frontEnd(run);
     editor(run);
     match(run);
+    replays(run);
     smallMap(run);
     shutDown(run.game);
     fs::current_path(out, ec);

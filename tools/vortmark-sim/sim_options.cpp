@@ -56,6 +56,8 @@ bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
 std::string playerName(int type) {
     if (type == Computer) return "computer";
     if (type == StrongComputer) return "strong";
+    // Only a replay has a person at a seat: the sim plays none.
+    if (type == Human) return "person";
     return "";
 }
 
