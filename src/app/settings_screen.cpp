@@ -104,7 +104,7 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     const int rowBefore = state.row;
     const MenuPointing pointing = pointAtMenu(mouse, {0, rowY(0), kValueRight + 24, 20, leaveRow + 1}, state.row);
     if (pointing.stepped) playSound(Sound::MenuStep);
-    const bool onValue = pointing.decide && state.row < leaveRow;
+    const bool onValue = pointing.decide && state.row < rulesRow;
     const bool clickedLeft = onValue && mouse.x >= kValueX - 24 && mouse.x < kValueX;
     const bool clickedRight = onValue && mouse.x >= kValueRight;
     const bool clickedDecide = pointing.decide && !clickedLeft && !clickedRight;
@@ -119,7 +119,7 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
         writeSettingsFile(settings, path);
         return Scene::Title;
     }
-    if (state.row == rulesRow && anyPressed(input, bindings, Decide)) {
+    if (state.row == rulesRow && (anyPressed(input, bindings, Decide) || clickedDecide)) {
         playSound(Sound::Decide);
         state.prepared = false;
         endAnyDeviceFrame(input);

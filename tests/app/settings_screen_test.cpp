@@ -196,7 +196,7 @@ TEST_F(SettingsScreenTest, TheBattleScenesGoRoundTheirThreeValues) {
 TEST_F(SettingsScreenTest, TheRulesLineOpensTheRules) {
     ASSERT_EQ(frame(), 300);
     for (int i = 0; i < kRulesRow; ++i) ASSERT_EQ(tap(kKeyDown), 300);
-    ASSERT_EQ(tap(kKeyReturn), 500);
+    ASSERT_EQ(tap(kKeyReturn), static_cast<int>(Scene::RulesReference));
     headless::setKey(kKeyReturn, false);
     ASSERT_EQ(frame(), 300);
     EXPECT_EQ(state.row, kRulesRow);
