@@ -132,6 +132,8 @@ void cursorsToHeadquarters(Game& game) {
 
 void startNewMatch(Game& game) {
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    // Red opens every new match, whatever side a replay watched before it ended on.
+    game.currentSide = 0;
     game.commandLog.clear();
     game.turnHashes.clear();
     game.commandsSeen = 0;
