@@ -188,12 +188,12 @@ TEST(StartUpWithoutAFont, TheSystemBoxNamesItAndLettersAreBoxes) {
     EXPECT_TRUE(gfx::fontInUse().path.empty());
 
     ASSERT_TRUE(runFrame(*game));
-    // "ゲームスタート" at (20, 20): its first letter is a white box from (21, 22) to (34, 33).
+    // "ゲームスタート" at (20, 12): its first letter is a white box from (21, 14) to (34, 25).
     for (int x = 21; x <= 34; ++x) {
-        EXPECT_EQ(headless::pixel(x, 22), 0xFFFFFFu) << x;
-        EXPECT_EQ(headless::pixel(x, 33), 0xFFFFFFu) << x;
+        EXPECT_EQ(headless::pixel(x, 14), 0xFFFFFFu) << x;
+        EXPECT_EQ(headless::pixel(x, 25), 0xFFFFFFu) << x;
     }
-    for (int y = 22; y <= 33; ++y) EXPECT_EQ(headless::pixel(34, y), 0xFFFFFFu) << y;
+    for (int y = 14; y <= 25; ++y) EXPECT_EQ(headless::pixel(34, y), 0xFFFFFFu) << y;
     shutDown(*game);
 }
 
