@@ -1,10 +1,12 @@
 // The saved match: the bytes are the save file, read with the shipped tables into a match the
-// title has just begun, as the load choice does, its last line (day and tallies) included. What
-// loads is written again and must read back as itself; a small match that loads is played on.
+// title has just begun, as the load choice does, its later lines (day and tallies, names, income)
+// included. What loads is written again and must read back as itself; a small match that loads
+// is played on.
 #include <memory>
 
 #include "config/save_file.h"
 #include "fuzz_support.h"
+#include "platform/kit.h"
 
 namespace {
 
@@ -34,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const Player& p : game->players)
             if (p.funds < 0 || p.funds > kMaxFunds) fuzz::fail("a save loaded funds beyond the limit");
         const MatchTally& tally = game->tally;
-        if (tally.day < 1 || tally.bought[0] < 0 || tally.bought[1] < 0 || tally.lost[0] < 0 || tally.lost[1] < 0)
+        if (tally.day < 1 || tally.bought[0] < 0 || tally.bought[1] < 0 || tally.lost[0] < 0 || tally.lost[1] < 0 ||
+            tally.earned[0] < 0 || tally.earned[1] < 0)
             fuzz::fail("a save loaded a day before the first or a negative count");
+        for (const Player& p : game->players)
+            if (p.name.empty() || sys::cp932Length(p.name) > 32)
+                fuzz::fail("a save loaded a name the entry could not make");
         const std::string text = textOf(*game, side);
         fuzz::writeFile(againPath, reinterpret_cast<const uint8_t*>(text.data()), text.size());
         auto again = freshMatch();

@@ -10,3 +10,5 @@ constexpr int kKeyUp = 200;
 constexpr int kKeyLeft = 203;
 constexpr int kKeyRight = 205;
 constexpr int kKeyDown = 208;
+constexpr int kKeyTab = 15;
+constexpr int kKeyF1 = 59;

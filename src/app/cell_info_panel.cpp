@@ -15,46 +15,55 @@ int icon(const Player& p, int index) { return p.infoImages ? (*p.infoImages)[sta
 
 }  // namespace
 
+std::vector<ScreenRect> cellInfoPanelAreas(const Player& p, const UnitLists& units, int cursorColumn, int top) {
+    const bool right = cursorColumn < 10;
+    const int xt = right ? 560 : 0;
+    const int xu = right ? 460 : 80;
+    std::vector<ScreenRect> areas{{xt, top, xt + 80, top + 100}};
+    if (unitAt(units, p.cursorX, p.cursorY)) areas.push_back({xu, top, xu + 100, top + 100});
+    return areas;
+}
+
 void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                       const TerrainTable& terrainTypes, int viewX) {
+                       const TerrainTable& terrainTypes, int cursorColumn, int top) {
     const int cursorX = p.cursorX;
     const int cursorY = p.cursorY;
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color black = gfx::color(0, 0, 0);
     const Unit* unit = unitAt(units, cursorX, cursorY);
-    const bool right = cursorX - viewX < 10;
+    const bool right = cursorColumn < 10;
     const int xt = right ? 560 : 0;
     const int xu = right ? 460 : 80;
 
     gfx::setBlend(1, 128);
-    gfx::rect(xt, 380, xt + 80, 480, black, true);
-    if (unit) gfx::rect(xu, 380, xu + 100, 480, black, true);
+    gfx::rect(xt, top, xt + 80, top + 100, black, true);
+    if (unit) gfx::rect(xu, top, xu + 100, top + 100, black, true);
     gfx::setBlend(0, 255);
 
     const MapCell& cell = map[static_cast<size_t>(cursorY)][static_cast<size_t>(cursorX)];
     const TerrainType& t = terrainTypes[static_cast<size_t>(cell.terrain)];
-    gfx::textf(xt, 380, white, "%s", t.name.c_str());
-    gfx::image(xt, 396, t.image, true);
-    gfx::image(xt, 428, icon(p, 0), true);
-    gfx::textf(xt + 16, 428, white, "%d", t.defence);
-    gfx::image(xt, 444, icon(p, 2), true);
+    gfx::textf(xt, top, white, "%s", t.name.c_str());
+    gfx::image(xt, top + 16, t.image, true);
+    gfx::image(xt, top + 48, icon(p, 0), true);
+    gfx::textf(xt + 16, top + 48, white, "%d", t.defence);
+    gfx::image(xt, top + 64, icon(p, 2), true);
     if (t.durability == -1)
-        gfx::textf(xt + 16, 444, white, "--");
+        gfx::textf(xt + 16, top + 64, white, "--");
     else
-        gfx::textf(xt + 16, 444, white, "%d", cell.durability);
+        gfx::textf(xt + 16, top + 64, white, "%d", cell.durability);
 
     if (!unit) return;
     const UnitType& y = unitTypes[static_cast<size_t>(unit->type)];
-    gfx::textf(xu, 380, white, "%s", y.name.c_str());
-    gfx::image(xu, 396, unit->image, true);
-    gfx::image(xu, 428, icon(p, 0), true);
-    gfx::textf(xu + 16, 428, white, "%d", y.defence);
-    gfx::image(xu, 444, icon(p, 1), true);
-    gfx::textf(xu + 16, 444, white, "%d", y.attack);
-    gfx::image(xu, 460, icon(p, 3), true);
-    gfx::textf(xu + 16, 460, white, "%d", unit->hp);
-    gfx::image(xu + 50, 428, icon(p, 4), true);
-    gfx::textf(xu + 66, 428, white, "%d", unit->ammo);
-    gfx::image(xu + 50, 444, icon(p, 5), true);
-    gfx::textf(xu + 66, 444, white, "%d", unit->fuel);
+    gfx::textf(xu, top, white, "%s", y.name.c_str());
+    gfx::image(xu, top + 16, unit->image, true);
+    gfx::image(xu, top + 48, icon(p, 0), true);
+    gfx::textf(xu + 16, top + 48, white, "%d", y.defence);
+    gfx::image(xu, top + 64, icon(p, 1), true);
+    gfx::textf(xu + 16, top + 64, white, "%d", y.attack);
+    gfx::image(xu, top + 80, icon(p, 3), true);
+    gfx::textf(xu + 16, top + 80, white, "%d", unit->hp);
+    gfx::image(xu + 50, top + 48, icon(p, 4), true);
+    gfx::textf(xu + 66, top + 48, white, "%d", unit->ammo);
+    gfx::image(xu + 50, top + 64, icon(p, 5), true);
+    gfx::textf(xu + 66, top + 64, white, "%d", unit->fuel);
 }

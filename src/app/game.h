@@ -11,6 +11,7 @@
 #include "app/load_choice.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
+#include "app/rules_reference.h"
 #include "app/replay_screen.h"
 #include "app/scene.h"
 #include "app/scene_sounds.h"
@@ -49,6 +50,7 @@ struct Game {
     KeyConfigState keyConfig;
     SettingsScreenState settingsScreen;
     MapEditorState mapEditor;
+    RulesReferenceState rulesReference;
     ReplayScreenState replayScreen;
     LoadChoiceState loadChoice;
     TurnScratch scratch;

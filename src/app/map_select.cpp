@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/front_end.h"
@@ -142,12 +143,13 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     }
     if (state.random.active) {
         bool saved = false;
-        const uint64_t seedPlayed = state.random.seed;
+        const uint64_t seed = state.random.seed;
         const Scene next = runRandomMap(state.random, state.backdrop, map, terrainTypes, input, now, state.lastStep, saved);
         if (saved) forgetMapList(state);
         if (next == Scene::PlayerSetup) {
-            state.selected = 0;
-            state.chosen = "random-" + std::to_string(seedPlayed);
+            state.selected = -1;
+            state.chosenName = "ランダムマップ (シード " + std::to_string(seed) + ")";
+            state.chosen = "random-" + std::to_string(seed);
         }
         endInputFrame(input);
         return next;
@@ -214,8 +216,8 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     if (decide) {
         playSound(Sound::Decide);
         if (buildMap(terrainTypes, name, map) != 0) return Scene::Quit;
+        state.chosenName = name;
         state.chosen = name;
-        state.selected = 0;
         endInputFrame(input);
         return Scene::PlayerSetup;
     }

@@ -13,7 +13,9 @@
 struct MapSelectState {
     std::vector<std::string> names;  // built once, on the first frame that finds it empty
     std::vector<char> dimmed;        // per name: the map reads but fails the check (cannot be played)
-    int selected = 0;                // a name, or -1 for ランダムマップ on the line above them
+    // A name, or -1 for ランダムマップ on the line above them; it stays on the map chosen last, so
+    // a player coming back from setup finds it highlighted.
+    int selected = 0;
     int firstShown = 0;  // the name on the top row; above 0 only when the list is longer than the screen
     int lastStep = 0;
     bool started = false;
@@ -23,6 +25,7 @@ struct MapSelectState {
     Grid preview;
     int backdrop = kPictureNotLoaded;
     RandomMapState random;
+    std::string chosenName;  // the map last built for a match, as player setup names it
     std::string chosen;  // the name of the map last built, as a replay of its match names it
 };
 

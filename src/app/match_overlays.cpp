@@ -1,12 +1,15 @@
 #include "app/match_overlays.h"
 
+#include <optional>
+
 #include "app/cell_info_panel.h"
+#include "app/forecast_panel.h"
+#include "app/panel_places.h"
 #include "app/status_strip.h"
 #include "app/victory_screen.h"
+#include "app/victory_summary.h"
 #include "config/input.h"
 #include "match/unit_commands.h"
-#include "app/forecast_panel.h"
-#include "app/victory_summary.h"
 
 namespace {
 
@@ -29,6 +32,18 @@ void drawForecastIfAttacking(const Game& game, const Player& p, int cursorColumn
                       targets[static_cast<size_t>(index)], index + 1, static_cast<int>(targets.size()), cursorColumn);
 }
 
+int coveredBy(const std::vector<ScreenRect>& panels, const std::vector<ScreenRect>& cells) {
+    int covered = 0;
+    for (const ScreenRect& cell : cells)
+        for (const ScreenRect& panel : panels)
+            if (overlaps(panel, cell)) ++covered;
+    return covered;
+}
+
+bool showsCellPanel(const Player& p) {
+    return p.type == Human && (p.mode == Browse || p.mode == UnitSelected || p.mode == TargetSelect);
+}
+
 }  // namespace
 
 bool anyActionPressed(const PlayerInput& input) {
@@ -39,22 +54,47 @@ bool anyActionPressed(const PlayerInput& input) {
     return in::mouse().pressed != 0;
 }
 
-void drawMatchOverlays(Game& game, Cell view, int now) {
+void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     const Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    const int cursorColumn = p.cursorX - view[0];
-    // A person looking over the map, choosing a destination or a target sees what stands on the cell.
-    if (p.type == Human && (p.mode == Browse || p.mode == UnitSelected || p.mode == TargetSelect))
-        drawCellInfoPanel(p, game.units, game.map, game.unitTypes, game.terrainTypes, view[0]);
+    const int cursorColumn = view.screenColumn(p.cursorX);
+    const ScreenRect map = mapOnScreen(view, game.map);
+    const std::vector<ScreenRect> units = cellsToKeepInView(game.units, view, {p.cursorX, p.cursorY});
+    // What each panel leaves clear: the units and the cursor, and the panels placed before it.
+    std::vector<ScreenRect> taken = units;
+    std::optional<ScreenRect> strip;
+    // A person looking over the map, choosing a destination or a target sees what stands on the cell
+    // (once the turn's banner, which may take its place in the frame, has gone).
+    if (showsCellPanel(p) && !game.banner.showing) {
+        // In the bottom corner away from the cursor; in the top one when a unit stands under the bottom.
+        const int top = coveredBy(cellInfoPanelAreas(p, game.units, cursorColumn, kCellPanelBottom), units) >
+                                coveredBy(cellInfoPanelAreas(p, game.units, cursorColumn, 0), units)
+                            ? 0
+                            : kCellPanelBottom;
+        drawCellInfoPanel(p, game.units, game.map, game.unitTypes, game.terrainTypes, cursorColumn, top);
+        for (const ScreenRect& panel : cellInfoPanelAreas(p, game.units, cursorColumn, top)) taken.push_back(panel);
+    }
     if (p.mode == Victory) {
-        drawVictoryScreen(p.name);
-        drawVictorySummary(game.tally, game.players, game.map, game.terrainTypes);
+        // The match is over: only the units need to stay in view, not the cursor.
+        const std::vector<ScreenRect> left = cellsToKeepInView(game.units, view, {-1000000, -1000000});
+        const ScreenRect at = firstClearPlace(victoryPanelPlaces(map, kVictoryPanelWidth, kVictoryPanelHeight), left);
+        drawVictoryScreen(p.name, game.currentSide, at.x1, at.y1);
+        drawVictorySummary(game.tally, game.players, game.map, game.terrainTypes, at.x1, at.y1);
     } else if (p.mode != Battle && p.type == Human) {
         // The production list shows the funds itself, where the strip would lie over them.
-        if (p.mode != Production) drawStatusStrip(game.players, game.currentSide, game.tally.day, cursorColumn);
+        if (p.mode != Production) {
+            strip = firstClearPlace(statusStripPlaces(map, cursorColumn, kStatusStripWidth, kStatusStripHeight), taken);
+            drawStatusStrip(game.players, game.currentSide, game.tally.day, strip->x1, strip->y1);
+        }
         drawForecastIfAttacking(game, p, cursorColumn);
     }
     // The battle fills the screen; what happened around it is told after it.
     if (p.mode == Battle) return;
     drawNotices(game.notices, now);
-    drawTurnBanner(game.banner, now, game.tally.day, p.name, game.currentSide);
+    if (game.banner.showing) {
+        // Not over the strip, which would then say the same twice.
+        std::vector<ScreenRect> clear = units;
+        if (strip) clear.push_back(*strip);
+        const ScreenRect band = firstClearPlace(bannerPlaces(map, kBannerHeight), clear);
+        drawTurnBanner(game.banner, now, game.tally.day, p.name, game.currentSide, band.y1, p.type == Human);
+    }
 }

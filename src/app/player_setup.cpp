@@ -35,6 +35,11 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
     int row = state.setupItem / 3;
     int column = state.setupItem == kStartItem ? 0 : state.setupItem % 3;
     drawHighlight(kItemLeft[column], 20 * row + 20, kItemRight[column], 20 * row + 36);
+    if (!state.mapName.empty()) {
+        const std::string size = std::to_string(state.mapWidth) + "×" + std::to_string(state.mapHeight);
+        gfx::text(0, 140, "マップ", white(), black());
+        gfx::text(60, 140, sys::clippedText(state.mapName, 56) + "  " + size, white(), black());
+    }
 }
 
 // The item under the pointer: the three of each side's line, and ゲームスタート under them; -1
@@ -76,6 +81,12 @@ void editItem(int item, Players& players) {
 }
 
 }  // namespace
+
+void nameSetupMap(PlayerSetupState& state, const std::string& name, const GameMap& map) {
+    state.mapName = name;
+    state.mapWidth = mapWidth(map);
+    state.mapHeight = mapHeight(map);
+}
 
 Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input) {
     int now = sys::ticks();

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "app/scene.h"
+
+#include <string>
+
 #include "data/images.h"
 #include "data/records.h"
 #include "data/value_ranges.h"
@@ -11,7 +14,14 @@ struct PlayerSetupState {
     int lastAction = 0;
     bool entered = false;
     int backdrop = kPictureNotLoaded;
+    // The map the match is set up on, named on the screen with its size.
+    std::string mapName;
+    int mapWidth = 0;
+    int mapHeight = 0;
 };
+
+// The map the next setup is for: the name it is known by and the map as built.
+void nameSetupMap(PlayerSetupState& state, const std::string& name, const GameMap& map);
 
 // Results: 60 stay, 100 start the match.
 Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input);

@@ -12,4 +12,5 @@ enum class Scene {
     Settings = 300,
     MapEditor = 400,
     Replay = 500,
+    RulesReference = 600,
 };

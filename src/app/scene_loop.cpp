@@ -75,7 +75,7 @@ void runMatchFrame(Game& game) {
     advanceTurnBanner(game.banner, now);
     if (game.banner.showing && p.type == Human && !fedSide(game, p.side) && anyActionPressed(*p.input)) game.banner.showing = false;
     if (holdComputer(game, p)) {
-        drawMatchOverlays(game, view, now);
+        drawMatchOverlays(game, game.mapView.placement(), now);
         return;
     }
     const bool watched = pacedComputer(game, p);
@@ -84,9 +84,10 @@ void runMatchFrame(Game& game) {
         before = lookBeforeStep(p, game.units, game.map, game.scratch.pathRemaining,
                                 static_cast<int>(game.scratch.path.size()));
     const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
-    UpdateResult result = updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
-                                     view[1], game.scratch, game.battle, &game.tally, &game.notices, &game.commandLog,
-                                     game.feed);
+    UpdateResult result =
+        updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
+                   game.scratch, game.battle, &game.tally, &game.notices, {game.mapView.left, game.mapView.top},
+                   &game.settings, &game.commandLog, game.feed);
     tallyListChanges(game.tally, sizes, game.units);
     recordFrame(game);
     if (watched) {
@@ -95,7 +96,7 @@ void runMatchFrame(Game& game) {
         for (const std::string& text : told) postNotice(game.notices, text, now);
         game.pace.holdFrames = holdAfterStep(before, !told.empty(), paceFrames(game.settings.computerPace));
     }
-    drawMatchOverlays(game, view, now);
+    drawMatchOverlays(game, game.mapView.placement(), now);
     if (result == TurnEnded) {
         // What the computer bought is shown before the other side takes over.
         if (watched && game.pace.holdFrames > 0)
@@ -114,8 +115,8 @@ void runMatchFrame(Game& game) {
 
 void showMatchStill(Game& game) {
     const Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    const Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
-    drawMatchOverlays(game, view, sys::ticks());
+    game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
+    drawMatchOverlays(game, game.mapView.placement(), sys::ticks());
 }
 
 namespace {
@@ -134,6 +135,8 @@ void cursorsToHeadquarters(Game& game) {
 
 void startNewMatch(Game& game) {
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    // Red opens every new match, whatever side a replay watched before it ended on.
+    game.currentSide = 0;
     game.commandLog.clear();
     game.turnHashes.clear();
     game.commandsSeen = 0;
@@ -168,8 +171,11 @@ bool runScene(Game& game) {
         case Scene::MapSelect: {
             const Scene next = runMapSelectScreen(game.mapSelect, game.map, game.terrainTypes, game.inputs[0]);
             if (next == Scene::Quit) return false;
-            // The replay of the match is named by its map.
-            if (next == Scene::PlayerSetup) game.mapName = game.mapSelect.chosen;
+            if (next == Scene::PlayerSetup) {
+                nameSetupMap(game.playerSetup, game.mapSelect.chosenName, game.map);
+                // The replay of the match is named by its map.
+                game.mapName = game.mapSelect.chosen;
+            }
             game.scene = next;
             return true;
         }
@@ -221,12 +227,17 @@ bool runScene(Game& game) {
         case Scene::Settings:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
             return true;
+        case Scene::RulesReference:
+            game.scene = runRulesReference(game.rulesReference, game.unitTypes, game.terrainTypes, game.bindings);
+            return true;
         case Scene::MapEditor: {
             const Scene next = runMapEditor(game.mapEditor, game.terrainTypes, game.images.cursor, game.inputs[0]);
             if (next == Scene::PlayerSetup) {
                 // 試しに遊ぶ: a new match on the map as it stands, set up as usual.
                 startNewMatch(game);
                 buildMapFromGrid(game.terrainTypes, game.mapEditor.grid, game.map);
+                nameSetupMap(game.playerSetup, game.mapEditor.name.empty() ? "新しいマップ" : game.mapEditor.name,
+                             game.map);
                 game.mapName = game.mapEditor.name.empty() ? "editor" : game.mapEditor.name;
             }
             // Maps saved in the editor are in the map list from its next visit on.
@@ -243,9 +254,12 @@ bool runScene(Game& game) {
 }  // namespace
 
 void handOverTurn(Game& game) {
-    passTurn(game.currentSide, game.units, game.players, game.map, game.terrainTypes, game.unitTypes, game.tally);
+    const TurnMoney money =
+        passTurn(game.currentSide, game.units, game.players, game.map, game.terrainTypes, game.unitTypes, game.tally);
     resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
-    game.banner.pending = true;
+    // What each side was paid is told on its next banner.
+    for (int side = 0; side < 2; ++side) game.banner.received[static_cast<size_t>(side)] += money.income[static_cast<size_t>(side)];
+    openTurnBanner(game.banner, game.currentSide, money.service);
     autosaveForAPerson(game);
 }
 
@@ -341,13 +355,22 @@ void keepDisplayChoice(Game& game) {
 bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
+    const bool rulesAsked = takeRulesKey(game.rulesReference, game.bindings);
     const Scene sceneBefore = game.scene;
     if (!runScene(game)) return false;
+    // F1 in a match shows the rules from the next frame on; the match waits behind them as it is.
+    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match) game.scene = Scene::RulesReference;
+    if (game.scene == Scene::RulesReference && sceneBefore != Scene::RulesReference)
+        game.rulesReference.returnTo = sceneBefore;
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).
     if (game.scene != sceneBefore) resetAllInputs(game);
-    if (game.scene == Scene::Match && sceneBefore != Scene::Match) beginMatch(game);
-    playSceneSounds(game.scene, game.players, game.currentSide, game.soundWatch);
+    // A match begins when it is first shown, not when it comes back from the rules.
+    if (game.scene == Scene::Match && sceneBefore != Scene::Match && sceneBefore != Scene::RulesReference)
+        beginMatch(game);
+    // The rules are read to the music of the screen they were opened from.
+    const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo : game.scene;
+    playSceneSounds(heard, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;
     if (open) keepDisplayChoice(game);

@@ -11,10 +11,10 @@ namespace {
 
 constexpr Scene kStayHere = Scene::Settings;
 constexpr int kValueX = 180;
-constexpr int kValueRight = 316;
+constexpr int kValueRight = 356;
 
 const char* const kHelp[] = {
-    "↑↓: 項目を選ぶ　←→・決定: 値を変える",
+    "↑↓: 項目を選ぶ　←→・決定: 値を変える　「ルール説明」で決定: ルールを読む",
     "キャンセル、または「設定の終了」で決定: タイトルに戻る",
     "F11・Alt+Return: どの画面でもウィンドウとフルスクリーンを切り替え",
 };
@@ -40,7 +40,8 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
         gfx::text(kValueX, y, settingValueText(entry, value), white);
         if (value < highestValue(entry)) gfx::text(kValueRight + 4, y, "→", white);
     }
-    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), "設定の終了", white);
+    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), "ルール説明", white);
+    gfx::text(kValueX, rowY(static_cast<int>(entries.size()) + 1), "設定の終了", white);
     for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), kHelp[i], white);
     gfx::setBlend(1, 128);
     gfx::rect(kValueX, rowY(state.row), kValueRight, rowY(state.row) + 16, white, true);
@@ -85,7 +86,9 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
                (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
     };
     const std::span<const SettingEntry> entries = settingEntries();
-    const int leaveRow = static_cast<int>(entries.size());
+    // After the entries, the line that opens the rules and the line that leaves.
+    const int rulesRow = static_cast<int>(entries.size());
+    const int leaveRow = rulesRow + 1;
     // The value the chosen row changes to, if it changes this frame.
     auto change = [&](int value) {
         const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
@@ -101,7 +104,7 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     const int rowBefore = state.row;
     const MenuPointing pointing = pointAtMenu(mouse, {0, rowY(0), kValueRight + 24, 20, leaveRow + 1}, state.row);
     if (pointing.stepped) playSound(Sound::MenuStep);
-    const bool onValue = pointing.decide && state.row < leaveRow;
+    const bool onValue = pointing.decide && state.row < rulesRow;
     const bool clickedLeft = onValue && mouse.x >= kValueX - 24 && mouse.x < kValueX;
     const bool clickedRight = onValue && mouse.x >= kValueRight;
     const bool clickedDecide = pointing.decide && !clickedLeft && !clickedRight;
@@ -116,6 +119,12 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
         writeSettingsFile(settings, path);
         return Scene::Title;
     }
+    if (state.row == rulesRow && (anyPressed(input, bindings, Decide) || clickedDecide)) {
+        playSound(Sound::Decide);
+        state.prepared = false;
+        endAnyDeviceFrame(input);
+        return Scene::RulesReference;
+    }
     if (steps(Up)) {
         if (state.row > 0) {
             --state.row;
@@ -128,7 +137,7 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
             playSound(Sound::MenuStep);
         }
         state.stamp = now;
-    } else if (state.row < leaveRow) {
+    } else if (state.row < rulesRow) {
         const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
         const int value = settings.*entry.field;
         if (steps(Left) || clickedLeft) {

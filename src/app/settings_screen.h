@@ -22,7 +22,7 @@ struct SettingsScreenState {
 
 // Up and Down choose a row; Left and Right (or Decide, going round) change its value, which
 // takes effect at once. Only the window scales that fit the desktop are offered. Decide on the last row, or Cancel on any, leaves and writes the file.
-// Results: 300 stay, 0 back to the title.
+// Results: 300 stay, 0 back to the title, 500 the rules (the row after the entries).
 Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
                       const std::string& path = kSettingsPath);
 

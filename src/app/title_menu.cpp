@@ -5,6 +5,7 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "config/save_file.h"
 #include "config/pointer.h"
 #include "data/images.h"
 #include "data/sounds.h"
@@ -29,6 +30,12 @@ constexpr TitleLine kLines[] = {
 };
 
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
+
+// A line that has nothing behind it is dimmed and cannot be chosen: the load with neither a save
+// nor an autosave.
+bool lineOffered(const TitleLine& line) {
+    return line.result != TitleChoice::LoadSave || savedMatchExists() || savedMatchExists(kAutosavePath);
+}
 
 // The lines stand in two columns in the sky above the logo: one column of all of them would run
 // down over it. Up and Down still go through them in order; Left and Right cross to the line
@@ -86,7 +93,9 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (pointing.stepped) playSound(Sound::MenuStep);
 
     gfx::image(0, 0, state.backdrop, false);
-    for (int i = 0; i < kLineCount; ++i) gfx::text(lineX(i), lineY(i), kLines[i].text, white(), black());
+    for (int i = 0; i < kLineCount; ++i)
+        gfx::text(lineX(i), lineY(i), kLines[i].text, lineOffered(kLines[i]) ? white() : gfx::color(120, 120, 120),
+                  black());
     const int x = lineX(state.titleItem);
     const int y = lineY(state.titleItem);
     drawHighlight(x, y, x + kLineWidth, y + 16);
@@ -94,6 +103,10 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     bool chosen = isPressed(input, Decide) || pointing.decide;
     endInputFrame(input);
     if (!chosen) return TitleChoice::None;
+    if (!lineOffered(kLines[state.titleItem])) {
+        playSound(Sound::Refused);
+        return TitleChoice::None;
+    }
     playSound(Sound::Decide);
     const TitleChoice result = kLines[state.titleItem].result;
     state.titleItem = 0;

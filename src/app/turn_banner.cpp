@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kSlideMs = 250;
 constexpr int kFadeMs = 300;
-constexpr int kBandTop = 208;
-constexpr int kBandBottom = 272;
 
 gfx::Color sideColour(int side) { return side == 0 ? gfx::color(220, 50, 40) : gfx::color(50, 100, 230); }
 
@@ -18,6 +16,19 @@ gfx::Color sideColour(int side) { return side == 0 ? gfx::color(220, 50, 40) : g
 
 std::string turnBannerText(int day, const std::string& nameUtf8) {
     return std::to_string(day) + "日目 " + nameUtf8 + "のターン";
+}
+
+std::string turnMoneyText(int income, int repairs) {
+    return "収入 +" + std::to_string(income) + "　修理 -" + std::to_string(repairs);
+}
+
+void openTurnBanner(TurnBanner& banner, int side, int repairs) {
+    const size_t s = side == 1 ? 1 : 0;
+    banner.pending = true;
+    banner.moneyKnown = true;
+    banner.income = banner.received[s];
+    banner.received[s] = 0;
+    banner.repairs = repairs;
 }
 
 void advanceTurnBanner(TurnBanner& banner, int now) {
@@ -29,22 +40,31 @@ void advanceTurnBanner(TurnBanner& banner, int now) {
     if (banner.showing && elapsedSince(now, banner.shownAt) >= kBannerMs) banner.showing = false;
 }
 
-void drawTurnBanner(const TurnBanner& banner, int now, int day, const std::string& nameUtf8, int side) {
+void drawTurnBanner(const TurnBanner& banner, int now, int day, const std::string& nameUtf8, int side, int bandTop,
+                    bool withMoney) {
     if (!banner.showing) return;
     const int age = std::max(0, static_cast<int>(elapsedSince(now, banner.shownAt)));
     const int left = kBannerMs - age;
     const int opacity = left >= kFadeMs ? 255 : std::max(0, 255 * left / kFadeMs);
+    const bool money = withMoney && banner.moneyKnown;
     const std::string text = turnBannerText(day, nameUtf8);
     const int width = 8 * sys::cp932Length(text);
     const int centre = (640 - width) / 2;
     // The text comes in from the left edge and settles in the middle.
     const int x = age >= kSlideMs ? centre : -width + (centre + width) * age / kSlideMs;
+    const int bandBottom = bandTop + kBannerHeight;
+    const int textY = (bandTop + bandBottom) / 2 - (money ? 16 : 8);
 
     gfx::setBlend(1, opacity * 5 / 8);
-    gfx::rect(0, kBandTop, 640, kBandBottom, gfx::color(0, 0, 0), true);
+    gfx::rect(0, bandTop, 640, bandBottom, gfx::color(0, 0, 0), true);
     gfx::setBlend(1, opacity);
-    gfx::rect(0, kBandTop, 640, kBandTop + 4, sideColour(side), true);
-    gfx::rect(0, kBandBottom - 4, 640, kBandBottom, sideColour(side), true);
-    gfx::text(x, (kBandTop + kBandBottom) / 2 - 8, text, gfx::color(255, 255, 255), gfx::color(0, 0, 0));
+    gfx::rect(0, bandTop, 640, bandTop + 4, sideColour(side), true);
+    gfx::rect(0, bandBottom - 4, 640, bandBottom, sideColour(side), true);
+    gfx::text(x, textY, text, gfx::color(255, 255, 255), gfx::color(0, 0, 0));
+    if (money) {
+        const std::string line = turnMoneyText(banner.income, banner.repairs);
+        const int lineX = x + (width - 8 * sys::cp932Length(line)) / 2;
+        gfx::text(lineX, textY + 18, line, gfx::color(255, 230, 150), gfx::color(0, 0, 0));
+    }
     gfx::setBlend(0, 255);
 }

@@ -6,10 +6,11 @@
 
 namespace {
 
-// Below the winner's line (y 230) and the prompt (y 250).
-constexpr int kTop = 290;
-constexpr int kLabelX = 200;
-constexpr int kSideX[2] = {312, 408};
+// Below the winner's line and the prompt, inside the panel.
+constexpr int kTop = 60;
+constexpr int kLabelX = 24;
+constexpr int kSideX[2] = {96, 224};
+constexpr int kLine = 20;
 
 }  // namespace
 
@@ -24,26 +25,26 @@ int buildingsHeld(const GameMap& map, const TerrainTable& terrainTypes, int side
 }
 
 void drawVictorySummary(const MatchTally& tally, const Players& players, const GameMap& map,
-                        const TerrainTable& terrainTypes) {
+                        const TerrainTable& terrainTypes, int x, int y) {
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color grey = gfx::color(200, 200, 200);
-    gfx::setBlend(1, 128);
-    gfx::rect(kLabelX - 16, kTop - 8, kSideX[1] + 96, kTop + 5 * 20 + 4, gfx::color(0, 0, 0), true);
-    gfx::setBlend(0, 255);
-    gfx::text(kLabelX, kTop, std::to_string(tally.day) + "日間の戦い", white);
+    const int top = y + kTop;
+    gfx::text(x + kLabelX, top, std::to_string(tally.day) + "日間の戦い", white);
     const gfx::Color sideColour[2] = {gfx::color(255, 120, 100), gfx::color(120, 160, 255)};
     for (int side = 0; side < 2; ++side)
-        gfx::text(kSideX[side], kTop + 20, sys::clippedText(players[static_cast<size_t>(side)].name, 11),
+        gfx::text(x + kSideX[side], top + kLine, sys::clippedText(players[static_cast<size_t>(side)].name, 14),
                   sideColour[side]);
-    const char* labels[3] = {"生産", "損失", "拠点"};
-    for (int line = 0; line < 3; ++line) {
-        const int y = kTop + 40 + 20 * line;
-        gfx::text(kLabelX, y, labels[line], grey);
+    const char* labels[4] = {"生産", "損失", "拠点", "収入"};
+    for (int line = 0; line < 4; ++line) {
+        const int lineY = top + 2 * kLine + kLine * line;
+        gfx::text(x + kLabelX, lineY, labels[line], grey);
         for (int side = 0; side < 2; ++side) {
-            const int value = line == 0   ? tally.bought[static_cast<size_t>(side)]
-                              : line == 1 ? tally.lost[static_cast<size_t>(side)]
-                                          : buildingsHeld(map, terrainTypes, side);
-            gfx::textf(kSideX[side], y, white, "%5d", value);
+            const size_t s = static_cast<size_t>(side);
+            const int value = line == 0   ? tally.bought[s]
+                              : line == 1 ? tally.lost[s]
+                              : line == 2 ? buildingsHeld(map, terrainTypes, side)
+                                          : tally.earned[s];
+            gfx::textf(x + kSideX[side], lineY, white, "%10d", value);
         }
     }
 }

@@ -58,3 +58,19 @@ void resetInput(PlayerInput& input) {
     input.keysNow.fill(0);
     input.keysPrev.fill(1);
 }
+
+bool isFixedKeyPressed(const PlayerInput& input, int keyCode) {
+    if (input.padNow != 0 || keyCode < 0 || keyCode >= static_cast<int>(input.keysNow.size())) return false;
+    if (input.bindings != nullptr)
+        for (int code : (*input.bindings)[0].entries)
+            if (code == keyCode) return false;
+    return keyDown(input.keysNow, keyCode) && !keyDown(input.keysPrev, keyCode);
+}
+
+bool isFixedButtonPressed(const PlayerInput& input, uint32_t button) {
+    if (input.bindings == nullptr || input.padIndex < 1 || input.padIndex >= static_cast<int>(input.bindings->size()))
+        return false;
+    for (int mask : (*input.bindings)[static_cast<size_t>(input.padIndex)].entries)
+        if ((static_cast<uint32_t>(mask) & button) != 0) return false;
+    return (input.padNow & button) != 0 && (input.padPrev & button) == 0;
+}

@@ -19,3 +19,14 @@ void endInputFrame(PlayerInput& input);
 // Counts everything as already held, so a key still down from the previous turn or screen does
 // not act until it has been released once; a mouse button down then comes up without a click.
 void resetInput(PlayerInput& input);
+
+// Keys and joypad buttons with a fixed meaning beside the bound actions: in a match, Tab and
+// joypad button 4 put the cursor on the next unit that has not acted, and F1 opens the rules.
+constexpr int kNextUnitKey = 15;              // Tab
+constexpr uint32_t kNextUnitButton = 1u << 7;  // joypad button 4
+constexpr int kRulesKey = 59;                 // F1
+
+// Newly down in this frame's sample, like isPressed. A key or button one of the actions is bound
+// to means that action only, and the keyboard is not looked at while a joypad button is down.
+bool isFixedKeyPressed(const PlayerInput& input, int keyCode);
+bool isFixedButtonPressed(const PlayerInput& input, uint32_t button);

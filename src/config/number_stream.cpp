@@ -1,5 +1,6 @@
 #include "config/number_stream.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -70,4 +71,11 @@ bool atEnd(NumberStream& stream) {
     size_t at = stream.at;
     while (at < stream.text.size() && isSpace(static_cast<unsigned char>(stream.text[at]))) ++at;
     return at == stream.text.size();
+}
+
+std::string readRest(NumberStream& stream, size_t most) {
+    const size_t from = std::min(stream.at, stream.text.size());
+    std::string text = stream.text.substr(from, most);
+    stream.at = from + text.size();
+    return text;
 }

@@ -21,3 +21,5 @@ void openNumberText(NumberStream& stream, const std::string& text);
 bool readNumber(NumberStream& stream, int& value);
 // True when nothing but white space is left.
 bool atEnd(NumberStream& stream);
+// The text left, at most most bytes of it (a file longer than ours is not read to its end).
+std::string readRest(NumberStream& stream, size_t most);

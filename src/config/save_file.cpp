@@ -1,7 +1,11 @@
 #include "config/save_file.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "config/atomic_file.h"
 #include "config/number_stream.h"
@@ -81,15 +85,107 @@ bool parseUnit(NumberStream& in, int side, const GameMap& map, const UnitTypeTab
     return true;
 }
 
-// The optional last line; absent in files written before it existed. Earlier versions read
-// nothing after the units, so a line that is not five numbers within their ranges is passed over
-// the same way: the match loads with a new match's tally rather than being lost.
-MatchTally parseTally(NumberStream& in) {
-    MatchTally tally;
-    if (!readNumber(in, tally.day) || !kDayRange.holds(tally.day)) return MatchTally{};
-    for (int* count : {&tally.bought[0], &tally.bought[1], &tally.lost[0], &tally.lost[1]})
-        if (!readNumber(in, *count) || !kTallyCountRange.holds(*count)) return MatchTally{};
-    return tally;
+// After the units come three optional lines, each absent from files written before it existed
+// and each passed over on its own when it is not what it should be: earlier versions read nothing
+// after the units (and the one before this read the first line only), so a line that does not
+// read loads the match with a new match's values for it rather than losing it.
+constexpr size_t kLongestTrailer = 1024;
+constexpr size_t kNameLine = 1;
+constexpr size_t kEarnedLine = 2;
+
+// The lines that hold more than white space, without their line ends.
+std::vector<std::string> trailerLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Exactly count whole numbers, separated by blanks, each within range.
+bool readNumbersLine(const std::string& line, size_t count, ValueRange range, std::vector<int>& numbers) {
+    numbers.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == line.size()) break;
+        size_t end = line.find_first_of(" \t", i);
+        if (end == std::string::npos) end = line.size();
+        int value = 0;
+        const auto [stop, ec] = std::from_chars(line.data() + i, line.data() + end, value);
+        if (ec != std::errc() || stop != line.data() + end || !range.holds(value)) return false;
+        numbers.push_back(value);
+        i = end;
+    }
+    return numbers.size() == count;
+}
+
+// The day, then the units bought by side 0 and side 1, then the units they lost.
+MatchTally parseTallyLine(const std::string& line) {
+    std::vector<int> n;
+    if (!readNumbersLine(line, 5, kTallyCountRange, n) || !kDayRange.holds(n[0])) return MatchTally{};
+    return MatchTally{.day = n[0], .bought = {n[1], n[2]}, .lost = {n[3], n[4]}};
+}
+
+// A name as the line holds it: its length in CP932 bytes, one space, the bytes. Length 0 is a side
+// whose name could not be written; it keeps its own.
+constexpr int kLongestName = 32;
+
+std::string nameField(const std::string& utf8) {
+    std::string cp932;
+    const bool plain = sys::utf8ToCp932(utf8, cp932) && static_cast<int>(cp932.size()) <= kLongestName &&
+                       std::none_of(cp932.begin(), cp932.end(), [](char c) {
+                           const auto b = static_cast<unsigned char>(c);
+                           return b < 0x20 || b == 0x7F;
+                       });
+    if (!plain) cp932.clear();
+    return std::to_string(cp932.size()) + " " + cp932;
+}
+
+// One name from position i of the line; false when the field is not one the writer makes.
+bool readName(const std::string& line, size_t& i, std::string& utf8) {
+    size_t digits = i;
+    while (digits < line.size() && digits - i < 3 && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    if (digits == i || digits >= line.size() || line[digits] != ' ') return false;
+    const int length = std::stoi(line.substr(i, digits - i));
+    if (length > kLongestName || digits + 1 + static_cast<size_t>(length) > line.size()) return false;
+    const std::string cp932 = line.substr(digits + 1, static_cast<size_t>(length));
+    for (char c : cp932) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) return false;
+    }
+    // Text that is not CP932 as the name entry makes it does not come back as a name.
+    utf8 = sys::cp932ToUtf8(cp932);
+    std::string again;
+    if (!sys::utf8ToCp932(utf8, again) || again != cp932) return false;
+    i = digits + 1 + static_cast<size_t>(length);
+    return true;
+}
+
+bool parseNameLine(const std::string& line, std::array<std::string, 2>& names) {
+    std::array<std::string, 2> read;
+    size_t i = 0;
+    if (!readName(line, i, read[0]) || i >= line.size() || line[i] != ' ') return false;
+    ++i;
+    if (!readName(line, i, read[1]) || line.find_first_not_of(" \t", i) != std::string::npos) return false;
+    names = read;
+    return true;
+}
+
+void parseTrailer(NumberStream& in, SavedMatch& match) {
+    const std::vector<std::string> lines = trailerLines(readRest(in, kLongestTrailer));
+    if (lines.empty()) return;
+    match.tally = parseTallyLine(lines[0]);
+    if (lines.size() > kNameLine) parseNameLine(lines[kNameLine], match.names);
+    std::vector<int> earned;
+    if (lines.size() > kEarnedLine && readNumbersLine(lines[kEarnedLine], 2, kEarnedRange, earned))
+        match.tally.earned = {earned[0], earned[1]};
 }
 
 bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
@@ -113,7 +209,7 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
         for (Unit& unit : list)
             if (!parseUnit(in, side, match.map, unitTypes, unit)) return false;
     }
-    if (withTally) match.tally = parseTally(in);
+    if (withTally) parseTrailer(in, match);
     return true;
 }
 
@@ -173,6 +269,10 @@ std::string formatSaveFile(const Players& players, const GameMap& map, const Ter
         for (int number : {tally->day, tally->bought[0], tally->bought[1], tally->lost[0]}) appendLine(text, "%d ", number);
         appendLine(text, "%d", tally->lost[1]);
         text += kLineEnd;
+        text += nameField(players[0].name) + " " + nameField(players[1].name) + kLineEnd;
+        appendLine(text, "%d ", tally->earned[0]);
+        appendLine(text, "%d", tally->earned[1]);
+        text += kLineEnd;
     }
     return text;
 }
@@ -205,11 +305,20 @@ int readSave(Players& players, GameMap& map, const TerrainTable& terrainTypes, U
         players[static_cast<size_t>(side)].funds = match.funds[side];
         players[static_cast<size_t>(side)].type = match.playerType[side];
     }
-    if (tally) *tally = match.tally;
+    if (tally) {
+        *tally = match.tally;
+        for (size_t side = 0; side < 2; ++side)
+            if (!match.names[side].empty()) players[side].name = match.names[side];
+    }
     return match.sideToMove;
 }
 
 }  // namespace
+
+bool savedMatchExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
 
 int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
                   const UnitLists& units, int sideToMove, const std::string& path) {

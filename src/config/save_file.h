@@ -1,8 +1,10 @@
 // The one saved match, gamedata/savedata.vmk: terrain and durability of the map, funds and
-// player type of both sides, every unit, and whose turn it is. Names, cursors and modes are not
-// kept; a loaded match has the new-match values for them.
+// player type of both sides, every unit, and whose turn it is; in the whole save (with the
+// tally) also the day, the tallies and the names. Cursors and modes are not kept; a loaded match
+// has the new-match values for them.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/match_tally.h"
@@ -16,6 +18,10 @@ constexpr const char* kAutosavePath = "gamedata/autosave.vmk";
 // A loaded map is at most this many cells each way.
 constexpr int kMaxSavedMapSize = kMaxMapSide;
 
+// Whether the title has a match to load: the save is there. (Only that it is there: a damaged
+// one is told when it is loaded.)
+bool savedMatchExists(const std::string& path = kSavePath);
+
 // Replaces the save with the match. 0 when written; -1 (after telling the player) when any part
 // of the writing failed, in which case the previous save is still there, unchanged.
 int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
@@ -25,10 +31,14 @@ int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
                  const UnitTypeTable& unitTypes, const std::string& path = kSavePath);
 
-// The same with the match's tally, kept as one more line after the units: the day, then the units
-// bought by side 0 and side 1, then the units they lost. A file without that line (written before
-// it existed, or by the calls above) loads with the tally of a new match, and so does one whose
-// line is short or out of range (earlier versions read nothing after the units).
+// The whole save: the same with three more lines after the units.
+//   the tally   the day, then the units bought by side 0 and side 1, then the units they lost
+//   the names   each side's name as its length in CP932 bytes, a space and the bytes, the two
+//               names one space apart ("3 Red 4 Blue"); a length of 0 keeps the side's name
+//   the income  the funds each side's buildings have paid it over the match
+// Each line is optional and read on its own: a file without it (written before it existed, or by
+// the calls above), or whose line is not what the writer makes (the tally not five numbers within
+// their ranges), loads with a new match's values for it; the names are then left as they are.
 int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
                   const UnitLists& units, int sideToMove, const MatchTally& tally, const std::string& path = kSavePath);
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
@@ -42,6 +52,7 @@ struct SavedMatch {
     int playerType[2] = {0, 0};
     UnitLists units;
     MatchTally tally;
+    std::array<std::string, 2> names;  // UTF-8; empty: the side keeps the name it has
 };
 // False, telling nobody, when the text is not a whole save.
 bool parseSaveText(const std::string& text, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kDisplayTexts[] = {"ウィンドウ", "フルスクリーン"};
 constexpr const char* kScaleTexts[] = {"自動", "1倍", "2倍", "3倍", "4倍"};
 constexpr const char* kPaceTexts[] = {"速い", "ふつう", "ゆっくり"};
+constexpr const char* kBattleSceneTexts[] = {"すべて", "コンピュータのみ省略", "なし"};
+constexpr const char* kConfirmTexts[] = {"しない", "する"};
 
 constexpr SettingEntry kSettingEntries[] = {
     {"display", "画面", &Settings::display, kDisplayWindow, kDisplayFullscreen, kDisplayTexts},
@@ -20,6 +22,8 @@ constexpr SettingEntry kSettingEntries[] = {
     {"computer_pace", "コンピュータの速さ", &Settings::computerPace, kPaceFast, kPaceSlow, kPaceTexts},
     {"music_volume", "音楽の音量", &Settings::musicVolume, 0, 10, nullptr},
     {"effects_volume", "効果音の音量", &Settings::effectsVolume, 0, 10, nullptr},
+    {"battle_scenes", "戦闘シーン", &Settings::battleScenes, kBattleScenesAll, kBattleScenesNone, kBattleSceneTexts},
+    {"confirm_end_turn", "ターン終了の確認", &Settings::confirmEndTurn, 0, 1, kConfirmTexts},
 };
 
 // Far more than any settings file; a bigger one is not ours and is read no further.

@@ -22,6 +22,8 @@ struct Settings {
     int computerPace = 1; // how the computer's turn is shown: 0 one step a frame, 1 normal, 2 slow
     int musicVolume = 7;    // 0 silent to 10 full
     int effectsVolume = 8;  // 0 silent to 10 full
+    int battleScenes = 0;   // which battles are played as scenes (kBattleScenes...)
+    int confirmEndTurn = 1; // 1: ending a turn while units have not acted asks first
 };
 
 constexpr int kDisplayWindow = 0;
@@ -31,6 +33,11 @@ constexpr int kDisplayFullscreen = 1;
 constexpr int kPaceFast = 0;
 constexpr int kPaceNormal = 1;
 constexpr int kPaceSlow = 2;
+// Battles shown as their scene: every one, all but those the computer starts, or none; a battle
+// not shown so is shown on the map in a moment. Either way the match is the same.
+constexpr int kBattleScenesAll = 0;
+constexpr int kBattleScenesPersonOnly = 1;
+constexpr int kBattleScenesNone = 2;
 
 struct SettingEntry {
     const char* name;   // in settings.txt: ASCII letters and underscores

@@ -25,3 +25,9 @@ void tallyListChanges(MatchTally& tally, const std::array<size_t, 2>& sizesBefor
 void countNextDay(MatchTally& tally) {
     if (tally.day < kDayRange.high) ++tally.day;
 }
+
+void countEarned(MatchTally& tally, int side, int amount) {
+    if (side < 0 || side > 1 || amount <= 0) return;
+    int& earned = tally.earned[static_cast<size_t>(side)];
+    earned = static_cast<int>(std::min<long long>(static_cast<long long>(earned) + amount, kEarnedRange.high));
+}

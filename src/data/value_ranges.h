@@ -46,6 +46,9 @@ constexpr int kMaxFunds = 1073741822;
 // overflowing, and a line outside them is taken as no tally at all.
 constexpr ValueRange kDayRange{1, 1000000};
 constexpr ValueRange kTallyCountRange{0, 1000000000};
+// The funds each side's buildings have paid it over the match (a later line of the save): the
+// sum stops at the top instead of overflowing.
+constexpr ValueRange kEarnedRange{0, 2000000000};
 
 // A computer unit sent the whole way to a far goal pays for the route even beyond its fuel, but
 // once below zero it reaches no cell and never walks again; so fuel never falls below one whole

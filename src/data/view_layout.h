@@ -8,6 +8,22 @@ constexpr int kViewColumns = 20;
 constexpr int kViewRows = 15;
 constexpr int kTile = 32;
 
+// Where the window lies on the screen. A map larger than the window scrolls under it and the
+// window fills the screen; a smaller one stands still in the middle of the screen, framed, so
+// the window's top left cell (viewX, viewY) is drawn at pixel (left, top).
+struct ViewPlacement {
+    int viewX = 0;
+    int viewY = 0;
+    int left = 0;
+    int top = 0;
+
+    int cellX(int column) const { return left + (column - viewX) * kTile; }
+    int cellY(int row) const { return top + (row - viewY) * kTile; }
+    // The screen column (0 to 19) a map column is drawn in, by the middle of its cell: the
+    // panels and menus that keep to the half of the screen away from the cursor go by it.
+    int screenColumn(int column) const { return (cellX(column) + kTile / 2) / kTile; }
+};
+
 // The cell of the map drawn at picture pixel (x, y) with the cell view in the top left corner of
 // the window; false when no cell of the map is drawn there (off the window, past the map's edge).
 // Every reading of the pointer on the match's map goes through here.

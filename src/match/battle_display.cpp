@@ -1,5 +1,8 @@
 #include "match/battle_display.h"
 
+#include <algorithm>
+#include <string>
+
 #include "data/images.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -101,6 +104,7 @@ void playBattleSound(const BattleDisplay& b) {
 
 void resetBattle(BattleDisplay& b) {
     b.frame = 0;
+    b.onMap = false;
     b.before[0] = b.before[1] = 0;
     b.after[0] = b.after[1] = 0;
     b.backdrop[0] = b.backdrop[1] = -1;
@@ -108,22 +112,78 @@ void resetBattle(BattleDisplay& b) {
     b.fires[0] = b.fires[1] = false;
 }
 
-}  // namespace
-
-int showBattle(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-               const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy) {
+// The first frame of either display: the pictures at hand, the combat resolved, the numbers read.
+void startBattle(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+                 const TerrainTable& terrainTypes, int ax, int ay, int dx, int dy) {
     if (!b.picturesLoaded) {
         loadBattleImages(b.explosion, b.numbers);
         b.picturesLoaded = true;
     }
-    if (b.frame == 0) {
-        const int cells[2][2] = {{ax, ay}, {dx, dy}};
-        readUnits(b, units, map, unitTypes, terrainTypes, cells);
-        b.shown[0] = b.before[0];
-        b.shown[1] = b.before[1];
-        resolveCombat(units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
-        readHitPointsAfter(b, units, cells);
+    if (b.frame != 0) return;
+    const int cells[2][2] = {{ax, ay}, {dx, dy}};
+    readUnits(b, units, map, unitTypes, terrainTypes, cells);
+    b.shown[0] = b.before[0];
+    b.shown[1] = b.before[1];
+    resolveCombat(units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
+    readHitPointsAfter(b, units, cells);
+}
+
+// On the map the same sounds come quicker: both shots, then the hits with the explosions.
+constexpr int kOnMapDefenderFires = 4;
+constexpr int kOnMapHits = 8;
+constexpr int kOnMapFramesPerTile = 2;
+
+void playOnMapSound(const BattleDisplay& b) {
+    for (int who = 0; who < 2; ++who)
+        if (b.fires[who] && b.frame == (who == 0 ? 0 : kOnMapDefenderFires)) playSound(shotSoundFor(b.moveType[who]));
+    if (b.frame != kOnMapHits) return;
+    const bool destroyed = (b.before[0] > 0 && b.after[0] == 0) || (b.before[1] > 0 && b.after[1] == 0);
+    const bool damaged = b.after[0] < b.before[0] || b.after[1] < b.before[1];
+    if (destroyed || damaged) playSound(destroyed ? Sound::Explosion : Sound::Hit);
+}
+
+// What one of the two cells shows: a frame round it from the start, then the blow it took
+// rising over it and, when its unit is lost, the explosion on it.
+void drawCellOutcome(const BattleDisplay& b, int who, int cellX, int cellY, const ViewPlacement& view) {
+    if (cellX < view.viewX || cellX >= view.viewX + kViewColumns || cellY < view.viewY ||
+        cellY >= view.viewY + kViewRows)
+        return;
+    const int x = view.cellX(cellX);
+    const int y = view.cellY(cellY);
+    gfx::rect(x, y, x + kTile, y + kTile, who == 0 ? gfx::color(255, 220, 90) : gfx::color(255, 80, 60), false);
+    if (b.frame < kOnMapHits || b.before[who] <= 0) return;
+    const int lost = b.before[who] - b.after[who];
+    if (b.after[who] == 0) {
+        const size_t tile = static_cast<size_t>((b.frame - kOnMapHits) / kOnMapFramesPerTile);
+        if (tile < b.explosion.size()) gfx::image(x, y, b.explosion[tile], true);
     }
+    if (lost <= 0) return;
+    const std::string text = b.after[who] == 0 ? "撃破" : "-" + std::to_string(lost);
+    const int rise = std::min(b.frame - kOnMapHits, 12);
+    const int width = 8 * sys::cp932Length(text);
+    gfx::text(x + (kTile - width) / 2, std::max(0, y - 4 - rise), text, gfx::color(255, 110, 90), gfx::color(0, 0, 0));
+}
+
+}  // namespace
+
+int showBattleOnMap(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+                    const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy,
+                    const ViewPlacement& view) {
+    startBattle(b, units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
+    drawCellOutcome(b, 0, ax, ay, view);
+    drawCellOutcome(b, 1, dx, dy, view);
+    playOnMapSound(b);
+    ++b.frame;
+    if (b.frame >= kBattleOnMapFrames || skip) {
+        resetBattle(b);
+        return 1;
+    }
+    return 0;
+}
+
+int showBattle(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+               const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy) {
+    startBattle(b, units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
 
     gfx::setBlend(1, 128);
     gfx::rect(0, 0, 640, 480, gfx::color(0, 0, 0), true);

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/view_layout.h"
 
 constexpr int kBattleFrames = 150;
+// A battle whose scene is skipped (the settings' 戦闘シーン) is shown on the map in this many frames.
+constexpr int kBattleOnMapFrames = 40;
 
 struct BattleDisplay {
     int frame = 0;                  // frames drawn of the current battle
@@ -18,6 +21,7 @@ struct BattleDisplay {
     int picture[2] = {-1, -1};
     int moveType[2] = {0, 0};       // the unit class, which the shots sound like
     bool fires[2] = {false, false}; // whether the unit had ammunition to fire
+    bool onMap = false;             // this battle is shown on the map, not as its scene
     bool picturesLoaded = false;    // the two pictures below are cut at the first battle
     std::vector<int> explosion;     // 16 frames
     std::vector<int> numbers;       // tiles for 0 to 10
@@ -28,3 +32,11 @@ struct BattleDisplay {
 // battle), 0 before.
 int showBattle(BattleDisplay& battle, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy);
+
+// The same battle without its scene: resolved on the first frame like showBattle, then shown where
+// it happens, over the map the view has drawn: the blows taken in numbers over both cells and the
+// explosion on the cell of a unit that is lost, with the battle's sounds. Returns 1 on its last
+// frame, 0 before; skip ends it at once.
+int showBattleOnMap(BattleDisplay& battle, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
+                    const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy,
+                    const ViewPlacement& view);

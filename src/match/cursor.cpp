@@ -44,7 +44,7 @@ void moveCursor(FrameContext& f) {
 }
 
 void drawCursor(const FrameContext& f, int cellX, int cellY) {
-    gfx::image((cellX - f.viewX) * kTile, (cellY - f.viewY) * kTile, f.player.cursorImage, true);
+    gfx::image(f.view().cellX(cellX), f.view().cellY(cellY), f.player.cursorImage, true);
 }
 
 gfx::Color rangeColour(const FrameContext& f) {
@@ -57,14 +57,14 @@ gfx::Color rangeColour(const FrameContext& f) {
 void drawRangeOverlay(const FrameContext& f) {
     const Grid& reachable = f.player.reachable;
     const gfx::Color colour = rangeColour(f);
+    const ViewPlacement view = f.view();
     gfx::setBlend(1, 100);
     for (int r = f.viewY; r < f.viewY + kViewRows; ++r) {
         if (r < 0 || r >= static_cast<int>(reachable.size())) continue;
         const auto& row = reachable[static_cast<size_t>(r)];
         for (int c = f.viewX; c < f.viewX + kViewColumns; ++c) {
             if (c < 0 || c >= static_cast<int>(row.size()) || row[static_cast<size_t>(c)] == 0) continue;
-            gfx::rect((c - f.viewX) * kTile, (r - f.viewY) * kTile, (c - f.viewX + 1) * kTile,
-                      (r - f.viewY + 1) * kTile, colour, true);
+            gfx::rect(view.cellX(c), view.cellY(r), view.cellX(c) + kTile, view.cellY(r) + kTile, colour, true);
         }
     }
     gfx::setBlend(0, 0);

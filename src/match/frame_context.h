@@ -1,8 +1,10 @@
 // What one frame of a side's update works with, handed to each step of the frame.
 #pragma once
 
+#include "config/settings.h"
 #include "data/match_tally.h"
 #include "data/records.h"
+#include "data/view_layout.h"
 #include "match/notices.h"
 #include "match/turn_scratch.h"
 #include "platform/kit.h"
@@ -27,8 +29,17 @@ struct FrameContext {
     Notices* notices = nullptr;
     // Where the commands carried out whole are kept, when the caller keeps them.
     std::vector<Command>* commandLog = nullptr;
+    // Pixel of the window's top left cell (viewX, viewY): not (0, 0) for a map drawn framed in
+    // the middle of the screen.
+    int left = 0;
+    int top = 0;
+    // The player's choices that change how a turn is shown or asked; absent, the game's defaults.
+    const Settings* settings = nullptr;
 
     PlayerInput& input() { return *player.input; }
+    ViewPlacement view() const { return {viewX, viewY, left, top}; }
+    // The screen column (0 to 19) of the cursor: menus and panels keep to the other half.
+    int cursorScreenColumn() const { return view().screenColumn(player.cursorX); }
     Unit& selectedUnit() {
         return units[static_cast<size_t>(player.selSide)][static_cast<size_t>(player.selIndex)];
     }

@@ -36,6 +36,31 @@ bool isOwnFactory(const FrameContext& f, int x, int y) {
 
 }  // namespace
 
+bool anyUnitWaiting(const UnitLists& units, int side) {
+    if (side < 0 || side > 1) return false;
+    for (const Unit& u : units[static_cast<size_t>(side)])
+        if (!u.acted) return true;
+    return false;
+}
+
+bool cursorToWaitingUnit(FrameContext& f) {
+    Player& p = f.player;
+    const auto& own = f.units[static_cast<size_t>(p.side)];
+    const int count = static_cast<int>(own.size());
+    // Starting after the unit under the cursor, so each press goes on to the next one.
+    int start = 0;
+    for (int i = 0; i < count; ++i)
+        if (own[static_cast<size_t>(i)].x == p.cursorX && own[static_cast<size_t>(i)].y == p.cursorY) start = i + 1;
+    for (int k = 0; k < count; ++k) {
+        const Unit& u = own[static_cast<size_t>((start + k) % count)];
+        if (u.acted) continue;
+        p.cursorX = u.x;
+        p.cursorY = u.y;
+        return true;
+    }
+    return false;
+}
+
 void selectUnitAt(FrameContext& f, int side, int index) {
     Player& p = f.player;
     p.selSide = side;
@@ -57,6 +82,9 @@ void browseFrame(FrameContext& f) {
     followPointer(f, pointer);
     moveCursor(f);
     cursorToClick(f, pointer);
+    if (isFixedKeyPressed(f.input(), kNextUnitKey) || isFixedButtonPressed(f.input(), kNextUnitButton)) {
+        playSound(cursorToWaitingUnit(f) ? Sound::CursorStep : Sound::Refused);
+    }
     if ((isPressed(f.input(), Decide) || pointer.clicked) && f.elapsed() >= 80) {
         int side = 0, index = 0;
         if (findUnitAt(f.units, p.cursorX, p.cursorY, side, index)) {

@@ -10,3 +10,9 @@ void selectUnitAt(FrameContext& f, int side, int index);
 void browseFrame(FrameContext& f);
 void unitSelectedFrame(FrameContext& f);
 void movingFrame(FrameContext& f);
+
+// Units of the side that have not acted this turn.
+bool anyUnitWaiting(const UnitLists& units, int side);
+// The cursor to the next unit of the person's side that has not acted: the first after the one
+// under the cursor in list order, round to the start. False, the cursor unmoved, when none waits.
+bool cursorToWaitingUnit(FrameContext& f);

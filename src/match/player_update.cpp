@@ -11,12 +11,24 @@
 
 namespace {
 
+// The settings may leave out the scenes of every battle, or of those a computer starts.
+bool battleSceneLeftOut(const FrameContext& f) {
+    if (f.settings == nullptr) return false;
+    const int scenes = f.settings->battleScenes;
+    return scenes == kBattleScenesNone || (scenes == kBattleScenesPersonOnly && f.player.type != Human);
+}
+
 UpdateResult battleFrame(FrameContext& f) {
     TurnScratch& s = f.scratch;
     // A person's click skips the battle as Decide does; the computer's turn ignores the mouse.
     bool skip = isPressed(f.input(), Decide) || (f.player.type == Human && leftClicked(in::mouse()));
-    if (showBattle(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0], s.battleFrom[1],
-                   s.battleTo[0], s.battleTo[1]) == 1) {
+    if (f.battle.frame == 0) f.battle.onMap = battleSceneLeftOut(f);
+    const int ended =
+        f.battle.onMap ? showBattleOnMap(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0],
+                                         s.battleFrom[1], s.battleTo[0], s.battleTo[1], f.view())
+                       : showBattle(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0],
+                                    s.battleFrom[1], s.battleTo[0], s.battleTo[1]);
+    if (ended == 1) {
         // Browse and SelectNext share the value 0.
         f.player.mode = enemyHeadquartersGone(f.map, f.player.side) ? Victory : Browse;
     }
@@ -40,23 +52,29 @@ UpdateResult victoryFrame(FrameContext& f) {
 
 UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
-                        BattleDisplay& battle, MatchTally* tally, Notices* notices,
-                        std::vector<Command>* commandLog, CommandFeed* feed) {
+                        BattleDisplay& battle, MatchTally* tally, Notices* notices, Cell screenOrigin,
+                        const Settings* settings, std::vector<Command>* commandLog, CommandFeed* feed) {
+    auto context = [&]() {
+        FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle,
+                       sys::ticks(), tally, notices, commandLog};
+        f.left = screenOrigin[0];
+        f.top = screenOrigin[1];
+        f.settings = settings;
+        return f;
+    };
     if (feed && feed->feeds(player.side) && player.mode != Victory) {
         // A replayed side answers no key, not even the decide that skips a battle; only its
         // victory screen waits for one, as any other.
         PlayerInput blank;
         PlayerInput* own = player.input;
         player.input = &blank;
-        FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle,
-                       sys::ticks(), tally, notices, commandLog};
+        FrameContext f = context();
         const UpdateResult result = player.mode == Battle ? battleFrame(f) : runReplayMode(f, *feed);
         player.input = own;
         return result;
     }
     sampleInput(*player.input);
-    FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
-                   tally, notices, commandLog};
+    FrameContext f = context();
     if (player.type != Human && player.type != Computer && player.type != StrongComputer) {
         endInputFrame(*player.input);
         return Continue;

@@ -7,7 +7,9 @@
 PointerOnMap pointerOnMap(const FrameContext& f) {
     const in::Mouse mouse = in::mouse();
     PointerOnMap pointer;
-    pointer.onCell = mouse.inside && mapCellAtPixel(f.map, {f.viewX, f.viewY}, mouse.x, mouse.y, pointer.cell);
+    // A map smaller than the screen is drawn from (left, top), in its frame.
+    pointer.onCell =
+        mouse.inside && mapCellAtPixel(f.map, {f.viewX, f.viewY}, mouse.x - f.left, mouse.y - f.top, pointer.cell);
     pointer.moved = pointer.onCell && mouse.moved;
     pointer.clicked = pointer.onCell && leftClicked(mouse);
     pointer.cancel = rightClicked(mouse);

@@ -8,27 +8,39 @@
 
 namespace {
 
-// Movement, attack and defence of each type, in columns between its name and its price.
+// Movement, attack and defence of each type, in columns between its name and its price, and after
+// the price what else it can do.
 constexpr int kStatColumns[3] = {256, 296, 336};
 constexpr const char* kStatHeadings[3] = {"移動", "攻撃", "防御"};
+constexpr int kRoleColumn = 440;
+// The panel hides the map under it, so the numbers read on any terrain.
+gfx::Color panelColour() { return gfx::color(16, 20, 28); }
 
 void drawStatHeadings(gfx::Color colour) {
-    gfx::setBlend(1, 128);
-    gfx::rect(160, 48, 480, 64, blackColor(), true);
-    gfx::setBlend(0, 0);
+    gfx::rect(160, 48, 480, 64, panelColour(), true);
     for (int c = 0; c < 3; ++c) gfx::text(kStatColumns[c], 48, kStatHeadings[c], colour);
+    gfx::text(kRoleColumn, 48, "役割", colour);
 }
 
-// A row the side cannot pay for is drawn dimmed, picture and text alike.
+// The roles a player asks about before buying: takes buildings, builds and repairs them.
+const char* roleText(const UnitType& t) {
+    if (capturesBuildings(t) && buildsAndRepairs(t)) return "占/建";
+    if (capturesBuildings(t)) return "占領";
+    if (buildsAndRepairs(t)) return "建設";
+    return "";
+}
+
+// A row the side cannot pay for is drawn dimmed, picture and text alike, still readable.
 void drawTypeRow(const UnitType& t, int side, int y, bool affordable) {
-    const gfx::Color colour = affordable ? whiteColor() : gfx::color(128, 128, 128);
-    if (!affordable) gfx::setBrightness(128, 128, 128);
+    const gfx::Color colour = affordable ? whiteColor() : gfx::color(150, 150, 150);
+    if (!affordable) gfx::setBrightness(150, 150, 150);
     gfx::image(160, y - 8, t.images[static_cast<size_t>(side)], true);
     gfx::setBrightness(255, 255, 255);
     gfx::textf(192, y, colour, "%s", t.name.c_str());
     const int stats[3] = {t.move, t.attack, t.defence};
     for (int c = 0; c < 3; ++c) gfx::textf(kStatColumns[c] + 8, y, colour, "%3d", stats[c]);
     gfx::textf(384, y, colour, "%6d", t.price);
+    gfx::text(kRoleColumn, y, roleText(t), affordable ? gfx::color(255, 224, 128) : colour);
 }
 
 }  // namespace
@@ -36,10 +48,9 @@ void drawTypeRow(const UnitType& t, int side, int y, bool affordable) {
 int productionList(FrameContext& f) {
     Player& p = f.player;
     TurnScratch& s = f.scratch;
-    gfx::setBlend(1, 128);
-    gfx::rect(160, 32, 480, 48, blackColor(), true);
-    gfx::rect(160, 64, 480, 448, blackColor(), true);
-    gfx::setBlend(0, 0);
+    gfx::rect(160, 32, 480, 48, panelColour(), true);
+    gfx::rect(160, 64, 480, 448, panelColour(), true);
+    gfx::rect(159, 31, 481, 449, gfx::color(90, 96, 110), false);
     gfx::text(160, 32, "資金", whiteColor(), blackColor());
     gfx::textf(384, 32, whiteColor(), "%6d", p.funds);
     drawStatHeadings(whiteColor());

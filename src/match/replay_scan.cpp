@@ -18,6 +18,7 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
         players[static_cast<size_t>(side)].side = side;
         players[static_cast<size_t>(side)].funds = start.funds[side];
         players[static_cast<size_t>(side)].type = replay.seats[static_cast<size_t>(side)].type;
+        players[static_cast<size_t>(side)].name = replay.seats[static_cast<size_t>(side)].name;
     }
     int sideToMove = start.sideToMove;
     MatchState state{start.map, start.units, players, sideToMove, start.tally, unitTypes, terrainTypes};

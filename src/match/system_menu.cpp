@@ -5,9 +5,19 @@
 #include "config/save_file.h"
 #include "match/cursor.h"
 #include "match/executor.h"
+#include "match/human_turn.h"
 #include "match/unit_commands.h"
 
 namespace {
+
+// A turn is not ended with a unit forgotten unless the player says so (or has turned the
+// question off in the settings).
+bool endTurnConfirmed(const FrameContext& f) {
+    if (f.settings == nullptr || f.settings->confirmEndTurn == 0 || !anyUnitWaiting(f.units, f.player.side))
+        return true;
+    return sys::messageBox("行動していないユニットがあります。ターンを終了しますか？", "確認",
+                           sys::kBoxYesNoDefaultNo) == sys::kIdYes;
+}
 
 int saveMatch(const FrameContext& f) {
     if (f.tally) return writeSaveFile(f.players, f.map, f.terrainTypes, f.units, f.player.side, *f.tally);
@@ -56,6 +66,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
         switch (item) {
             case EndTurnItem:
                 playSound(Sound::Decide);
+                if (!endTurnConfirmed(f)) break;
                 endTurn(f);
                 return TurnEnded;
             case SaveItem:

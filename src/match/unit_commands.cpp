@@ -160,7 +160,7 @@ int chosenItem(int items, int selection) {
 namespace {
 
 // The menus stand on the side of the screen away from the cursor.
-int menuLeft(const FrameContext& f) { return f.player.cursorX - f.viewX > 9 ? 90 : 540; }
+int menuLeft(const FrameContext& f) { return f.cursorScreenColumn() > 9 ? 90 : 540; }
 
 }  // namespace
 

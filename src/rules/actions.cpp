@@ -29,15 +29,25 @@ ActionOutcome performAction(GameMap& map, UnitLists& units, int& funds, int side
     return outcome;
 }
 
-void passTurn(int& currentSide, UnitLists& units, Players& players, const GameMap& map,
-              const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes, MatchTally& tally) {
+TurnMoney passTurn(int& currentSide, UnitLists& units, Players& players, const GameMap& map,
+                   const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes, MatchTally& tally) {
+    TurnMoney money;
     for (Unit& u : units[static_cast<size_t>(currentSide)]) u.acted = false;
     if (currentSide == 1) {
+        const std::array<int, 2> before{players[0].funds, players[1].funds};
         payRoundIncome(players, map, terrainTypes);
+        for (int side = 0; side < 2; ++side) {
+            money.income[static_cast<size_t>(side)] = players[static_cast<size_t>(side)].funds - before[static_cast<size_t>(side)];
+            countEarned(tally, side, money.income[static_cast<size_t>(side)]);
+        }
         currentSide = 0;
         countNextDay(tally);
     } else {
         currentSide = 1;
     }
-    serviceUnits(players[static_cast<size_t>(currentSide)].side, players, map, terrainTypes, units, unitTypes);
+    Player& next = players[static_cast<size_t>(currentSide)];
+    const int fundsBefore = next.funds;
+    serviceUnits(next.side, players, map, terrainTypes, units, unitTypes);
+    money.service = fundsBefore - next.funds;
+    return money;
 }

@@ -3,6 +3,8 @@
 // frames; a replay's fast run applies them at once (rules/apply_command).
 #pragma once
 
+#include <array>
+
 #include "data/match_tally.h"
 #include "rules/command.h"
 
@@ -27,8 +29,14 @@ struct ActionOutcome {
 ActionOutcome performAction(GameMap& map, UnitLists& units, int& funds, int side, int index, UnitAction action,
                             const TerrainTable& terrainTypes);
 
+// What the passing of a turn paid and cost: each side's round income (zero but after side 1's
+// turn) and what the next side's supplies and repairs took from its funds.
+struct TurnMoney {
+    std::array<int, 2> income{0, 0};
+    int service = 0;
+};
 // The turn passes from currentSide to the other: its units may act again, the round's income comes
-// after side 1's turn (and the day is counted), and the next side's units on its buildings are
-// resupplied and repaired.
-void passTurn(int& currentSide, UnitLists& units, Players& players, const GameMap& map,
+// after side 1's turn (the day is counted, and the income added to each side's earnings), and the
+// next side's units on its buildings are resupplied and repaired.
+TurnMoney passTurn(int& currentSide, UnitLists& units, Players& players, const GameMap& map,
               const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes, MatchTally& tally);

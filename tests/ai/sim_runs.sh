@@ -6,7 +6,10 @@
 #                                          in the same position as the match played straight
 #   sim_runs.sh paces SIM GAME_DIR         every map ends the same at the fast, normal and slow
 #                                          paces of the computer; only the frames grow
-#   sim_runs.sh day SIM GAME_DIR           the save's last line (day, units bought and lost) is
+#   sim_runs.sh battles SIM GAME_DIR       every map ends the same with the battle scenes played,
+#                                          with the computer's left out and with none; only the
+#                                          frames drop
+#   sim_runs.sh day SIM GAME_DIR           the save's tally line (day, units bought and lost) is
 #                                          read and written: a match saved and played on writes
 #                                          what the match played straight writes, and only the
 #                                          strong computer plays a position differently on day 80
@@ -51,9 +54,15 @@ field_of() {
     printf '%s\n' "$2" | sed -n "s/.*\"$1\":\([^,]*\),.*/\1/p"
 }
 
-# The last line of a save, the day and the tallies, without its line end.
+# The tally line of a save (the day and the units bought and lost), the first of its last three
+# lines (the names and the income follow), without its line end.
 tally_of() {
-    tail -n 1 "$1" | tr -d '\r'
+    tail -n 3 "$1" | head -n 1 | tr -d '\r'
+}
+
+# The save FILE with its day set to DAY.
+with_day() {
+    awk -v n=$(($(wc -l < "$2") - 2)) -v day="$1" 'NR == n { sub(/^[0-9]+ /, day " ") } { print }' "$2"
 }
 
 # The lines without their "frames" field.
@@ -81,6 +90,25 @@ paces)
                 printf '%s\n' "$fast"
                 echo "$players at the $pace pace:"
                 printf '%s\n' "$paced"
+                exit 1
+            fi
+        done
+    done
+    exit 0
+    ;;
+battles)
+    for players in computer,computer strong,computer; do
+        maps="--all-maps"
+        [ "$players" = computer,computer ] || maps="--map 02_outpost --map 03_twin_rivers"
+        scenes=$("$sim" --data "$game" $maps --players "$players")
+        for which in computer none; do
+            shown=$("$sim" --data "$game" $maps --players "$players" --battle-scenes "$which")
+            if [ "$(without_frames "$scenes")" != "$(without_frames "$shown")" ] ||
+               [ "$(first_frames "$shown")" -ge "$(first_frames "$scenes")" ]; then
+                echo "$players with every battle scene:"
+                printf '%s\n' "$scenes"
+                echo "$players with the battle scenes '$which':"
+                printf '%s\n' "$shown"
                 exit 1
             fi
         done
@@ -165,8 +193,8 @@ day)
         exit 1
     fi
     # The same position on day 1 and on day 80, played on for three rounds by each computer.
-    sed '$ s/^[0-9]* /1 /' first.vmk > day1.vmk
-    sed '$ s/^[0-9]* /80 /' first.vmk > day80.vmk
+    with_day 1 first.vmk > day1.vmk
+    with_day 80 first.vmk > day80.vmk
     for players in strong,strong computer,computer; do
         early=$("$sim" --data "$game" --load day1.vmk --players $players --rounds 3 | head -n 1)
         late=$("$sim" --data "$game" --load day80.vmk --players $players --rounds 3 --save-final late.vmk | head -n 1)
@@ -217,6 +245,7 @@ errors)
     refused --data "$game" --all-maps --players computer,best
     refused --data "$game" --map 01_valley --swap --save-final final.vmk
     refused --data "$game" --all-maps --pace quick
+    refused --data "$game" --all-maps --battle-scenes some
     refused --data "$game" --load no_such_save.vmk
     refused --data "$game" --load no_such_save.vmk --swap
     printf '0\n3 2\n 0  1\n' > damaged.vmk

@@ -10,7 +10,8 @@ public:
         gfx::clear();
         game.mapView.viewX = viewX;
         game.mapView.draw(game.units, game.map, me().cursorX, me().cursorY);
-        drawCellInfoPanel(me(), game.units, game.map, game.unitTypes, game.terrainTypes, viewX);
+        // The maps here fill the screen, so the cursor's screen column is its column in the window.
+        drawCellInfoPanel(me(), game.units, game.map, game.unitTypes, game.terrainTypes, me().cursorX - viewX);
     }
     bool veiled(int x, int y) {
         const uint32_t plain = tileColour(kTerrainTile + Plain);

@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
 
 TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
     // The three lines every player knows, then the settings, the replays, the map editor and the
-    // way out.
+    // way out; the load has a save to load.
+    writeWholeFile("gamedata/savedata.vmk", "0\r\n");
     const int results[] = {10, 17, 200, 300, 500, 400, -1};
     for (int line = 0; line < 7; ++line) {
         titleFrame();
@@ -181,6 +182,42 @@ TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
         hold(-1);
         // Every choice puts the highlight back on the first line.
         EXPECT_EQ(title.titleItem, 0);
+    }
+}
+
+// Without a save the load line is there, dimmed, and choosing it does nothing; once a save is
+// written it is lit and leads to the load.
+TEST_F(FrontEnd, TheLoadLineIsDimmedAndRefusedWithNeitherASaveNorAnAutosave) {
+    auto loadLineColour = [] {
+        for (const auto& t : headless::texts())
+            if (t.text == "セーブデータのロード") return t.color;
+        return gfx::color(0, 0, 255);
+    };
+    titleFrame();
+    hold(kKeyDown);
+    titleFrame();
+    hold(-1);
+    titleFrame();
+    ASSERT_EQ(title.titleItem, 1);
+    EXPECT_EQ(loadLineColour(), gfx::color(120, 120, 120));
+    hold(kKeyReturn);
+    EXPECT_EQ(titleFrame(), 0);
+    EXPECT_EQ(title.titleItem, 1);
+    hold(-1);
+    titleFrame();
+
+    // Either the save or the autosave is something to load.
+    for (const char* path : {"gamedata/savedata.vmk", "gamedata/autosave.vmk"}) {
+        SCOPED_TRACE(path);
+        writeWholeFile(path, "0\r\n");
+        titleFrame();
+        EXPECT_EQ(loadLineColour(), gfx::color(255, 255, 255));
+        hold(kKeyReturn);
+        EXPECT_EQ(titleFrame(), 17);
+        hold(-1);
+        titleFrame();
+        title.titleItem = 1;
+        std::remove(path);
     }
 }
 
@@ -451,13 +488,13 @@ TEST_F(LongMapList, TheLastNameIsDrawnOnTheBottomRowAndArrowsTellWhatLiesBeyond)
     EXPECT_TRUE(arrowAt("▲", 0));
     EXPECT_TRUE(arrowAt("▼", 21));
 
-    // The chosen map is built, and the next visit starts on the first name at the top.
+    // The chosen map is built, and the next visit (Cancel on the setup) finds it highlighted.
     hold(kKeyReturn);
     ASSERT_EQ(mapSelectFrame(), 60);
     hold(-1);
     mapSelectFrame();
-    EXPECT_EQ(rowOf(nameOf(0)), 0);
-    EXPECT_EQ(barRow(), 0);
+    EXPECT_EQ(mapSelect.selected, 12);
+    EXPECT_EQ(barRow(), rowOf(nameOf(12)));
 }
 
 struct PageCase {

@@ -389,6 +389,7 @@ TEST_F(RandomMapTest, ShowsTheMapOfItsSeedAndPlaysIt) {
     ASSERT_TRUE(random.sizeChosen);
     tap(kKeyRight);
     const Grid chosen = random.grid;
+    const uint64_t seed = random.seed;
     EXPECT_EQ(chosen, generateSeededMap(random.seed, 48, 36));
     tap(kKeyReturn);  // このマップで遊ぶ
     ASSERT_EQ(game->scene, Scene::PlayerSetup);
@@ -396,13 +397,17 @@ TEST_F(RandomMapTest, ShowsTheMapOfItsSeedAndPlaysIt) {
     ASSERT_EQ(mapWidth(game->map), 48);
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 48; ++x) ASSERT_EQ(game->map[y][x].terrain, chosen[y][x]);
+    // The setup names the map by its seed, with its size.
+    const std::string seedName = "ランダムマップ (シード " + std::to_string(seed) + ")";
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(headless::shown(seedName + "  48×36"));
 
-    // Cancel on the setup: the list again, on the first map, and the sizes first next time.
+    // Cancel on the setup: the list again, on ランダムマップ, and the sizes first next time.
     tap(kKeyEsc);
     ASSERT_EQ(game->scene, Scene::MapSelect);
     EXPECT_FALSE(random.active);
     EXPECT_FALSE(random.sizeChosen);
-    EXPECT_EQ(game->mapSelect.selected, 0);
+    EXPECT_EQ(game->mapSelect.selected, -1);
 }
 
 TEST_F(RandomMapTest, CancelGoesBackAStepAtATime) {

@@ -1,6 +1,7 @@
 // What the match tells a player over the map: the turn banner and the day it counts (kept across
 // a save and a load), the status strip, notices of saves and refused purchases, the dimmed rows
 // of the production list and the victory summary.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -11,8 +12,6 @@
 #include "app/victory_summary.h"
 
 namespace {
-
-constexpr int kBannerTextY = 232;
 
 class MatchDisplayTest : public MatchTest {
 public:
@@ -28,9 +27,16 @@ public:
         std::filesystem::current_path(previous);
         MatchTest::TearDown();
     }
+    // The banner's line, not the strip's (which says the same over the funds).
     bool bannerShows(const std::string& text) {
-        for (const auto& t : headless::texts())
-            if (t.text == text && t.y == kBannerTextY) return true;
+        const auto& texts = headless::texts();
+        for (const auto& t : texts) {
+            if (t.text != text) continue;
+            const bool strip = std::any_of(texts.begin(), texts.end(), [&](const headless::TextShown& u) {
+                return u.x == t.x && u.y == t.y + 16 && u.text.rfind("資金 ", 0) == 0;
+            });
+            if (!strip) return true;
+        }
         return false;
     }
     // Through the system menu, whose items are end turn, close, save, back to the title.
@@ -68,6 +74,41 @@ TEST_F(MatchDisplayTest, BannerOpensEveryTurnAndTheDayCountsRounds) {
     loopFrame();
     EXPECT_EQ(game.tally.day, 2);
     EXPECT_TRUE(bannerShows("2日目 Redのターン"));
+}
+
+// A person's banner tells what the side was paid since its last turn and what its units' supplies
+// and repairs have just cost; the summary adds up what each side was paid.
+TEST_F(MatchDisplayTest, APersonsBannerTellsTheTurnsMoney) {
+    // Red's tank on its headquarters, hurt and short of a shot: 70 for supplies and 5 hit points
+    // at 700.
+    const int tank = addUnit(0, Tank, 3, 2);
+    unit(0, tank).hp = 5;
+    unit(0, tank).ammo = 7;
+    game.settings.confirmEndTurn = 0;  // the turns end with the tank waiting
+    game.banner.pending = true;
+    loopFrame();
+    EXPECT_TRUE(bannerShows("1日目 Redのターン"));
+    EXPECT_FALSE(headless::shown("収入"));  // nothing known of the turn before a match's first
+    endTurn();
+    loopFrame();
+    EXPECT_TRUE(bannerShows("1日目 Blueのターン"));
+    EXPECT_TRUE(headless::shown("収入 +0　修理 -0"));
+    loopFrame({}, kBannerMs);
+    endTurn();
+    loopFrame();
+    // The factory (30) and the headquarters (50) pay ten times their durability.
+    EXPECT_TRUE(bannerShows("2日目 Redのターン"));
+    EXPECT_TRUE(headless::shown("収入 +800　修理 -3570"));
+    EXPECT_EQ(game.players[0].funds, 10000 + 800 - 3570);
+    EXPECT_EQ(unit(0, tank).hp, 10);
+    loopFrame({}, kBannerMs);
+    // The computer's banner keeps to its day and name.
+    game.players[1].type = Computer;
+    endTurn();
+    loopFrame();
+    EXPECT_TRUE(bannerShows("2日目 Blueのターン"));
+    EXPECT_FALSE(headless::shown("収入"));
+    EXPECT_EQ(game.tally.earned, (std::array<int, 2>{800, 500}));
 }
 
 // A person's input takes the banner away in the frame it comes, and still does its work.
@@ -117,10 +158,12 @@ TEST_F(MatchDisplayTest, SavedDayAndTallyComeBackWithTheCursorsOnTheHeadquarters
     EXPECT_EQ(game.players[1].cursorY, 4);
     loopFrame();
     EXPECT_TRUE(bannerShows("2日目 Redのターン"));
-    EXPECT_TRUE(drawnAt(tile(kCursorTile), 3 * 32, 2 * 32));
+    // The 10 x 6 map stands in the middle of the screen.
+    EXPECT_TRUE(drawnAt(tile(kCursorTile), 160 + 3 * 32, 144 + 2 * 32));
 }
 
-// Day, side and both sides' money, at the top in the half away from the cursor.
+// Day, side and both sides' money, at the top in the half away from the cursor while nothing stands
+// there.
 TEST_F(MatchDisplayTest, StatusStripKeepsAwayFromTheCursor) {
     game.players[1].funds = 8250;
     for (const int column : {2, 9, 10, 17}) {
@@ -129,12 +172,9 @@ TEST_F(MatchDisplayTest, StatusStripKeepsAwayFromTheCursor) {
         me().cursorX = column;
         loopFrame();
         const int x = column < 10 ? 640 - kStatusStripWidth : 0;
-        EXPECT_EQ(statusStripX(column), x);
         EXPECT_TRUE(textAt("1日目 Redのターン", x + 10, 2));
         EXPECT_TRUE(textAt("資金 10000", x + 10, 18));
         EXPECT_TRUE(textAt("相手 8250", x + 10 + 144, 18));
-        const int cursorLeft = column * 32;
-        EXPECT_TRUE(cursorLeft + 32 <= x || cursorLeft >= x + kStatusStripWidth);
     }
 }
 
@@ -147,7 +187,8 @@ TEST_F(MatchDisplayTest, ProductionDimsWhatCannotBePaidAndSaysWhyAPurchaseIsRefu
     ASSERT_EQ(me().mode, Production);
     loopFrame();
     const uint32_t white = gfx::color(255, 255, 255);
-    const uint32_t grey = gfx::color(128, 128, 128);
+    const uint32_t grey = gfx::color(150, 150, 150);
+    const char* roles[4] = {"占領", "建設", "", ""};
     for (int kind = 0; kind < 4; ++kind) {
         const UnitType& t = game.unitTypes[static_cast<size_t>(kind)];
         SCOPED_TRACE(t.name);
@@ -155,7 +196,7 @@ TEST_F(MatchDisplayTest, ProductionDimsWhatCannotBePaidAndSaysWhyAPurchaseIsRefu
         const int y = 72 + 32 * kind;
         int matched = 0;
         for (const auto& shown : headless::texts()) {
-            if (shown.y != y) continue;
+            if (shown.y != y || shown.x == 440) continue;
             EXPECT_EQ(shown.color, colour) << shown.text;
             ++matched;
         }
@@ -163,7 +204,11 @@ TEST_F(MatchDisplayTest, ProductionDimsWhatCannotBePaidAndSaysWhyAPurchaseIsRefu
         char stats[32];
         std::snprintf(stats, sizeof stats, "%3d", t.attack);
         EXPECT_TRUE(textAt(stats, 296 + 8, y));
+        // Then what it can do besides fighting.
+        EXPECT_TRUE(textAt(roles[kind], 440, y));
     }
+    // The panel hides the map: nothing of the terrain shows between the rows.
+    EXPECT_EQ(headless::pixel(476, 440), 0x10141Cu);
     for (int i = 0; i < Tank; ++i) {
         loopFrame({kKeyDown}, 200);
         loopFrame();
@@ -215,15 +260,26 @@ TEST_F(MatchDisplayTest, VictorySummaryCountsDaysPurchasesLossesAndBuildings) {
     EXPECT_EQ(game.tally.lost, (std::array<int, 2>{0, 1}));
 
     me().mode = Victory;
+    game.tally.earned = {1200, 350};
     loopFrame();
     EXPECT_EQ(buildingsHeld(game.map, game.terrainTypes, 0), 3);  // headquarters, factory, city
     EXPECT_EQ(buildingsHeld(game.map, game.terrainTypes, 1), 1);
-    EXPECT_TRUE(headless::shown("5日間の戦い"));
+    // The summary stands in the victory panel, wherever that is.
+    int left = -1, top = -1;
+    for (const auto& t : headless::texts())
+        if (t.text == "5日間の戦い") {
+            left = t.x - 24;
+            top = t.y - 60;
+        }
+    ASSERT_GE(left, 0);
+    ASSERT_GE(top, 0);
+    EXPECT_TRUE(headless::shown("Redの勝利です"));
     for (const auto& [text, x, y] : std::vector<std::tuple<std::string, int, int>>{
-             {"生産", 200, 330}, {"    1", 312, 330}, {"    0", 408, 330},
-             {"損失", 200, 350}, {"    0", 312, 350}, {"    1", 408, 350},
-             {"拠点", 200, 370}, {"    3", 312, 370}, {"    1", 408, 370}})
-        EXPECT_TRUE(textAt(text, x, y)) << text << " at " << x << "," << y;
+             {"生産", 24, 100}, {"         1", 96, 100}, {"         0", 224, 100},
+             {"損失", 24, 120}, {"         0", 96, 120}, {"         1", 224, 120},
+             {"拠点", 24, 140}, {"         3", 96, 140}, {"         1", 224, 140},
+             {"収入", 24, 160}, {"      1200", 96, 160}, {"       350", 224, 160}})
+        EXPECT_TRUE(textAt(text, left + x, top + y)) << text << " at " << x << "," << y;
 }
 
 }  // namespace

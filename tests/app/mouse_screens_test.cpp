@@ -169,8 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                       t.game->scene = Scene::Settings;
                       t.frame();
                   },
-                  200, 20 + 20 * static_cast<int>(settingEntries().size()) + 8,
+                  200, 20 + 20 * (static_cast<int>(settingEntries().size()) + 1) + 8,  // below ルール説明
                   [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Title); }},
+        ClickCase{"settings: ルール説明",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::Settings;
+                      t.frame();
+                  },
+                  200, 20 + 20 * static_cast<int>(settingEntries().size()) + 8,
+                  [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::RulesReference); }},
         ClickCase{"map editor list: the first map",
                   [](MouseScreens& t) {
                       t.game->scene = Scene::MapEditor;

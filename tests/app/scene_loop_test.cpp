@@ -69,7 +69,8 @@ TEST_P(ClosingInEveryScene, EndsTheLoopAfterTheFramePresentedThen) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ClosingInEveryScene,
                          ::testing::Values(Scene::Title, Scene::MapSelect, Scene::PlayerSetup, Scene::Match, Scene::KeyConfig,
-                                           Scene::Settings, Scene::MapEditor, static_cast<Scene>(12345)),
+                                           Scene::Settings, Scene::MapEditor, Scene::RulesReference,
+                                           static_cast<Scene>(12345)),
                          [](const ::testing::TestParamInfo<Scene>& info) {
                              return "scene" + std::to_string(static_cast<int>(info.param));
                          });
@@ -127,6 +128,26 @@ TEST_F(SceneLoopTest, AnUnknownSceneShowsAnEmptyFrameAndStays) {
     EXPECT_TRUE(headless::images().empty());
     for (int y = 0; y < 480; y += 37)
         for (int x = 0; x < 640; x += 41) ASSERT_EQ(headless::pixel(x, y), 0u) << x << "," << y;
+}
+
+// Player setup names the map it sets up, with its size; Cancel there comes back to the list with
+// that map still highlighted.
+TEST_F(SceneLoopTest, SetupNamesTheChosenMapAndTheListComesBackToIt) {
+    ASSERT_TRUE(frameWith(-1));
+    tap(kKeyReturn);  // ゲームスタート
+    ASSERT_EQ(game->scene, Scene::MapSelect);
+    tap(kKeyDown);  // 02_outpost, the second map
+    tap(kKeyReturn);
+    ASSERT_EQ(game->scene, Scene::PlayerSetup);
+    ASSERT_TRUE(frameWith(-1));
+    EXPECT_TRUE(headless::shown("02_outpost  15×10"));
+    tap(kKeyEsc);
+    ASSERT_EQ(game->scene, Scene::MapSelect);
+    EXPECT_EQ(game->mapSelect.selected, 1);
+    tap(kKeyReturn);
+    ASSERT_EQ(game->scene, Scene::PlayerSetup);
+    ASSERT_TRUE(frameWith(-1));
+    EXPECT_TRUE(headless::shown("02_outpost  15×10"));
 }
 
 TEST_F(SceneLoopTest, EndingATurnInTheMatchHandsOverToTheOtherSide) {
@@ -206,6 +227,8 @@ TEST_P(TitleChoiceTest, EveryChoiceResetsTheMatchBeforeItsSceneStarts) {
     game->players[0].funds = 1;
     game->players[1].type = Human;
     game->players[1].cursorX = 9;
+    // The load line leads somewhere only when there is a save.
+    writeWholeFile(folder.file("gamedata/savedata.vmk"), "0\r\n");
 
     ASSERT_TRUE(frameWith(-1));
     for (int i = 0; i < GetParam().downs; ++i) tap(kKeyDown);

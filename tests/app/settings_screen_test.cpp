@@ -15,7 +15,9 @@ namespace {
 
 constexpr uint32_t kButton1 = 1u << 4;
 constexpr uint32_t kButton2 = 1u << 5;
-const int kLeaveRow = static_cast<int>(settingEntries().size());
+// After the entries, the line of the rules and the line that leaves.
+const int kRulesRow = static_cast<int>(settingEntries().size());
+const int kLeaveRow = kRulesRow + 1;
 
 class SettingsScreenTest : public ::testing::Test {
 protected:
@@ -72,16 +74,21 @@ TEST_F(SettingsScreenTest, ShowsEveryEntryWithItsValueAndChangesTakeEffectAtOnce
     EXPECT_EQ(textAt(180, 80), "7");
     EXPECT_EQ(textAt(0, 100), "効果音の音量");
     EXPECT_EQ(textAt(180, 100), "8");
+    EXPECT_EQ(textAt(0, 120), "戦闘シーン");
+    EXPECT_EQ(textAt(180, 120), "すべて");
+    EXPECT_EQ(textAt(0, 140), "ターン終了の確認");
+    EXPECT_EQ(textAt(180, 140), "する");
+    EXPECT_EQ(textAt(180, 20 + 20 * kRulesRow), "ルール説明");
     EXPECT_EQ(textAt(180, 20 + 20 * kLeaveRow), "設定の終了");
     // Only the way a value can go has an arrow.
     EXPECT_EQ(textAt(160, 20), "(none)");
-    EXPECT_EQ(textAt(320, 20), "→");
+    EXPECT_EQ(textAt(360, 20), "→");
 
     ASSERT_EQ(tap(kKeyRight), 300);
     EXPECT_TRUE(sys::fullscreen());
     EXPECT_EQ(textAt(180, 20), "フルスクリーン");
     EXPECT_EQ(textAt(160, 20), "←");
-    EXPECT_EQ(textAt(320, 20), "(none)");
+    EXPECT_EQ(textAt(360, 20), "(none)");
     ASSERT_EQ(tap(kKeyRight), 300);  // already the last value
     EXPECT_EQ(settings.display, 1);
     ASSERT_EQ(tap(kKeyLeft), 300);
@@ -157,7 +164,7 @@ TEST_P(SettingsWindowScale, OffersOnlyTheScalesThatFitTheDesktop) {
     EXPECT_EQ(settings.windowScale, c.largest);
     EXPECT_EQ(headless::windowScale(), c.largest);
     EXPECT_EQ(textAt(180, 40), c.largestText);
-    EXPECT_EQ(textAt(320, 40), "(none)") << "an arrow towards a scale that does not fit";
+    EXPECT_EQ(textAt(360, 40), "(none)") << "an arrow towards a scale that does not fit";
     // Decide goes round to automatic from the largest that fits.
     ASSERT_EQ(tap(kKeyReturn), 300);
     EXPECT_EQ(settings.windowScale, 0);
@@ -171,6 +178,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DesktopCase{"1920 x 1080 less a panel", 1920, 1040, 2, "2倍"},
                       DesktopCase{"2560 x 1600", 2560, 1600, 3, "3倍"},
                       DesktopCase{"3840 x 2160 less a panel", 3840, 2112, 4, "4倍"}));
+
+// The longest value of all still ends before its arrow.
+TEST_F(SettingsScreenTest, TheBattleScenesGoRoundTheirThreeValues) {
+    ASSERT_EQ(frame(), 300);
+    state.row = 5;
+    const char* shown[] = {"コンピュータのみ省略", "なし", "すべて"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(tap(kKeyReturn), 300);
+        EXPECT_EQ(settings.battleScenes, (i + 1) % 3);
+        EXPECT_EQ(textAt(180, 120), shown[i]);
+    }
+    EXPECT_LE(180 + 8 * sys::cp932Length("コンピュータのみ省略"), 356);
+}
+
+// Decide on the rules' line opens them; the screen is where it was when they close.
+TEST_F(SettingsScreenTest, TheRulesLineOpensTheRules) {
+    ASSERT_EQ(frame(), 300);
+    for (int i = 0; i < kRulesRow; ++i) ASSERT_EQ(tap(kKeyDown), 300);
+    ASSERT_EQ(tap(kKeyReturn), static_cast<int>(Scene::RulesReference));
+    headless::setKey(kKeyReturn, false);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(state.row, kRulesRow);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
 
 TEST_F(SettingsScreenTest, AScaleTheDesktopNoLongerHoldsShowsAsAutomatic) {
     settings.windowScale = 4;

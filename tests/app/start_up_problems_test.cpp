@@ -188,12 +188,12 @@ TEST(StartUpWithoutAFont, TheSystemBoxNamesItAndLettersAreBoxes) {
     EXPECT_TRUE(gfx::fontInUse().path.empty());
 
     ASSERT_TRUE(runFrame(*game));
-    // "セーブデータのロード" at (20, 40): its first letter is a white box from (21, 42) to (34, 53).
+    // "ゲームスタート" at (20, 12): its first letter is a white box from (21, 14) to (34, 25).
     for (int x = 21; x <= 34; ++x) {
-        EXPECT_EQ(headless::pixel(x, 42), 0xFFFFFFu) << x;
-        EXPECT_EQ(headless::pixel(x, 53), 0xFFFFFFu) << x;
+        EXPECT_EQ(headless::pixel(x, 14), 0xFFFFFFu) << x;
+        EXPECT_EQ(headless::pixel(x, 25), 0xFFFFFFu) << x;
     }
-    for (int y = 42; y <= 53; ++y) EXPECT_EQ(headless::pixel(34, y), 0xFFFFFFu) << y;
+    for (int y = 14; y <= 25; ++y) EXPECT_EQ(headless::pixel(34, y), 0xFFFFFFu) << y;
     shutDown(*game);
 }
 

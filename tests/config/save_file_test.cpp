@@ -399,12 +399,17 @@ TEST_F(SaveFileTest, SaveInterruptedBeforeItsRenameLeavesTheOldSave) {
 
 namespace {
 
-// The match's tally rides after the units; a file without it is one written before it existed.
-TEST_F(SaveFileTest, TallyLineFollowsTheUnitsAndComesBack) {
-    const Match m = exampleMatch();
-    const MatchTally tally{.day = 12, .bought = {7, 9}, .lost = {3, 5}};
+// The match's tally rides after the units, then the names and the funds earned; a file without
+// them is one written before they existed.
+TEST_F(SaveFileTest, TallyNamesAndIncomeFollowTheUnitsAndComeBack) {
+    Match m = exampleMatch();
+    m.players[0].name = "赤軍";
+    m.players[1].name = "Blue Team";
+    const MatchTally tally{.day = 12, .bought = {7, 9}, .lost = {3, 5}, .earned = {4200, 3900}};
     ASSERT_EQ(writeSaveFile(m.players, m.map, terrain, m.units, m.sideToMove, tally, path), 0);
-    EXPECT_EQ(readWholeFile(path), fixture("example.vmk") + "12 7 9 3 5\r\n");
+    std::string red;
+    ASSERT_TRUE(sys::utf8ToCp932("赤軍", red));
+    EXPECT_EQ(readWholeFile(path), fixture("example.vmk") + "12 7 9 3 5\r\n4 " + red + " 9 Blue Team\r\n4200 3900\r\n");
 
     MatchTally back;
     EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
@@ -412,11 +417,68 @@ TEST_F(SaveFileTest, TallyLineFollowsTheUnitsAndComesBack) {
     EXPECT_EQ(back.day, 12);
     EXPECT_EQ(back.bought, tally.bought);
     EXPECT_EQ(back.lost, tally.lost);
+    EXPECT_EQ(back.earned, tally.earned);
+    EXPECT_EQ(loaded.players[0].name, "赤軍");
+    EXPECT_EQ(loaded.players[1].name, "Blue Team");
 
-    // A loader that knows nothing of the line (the specified one) reads the same match.
+    // A loader that knows nothing of the lines (the specified one) reads the same match, and the
+    // names it was given stay.
     resetLoaded();
     EXPECT_EQ(load(path), 0);
     expectSameMatch(loaded, m);
+    EXPECT_EQ(loaded.players[0].name, "Red");
+}
+
+// A save of the version before the names: the tally line alone. The sides keep the names the
+// new-match set-up gave them.
+TEST_F(SaveFileTest, ASaveWithoutNamesLoadsWithTheDefaultNames) {
+    writeWholeFile(path, fixture("example.vmk") + "12 7 9 3 5\r\n");
+    MatchTally back;
+    EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+    expectSameMatch(loaded, exampleMatch());
+    EXPECT_EQ(back.day, 12);
+    EXPECT_EQ(back.earned, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(loaded.players[0].name, "Red");
+    EXPECT_EQ(loaded.players[1].name, "Blue");
+    EXPECT_TRUE(headless::messages().empty());
+}
+
+// Each later line is read on its own: a names line the writer could not have made leaves the
+// names as they were, and neither it nor a bad tally line costs the other lines or the match.
+TEST_F(SaveFileTest, ANamesLineThatDoesNotReadIsPassedOver) {
+    const DamagedCase cases[] = {
+        {"a name shorter than its length", "3 Re 4 Blue"},
+        {"a name longer than its length", "3 Reds 4 Blue"},
+        {"no space between the names", "3 Red4 Blue"},
+        {"one name only", "3 Red"},
+        {"more after the names", "3 Red 4 Blue 1"},
+        {"a length that is no number", "x Red 4 Blue"},
+        {"a length past the name entry's 32 bytes", "33 RedRedRedRedRedRedRedRedRedRedRe 4 Blue"},
+        {"a control character", "3 R\x01d 4 Blue"},
+        {"bytes that are not CP932", "2 \x81\x20 4 Blue"},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetLoaded();
+        writeWholeFile(path, fixture("example.vmk") + "12 7 9 3 5\r\n" + c.text + "\r\n300 200\r\n");
+        MatchTally back;
+        EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+        expectSameMatch(loaded, exampleMatch());
+        EXPECT_EQ(back.day, 12);
+        EXPECT_EQ(back.earned, (std::array<int, 2>{300, 200}));
+        EXPECT_EQ(loaded.players[0].name, "Red");
+        EXPECT_EQ(loaded.players[1].name, "Blue");
+        EXPECT_TRUE(headless::messages().empty());
+    }
+    // A tally line short of a number does not take one from the names below it.
+    resetLoaded();
+    writeWholeFile(path, fixture("example.vmk") + "12 7 9 3\r\n3 Ann 3 Bob\r\n");
+    MatchTally back;
+    EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+    EXPECT_EQ(back.day, 1);
+    EXPECT_EQ(back.lost, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(loaded.players[0].name, "Ann");
+    EXPECT_EQ(loaded.players[1].name, "Bob");
 }
 
 TEST_F(SaveFileTest, FileWithoutTallyLoadsAsTheFirstDay) {
@@ -463,13 +525,23 @@ TEST_F(SaveFileTest, TallyLineOutOfRangeOrShortLoadsTheMatchAsTheFirstDay) {
 
 TEST_F(SaveFileTest, TallyAtTheTopOfItsRangesComesBack) {
     const Match m = exampleMatch();
-    const MatchTally tally{.day = kDayRange.high, .bought = {kTallyCountRange.high, 0}, .lost = {0, kTallyCountRange.high}};
+    const MatchTally tally{.day = kDayRange.high,
+                           .bought = {kTallyCountRange.high, 0},
+                           .lost = {0, kTallyCountRange.high},
+                           .earned = {kEarnedRange.high, 0}};
     ASSERT_EQ(writeSaveFile(m.players, m.map, terrain, m.units, m.sideToMove, tally, path), 0);
     MatchTally back;
     EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
     EXPECT_EQ(back.day, tally.day);
     EXPECT_EQ(back.bought, tally.bought);
     EXPECT_EQ(back.lost, tally.lost);
+    EXPECT_EQ(back.earned, tally.earned);
+    // One past the top is passed over like any line the writer could not have made.
+    resetLoaded();
+    writeWholeFile(path, fixture("example.vmk") + "12 7 9 3 5\r\n3 Red 4 Blue\r\n2000000001 5\r\n");
+    EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0);
+    EXPECT_EQ(back.day, 12);
+    EXPECT_EQ(back.earned, (std::array<int, 2>{0, 0}));
 }
 
 }  // namespace

@@ -254,4 +254,84 @@ TEST_F(BattleDisplayTest, PicturesAreCutAtTheFirstBattle) {
     EXPECT_EQ(h, 30);
 }
 
+// The battle scenes setting: every battle as its scene, the computer's left out, or none. A battle
+// left out is resolved the same and shown on the map in a few frames: the blow over each cell, the
+// explosion where a unit is lost. Red's tank on a city attacks Blue's infantry of 1 hit point
+// (lost) and, in a second match, Blue's tank (hurt; its answer damages the city).
+class BattleScenes : public MatchTest {};
+
+TEST_F(BattleScenes, TheMatchIsTheSameWithEverySetting) {
+    struct Case {
+        const char* what;
+        int scenes;
+        bool computerAttacks;  // the attacking side played by the computer
+        bool sceneShown;
+    };
+    const Case cases[] = {
+        {"every scene", kBattleScenesAll, false, true},
+        {"the computer's left out, a person's battle", kBattleScenesPersonOnly, false, true},
+        {"the computer's left out, the computer's battle", kBattleScenesPersonOnly, true, false},
+        {"none", kBattleScenesNone, false, false},
+    };
+    for (const int defender : {Infantry, Tank}) {
+        std::vector<std::string> outcomes;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", defender " << defender);
+            MatchTest& t = *this;
+            t.game.units = {};
+            t.game.currentSide = 0;
+            t.me().type = Human;
+            t.me().mode = Browse;
+            t.game.scratch = TurnScratch{};
+            t.setMap({"..........", "..c.......", "..........", ".........."});
+            t.addUnit(0, Tank, 2, 1);
+            const int target = t.addUnit(1, defender, 3, 1);
+            if (defender == Infantry) t.unit(1, target).hp = 1;
+            t.game.settings.battleScenes = c.scenes;
+            t.openCommandMenu(2, 1, 2, 1);
+            t.highlight(AttackItem);
+            t.loopFrame({kKeyReturn});
+            t.loopFrame();  // one target: the battle starts without a choice
+            ASSERT_EQ(t.me().mode, Battle);
+            if (c.computerAttacks) t.me().type = Computer;
+            int frames = 0;
+            bool explosionOnTheMap = false;
+            bool blowOnTheMap = false;
+            bool backdrop = false;
+            const Cell target0 = t.screenOf(3, 1);
+            while (t.me().mode == Battle && frames < 400) {
+                t.loopFrame();
+                ++frames;
+                for (int k = 0; k < 16; ++k)
+                    explosionOnTheMap = explosionOnTheMap || t.drawnAt(t.tile(kExplosionTile + k), target0[0], target0[1]);
+                blowOnTheMap = blowOnTheMap || headless::shown(defender == Infantry ? "撃破" : "-2");
+                backdrop = backdrop || t.drawnAt(t.tile(kBackdropTile + CityNeutral), 120, 140);
+            }
+            EXPECT_EQ(frames, c.sceneShown ? kBattleFrames : kBattleOnMapFrames);
+            EXPECT_EQ(backdrop, c.sceneShown);
+            EXPECT_EQ(blowOnTheMap, !c.sceneShown);
+            if (defender == Infantry) {
+                EXPECT_EQ(explosionOnTheMap, !c.sceneShown);
+            }
+            // What the battle left: every unit and both cells.
+            std::string outcome;
+            for (const auto& list : t.game.units)
+                for (const Unit& u : list)
+                    outcome += std::to_string(u.x) + "," + std::to_string(u.y) + " hp " + std::to_string(u.hp) + " ammo " +
+                               std::to_string(u.ammo) + "; ";
+            for (const Cell at : {Cell{2, 1}, Cell{3, 1}})
+                outcome += std::to_string(t.cell(at[0], at[1]).terrain) + "/" + std::to_string(t.cell(at[0], at[1]).durability) + " ";
+            outcomes.push_back(outcome);
+        }
+        for (size_t i = 1; i < outcomes.size(); ++i) EXPECT_EQ(outcomes[i], outcomes[0]) << cases[i].what;
+        // The infantry is gone; the tank is hurt and the city under Red's tank damaged.
+        if (defender == Infantry) {
+            EXPECT_EQ(outcomes[0].find("3,1"), std::string::npos) << outcomes[0];
+        }
+        if (defender == Tank) {
+            EXPECT_NE(outcomes[0].find("3,1 hp 8 ammo 7; 9/24"), std::string::npos) << outcomes[0];
+        }
+    }
+}
+
 }  // namespace

@@ -215,6 +215,14 @@ public:
         c.image = game.terrainTypes[static_cast<size_t>(row)].image;
     }
     const MapCell& cell(int x, int y) const { return game.map[static_cast<size_t>(y)][static_cast<size_t>(x)]; }
+    // The pixel where a cell is drawn: a map no larger than the 20 x 15 window stands in the middle
+    // of the screen; a larger one fills it from the view's origin.
+    Cell screenOf(int x, int y) const {
+        const int w = static_cast<int>(game.map.empty() ? 0 : game.map[0].size());
+        const int h = static_cast<int>(game.map.size());
+        if (w <= 20 && h <= 15) return {(640 - 32 * w) / 2 + 32 * x, (480 - 32 * h) / 2 + 32 * y};
+        return {32 * (x - game.mapView.viewX), 32 * (y - game.mapView.viewY)};
+    }
 
     // A fresh unit with full supplies; returns its index in the side's list.
     int addUnit(int side, int kind, int x, int y) {
@@ -246,9 +254,10 @@ public:
         gfx::clear();
         Player& p = me();
         Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY);
-        const UpdateResult result = updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes,
-                                               game.players, view[0], view[1], game.scratch, game.battle);
-        drawMatchOverlays(game, view, sys::ticks());
+        const UpdateResult result =
+            updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
+                       game.scratch, game.battle, nullptr, nullptr, {game.mapView.left, game.mapView.top});
+        drawMatchOverlays(game, game.mapView.placement(), sys::ticks());
         return result;
     }
     // One pass of the real frame loop, hand-over included.

@@ -31,7 +31,8 @@ public:
         frame();
         frame();
     }
-    void clickCell(int x, int y) { click(px(x), px(y)); }
+    // A map smaller than the screen is drawn from the corner of its frame.
+    void clickCell(int x, int y) { click(game.mapView.left + px(x), game.mapView.top + px(y)); }
     static std::vector<std::string> heard() {
         std::vector<std::string> names;
         for (const headless::SoundPlayed& s : headless::sounds()) names.push_back(s.name);
@@ -293,10 +294,11 @@ TEST_F(MouseTest, TheViewStaysWhileAMenuIsOpenAndOnAMapThatFitsTheScreen) {
     EXPECT_EQ(me().mode, CommandMenu);
 }
 
-// The panels over the map only show things: a click meant for a cell under one reaches it.
+// The panels over the map only show things: a click meant for a cell under one reaches it. (They
+// stand aside from units, so the cells under them here are empty.)
 struct UnderPanelCase {
     const char* what;
-    Cell unitCell;
+    Cell cell;
 };
 
 void PrintTo(const UnderPanelCase& c, std::ostream* os) { *os << c.what; }
@@ -305,18 +307,15 @@ class UnderAPanel : public MouseTest, public ::testing::WithParamInterface<Under
 
 TEST_P(UnderAPanel, AClickReachesTheCellBelow) {
     setPlainMap(20, 15);
-    const Cell c = GetParam().unitCell;
-    addUnit(0, Infantry, c[0], c[1]);
+    const Cell c = GetParam().cell;
     me().cursorX = 1;
     me().cursorY = 7;
     frame(100);
-    // With the cursor on the left both panels stand on the right: over the unit's cell.
-    const uint32_t beforePanels = headless::pixel(px(c[0]), px(c[1]));
-    EXPECT_NE(beforePanels, tileColour(kUnitTile + 2 * Infantry)) << "no panel covers the unit";
+    // With the cursor on the left both panels stand on the right: over the cell.
+    EXPECT_NE(headless::pixel(px(c[0]), px(c[1])), tileColour(kTerrainTile + Plain)) << "no panel covers the cell";
     clickCell(c[0], c[1]);
-    EXPECT_EQ(me().mode, UnitSelected);
-    EXPECT_EQ(me().selSide, 0);
-    EXPECT_EQ(me().selIndex, 0);
+    EXPECT_EQ(cursor(), c);
+    EXPECT_EQ(me().mode, Browse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, UnderAPanel,

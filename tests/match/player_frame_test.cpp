@@ -447,7 +447,7 @@ TEST_F(PlayerFrameTest, CursorPictureOnlyWhileTheCursorMovesFreely) {
     addUnit(0, Infantry, 2, 2);
     me().cursorX = 2;
     me().cursorY = 2;
-    auto cursorDrawn = [&] { return drawnAt(tile(kCursorTile), 64, 64); };
+    auto cursorDrawn = [&] { return drawnAt(tile(kCursorTile), screenOf(2, 2)[0], screenOf(2, 2)[1]); };
     step({}, 100);
     EXPECT_TRUE(cursorDrawn()) << "browse";
     step({kKeyReturn}, 100);

@@ -66,7 +66,7 @@ TEST_F(ProductionTest, BuyingPlacesAnActedUnitOnTheFactoryAndCharges) {
         // The new unit is drawn dimmed on the next frame.
         me().cursorX = 0;
         step();
-        const uint32_t drawn = headless::pixel(factoryX * 32 + 8, 8);
+        const uint32_t drawn = headless::pixel(screenOf(factoryX, 0)[0] + 8, screenOf(factoryX, 0)[1] + 8);
         EXPECT_NEAR(redOf(drawn), redOf(tileColour(kUnitTile + 2 * Scout + side)) * 128 / 255, 1);
     }
 }
@@ -126,17 +126,17 @@ TEST_F(ProductionTest, HighlightAfterPurchaseCancelAndAtTheEnds) {
     EXPECT_EQ(scratch().productionSelection, 2);
 }
 
-// The list lies on a half-transparent black box; the highlighted row adds white at 128 of 255.
-TEST_F(ProductionTest, HighlightBarOnTheVeil) {
+// The list lies on an opaque box that hides the map; the highlighted row adds white at 128 of 255.
+TEST_F(ProductionTest, HighlightBarOnTheBox) {
     openAt(6);
     highlightRow(1);
     step();
-    const uint32_t plain = tileColour(kTerrainTile + Plain);
-    const int veiledGreen = blended(0, greenOf(plain), 128);
-    // The map is 10 cells wide: x 300 lies over it, between the names and the prices.
-    EXPECT_NEAR(greenOf(headless::pixel(300, 140)), veiledGreen, 1);                     // row 2: veil only
-    EXPECT_NEAR(greenOf(headless::pixel(300, 100)), blended(255, veiledGreen, 128), 1);  // row 1
-    EXPECT_EQ(headless::pixel(150, 100), plain);                                          // left of the box
+    const uint32_t box = 0x10141C;
+    // The 10 x 6 map lies wholly under the box, x 160 to 480: left of it shows the frame round it.
+    EXPECT_EQ(screenOf(0, 0)[0], 160);
+    EXPECT_EQ(headless::pixel(300, 140), box);                                            // row 2: the box only
+    EXPECT_NEAR(greenOf(headless::pixel(300, 100)), blended(255, greenOf(box), 128), 1);  // row 1
+    EXPECT_EQ(headless::pixel(150, 100), 0x1C2028u);                                      // left of the box
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class CommandItemsTest : public MatchTest, public ::testing::WithParamInterface<
 // per offered item from y 40 down, in bit order.
 TEST_P(CommandItemsTest, OfferedItemsAndTheirPictures) {
     const ItemCase& c = GetParam();
-    setPlainMap(5, 5);
+    // A map that fills the screen, so the unit at (2, 2) is in its left half.
+    setPlainMap(20, 15);
     setCell(2, 2, c.row, c.durability == -1 ? game.terrainTypes[static_cast<size_t>(c.row)].durability : c.durability);
     game.currentSide = c.side;
     const int index = addUnit(c.side, c.kind, 2, 2);
@@ -338,7 +339,8 @@ TEST_F(TargetTest, UpOrRightCycleForwardDownOrLeftBackward) {
             step({key});
             // The frame of a step still shows the target it started with.
             EXPECT_EQ((Cell{me().cursorX, me().cursorY}), shownBefore);
-            EXPECT_TRUE(drawnAt(tile(kCursorTile), shownBefore[0] * 32, shownBefore[1] * 32));
+            const Cell at = screenOf(shownBefore[0], shownBefore[1]);
+            EXPECT_TRUE(drawnAt(tile(kCursorTile), at[0], at[1]));
             step();
         }
         EXPECT_EQ((Cell{me().cursorX, me().cursorY}), c.target);
@@ -400,7 +402,7 @@ TEST_F(CommandMenuTest, SingleTargetStartsTheBattleAtOnce) {
     EXPECT_EQ(scratch().battleFrom, (Cell{3, 3}));
     EXPECT_EQ(scratch().battleTo, (Cell{2, 3}));
     EXPECT_EQ((Cell{me().cursorX, me().cursorY}), (Cell{2, 3}));
-    EXPECT_TRUE(drawnAt(tile(kCursorTile), 64, 96));
+    EXPECT_TRUE(drawnAt(tile(kCursorTile), screenOf(2, 3)[0], screenOf(2, 3)[1]));
     EXPECT_TRUE(unit(1, 0).acted);
     EXPECT_EQ(unit(0, 1).hp, 10);  // nothing is resolved before the battle display runs
     step();

@@ -157,7 +157,7 @@ TEST_F(UnitMoveTest, RangeColourTellsWhetherTheUnitCanMove) {
         unit(c.side, 0).acted = c.acted;
         selectAt(4, 4);
         step();
-        const uint32_t p = headless::pixel(5 * 32 + 8, 4 * 32 + 8);
+        const uint32_t p = headless::pixel(screenOf(5, 4)[0] + 8, screenOf(5, 4)[1] + 8);
         EXPECT_NEAR(redOf(p), blended(c.r, redOf(plain), 100), 1);
         EXPECT_NEAR(greenOf(p), blended(c.g, greenOf(plain), 100), 1);
         EXPECT_NEAR(blueOf(p), blended(c.b, blueOf(plain), 100), 1);

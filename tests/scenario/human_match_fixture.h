@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "app/game_folder.h"
 #include "app/scene_loop.h"
+#include "match/human_turn.h"
 #include "match/system_menu.h"
 #include "match/unit_commands.h"
 #include "platform/headless.h"
@@ -97,6 +98,9 @@ public:
         idle(6);
         tap(kKeyEsc);
         ASSERT_EQ(current().mode, SystemMenu);
+        // Yes to the question asked when a unit has not acted.
+        if (game.settings.confirmEndTurn != 0 && anyUnitWaiting(game.units, side))
+            headless::queueMessageAnswer(sys::kIdYes);
         tap(kKeyReturn);
         ASSERT_EQ(game.currentSide, 1 - side);
         ASSERT_EQ(game.players[static_cast<size_t>(side)].mode, Browse);

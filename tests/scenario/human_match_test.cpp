@@ -145,7 +145,7 @@ TEST_F(HumanMatchScenario, WholeMatchEndsWithACaptureAndTheVictoryScreen) {
 namespace {
 
 // Save in the middle of Blue's turn, leave for the title, load: the match goes on with Blue to
-// move, the same units, funds and player types, and the sides named as in a new match.
+// move, the same units, funds and player types, and the sides' names as they were.
 TEST_F(HumanMatchScenario, SavedMatchResumesFromTheTitle) {
     startHumanMatch(1);
     cursorTo(5, 1);  // Red's factory on the outpost
@@ -190,7 +190,7 @@ TEST_F(HumanMatchScenario, SavedMatchResumesFromTheTitle) {
     EXPECT_EQ(game.players[0].funds, redFunds);
     EXPECT_EQ(game.players[1].funds, blueFunds);
     EXPECT_EQ(game.players[1].type, Human);
-    EXPECT_EQ(game.players[1].name, "Blue");
+    EXPECT_EQ(game.players[1].name, "青軍");  // the names are kept in the save
     frame();
     EXPECT_EQ(current().mode, Browse);  // Blue goes on playing
 }

@@ -11,6 +11,7 @@
 #include "app/game_folder.h"
 #include "app/scene_loop.h"
 #include "data/view_layout.h"
+#include "match/human_turn.h"
 #include "match/system_menu.h"
 #include "match/unit_commands.h"
 #include "platform/headless.h"
@@ -55,7 +56,8 @@ public:
     void clickCell(int x, int y, uint32_t button = in::kMouseLeft) {
         // A click in Browse counts only 80 ms after the last step of the cursor, as Decide does.
         idle(6);
-        click((x - game.mapView.viewX) * kTile + kTile / 2, (y - game.mapView.viewY) * kTile + kTile / 2, button);
+        click(game.mapView.left + (x - game.mapView.viewX) * kTile + kTile / 2,
+              game.mapView.top + (y - game.mapView.viewY) * kTile + kTile / 2, button);
     }
     // A click on the row of the open menu that holds the item of the given bit; the menus stand on
     // the side of the screen away from the cursor, their rows 32 pixels apart from y 40.
@@ -64,7 +66,8 @@ public:
         ASSERT_TRUE((items >> bit) & 1) << "item " << bit << " not offered in " << items;
         int rank = 0;
         for (int b = 0; b < bit; ++b) rank += (items >> b) & 1;
-        const int left = current().cursorX - game.mapView.viewX > 9 ? 90 : 540;
+        const int column = (game.mapView.left + (current().cursorX - game.mapView.viewX) * kTile + kTile / 2) / kTile;
+        const int left = column > 9 ? 90 : 540;
         click(left + 32, 40 + 32 * rank + 16);
     }
     // A right click on the map opens the system menu, and a click on 手番終了 ends the turn.
@@ -73,6 +76,9 @@ public:
         clickCell(0, 0, in::kMouseRight);
         ASSERT_EQ(current().mode, SystemMenu);
         frame();  // the menu's first frame builds its items
+        // Yes to the question asked when a unit has not acted.
+        if (game.settings.confirmEndTurn != 0 && anyUnitWaiting(game.units, side))
+            headless::queueMessageAnswer(sys::kIdYes);
         clickMenuItem(EndTurnItem);
         ASSERT_EQ(game.currentSide, 1 - side);
     }

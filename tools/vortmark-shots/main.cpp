@@ -3,8 +3,11 @@
 // Plays through the main screens of the game on the headless kit, the way a person would with
 // the keyboard, and saves a PNG of each into OUT_DIR: the title, the map choice, the player
 // setup, a match with its status strip, a unit's range, the attack forecast, the production
-// list, a battle, the computer's turn with a notice, a victory, the key configuration, the
-// settings, the map editor and its menu, and the random map of the map list. The game folder is copied first, so nothing in it is touched. `make screenshots`
+// list, a battle, the computer's turn with a notice, a victory, the replay list and viewer, the
+// load line's choice, a small map framed in the middle of the screen, the rules reference, the
+// turn's money on the banner, a battle shown on the map, the key configuration, the settings,
+// the map editor and its menu, and the random map of the map list. The game folder is copied
+// first, so nothing in it is touched. `make screenshots`
 // runs it into docs/screenshots/.
 //
 // The match is played on 01_valley; before the first turn a few units of both sides are placed
@@ -202,8 +205,10 @@ void match(Run& run) {
     tap(run, Cancel);
     frames(run, 6);
 
-    // End of the turn: the computer plays Blue at the normal pace.
+    // End of the turn, with units still waiting: yes to the question. The computer plays Blue at
+    // the normal pace.
     tap(run, Cancel);
+    headless::queueMessageAnswer(sys::kIdYes);
     tap(run, Decide);
     bool told = false;
     for (int i = 0; i < 20000 && game.currentSide == 1 && !run.failed; ++i) {
@@ -228,6 +233,60 @@ void match(Run& run) {
     tap(run, Decide);  // 占領, the first item
     frames(run, 30);
     shot(run, "victory");
+}
+
+// A second match on 02_outpost, smaller than the screen: it stands framed in the middle, the strip
+// and the banner above and below it. Then F1 and the rules reference.
+void smallMap(Run& run) {
+    Game& game = run.game;
+    tap(run, Decide);  // ゲームスタート; the list still has 01_valley highlighted
+    tap(run, Down);
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Up);  // to ゲームスタート
+    place(game, 0, Tank, 4, 3, 10);
+    place(game, 0, Infantry, 7, 0, 6);
+    place(game, 1, Infantry, 9, 2, 10);
+    place(game, 1, Tank, 10, 4, 8);
+    // Hurt and short of fuel on Red's headquarters: supplied and repaired at Red's next turn.
+    place(game, 0, Infantry, 1, 1, 4);
+    game.units[0].back().fuel = 50;
+    tap(run, Decide);
+    frames(run, 20);
+    cursorTo(game, 4, 3);
+    frames(run, 2);
+    shot(run, "small_map");
+    frames(run, 80);
+    frame(run, {59});  // F1
+    frames(run, 2);
+    shot(run, "rules_units");
+    for (int i = 0; i < 3; ++i) tap(run, Right);
+    frames(run, 2);
+    shot(run, "rules_rules");
+    tap(run, Cancel);
+    frames(run, 2);
+    if (game.scene != Scene::Match) run.failed = true;
+
+    // The turn ended (yes to the question), Blue's played; Red's next banner tells the money.
+    tap(run, Cancel);
+    headless::queueMessageAnswer(sys::kIdYes);
+    tap(run, Decide);
+    for (int i = 0; i < 20000 && game.currentSide == 1 && !run.failed; ++i) frame(run);
+    frames(run, 10);
+    shot(run, "turn_money");
+
+    // With the battle scenes left out, Red's tank attacks Blue's beside it: the blow on the map.
+    game.settings.battleScenes = kBattleScenesNone;
+    cursorTo(game, 4, 3);
+    frames(run, 6);
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Decide);  // where it stands
+    frames(run, 10);
+    tap(run, Decide);  // 攻撃, the first item; the one target
+    frames(run, 13);
+    shot(run, "battle_on_map");
+    frames(run, 60);
 }
 
 // After the victory, back on the title: the replay of that match in the list and in the viewer,
@@ -306,6 +365,7 @@ int main(int argc, char** argv) {
     editor(run);
     match(run);
     replays(run);
+    smallMap(run);
     shutDown(run.game);
     fs::current_path(out, ec);
     fs::remove_all(work, ec);

@@ -188,6 +188,7 @@ int run(SimOptions options) {
     for (size_t i = 0; i < matches && status == 0; ++i) {
         std::unique_ptr<Game> game = freshGame(base);
         game->settings.computerPace = options.pace;
+        game->settings.battleScenes = options.battleScenes;
         const std::string name = loaded ? loadName : maps[i / seatings];
         std::array<int, 2> players = options.players;
         if (i % seatings == 1) std::swap(players[0], players[1]);

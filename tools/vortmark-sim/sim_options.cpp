@@ -5,7 +5,7 @@
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
     "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
-    "                    [--players A,B] [--swap] [--pace PACE] [--record FILE]\n"
+    "                    [--players A,B] [--swap] [--pace PACE] [--battle-scenes WHICH] [--record FILE]\n"
     "       vortmark-sim [--data DIR] --replay FILE [--pace PACE]\n"
     "Plays computer against computer on the headless kit and prints one JSON line per match,\n"
     "then a summary line: wins per player, wins per seat and matches without a winner.\n"
@@ -23,6 +23,10 @@ const char* const kSimUsage =
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
     "                        default fast. The pace changes the frames, never the match\n"
+    "  --battle-scenes WHICH all (every battle played as its scene), computer (the scenes of\n"
+    "                        the battles a computer starts left out: all of them here) or none;\n"
+    "                        default all. A battle left out is shown on the map in a few\n"
+    "                        frames: the frames change, never the match\n"
     "  --record FILE         write the replay of the match (one --map or --load)\n"
     "  --replay FILE         play a replay, checking the position at the end of every turn\n"
     "                        against the one recorded; exit status 3 at the first difference\n"
@@ -97,9 +101,9 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
                                 arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir" ||
-                                arg == "--players" || arg == "--pace" || arg == "--record" || arg == "--replay" ||
-                                arg == "--listen" || arg == "--connect" || arg == "--code" || arg == "--wait" ||
-                                arg == "--handshake" || arg == "--fps";
+                                arg == "--players" || arg == "--pace" || arg == "--battle-scenes" || arg == "--record" ||
+                                arg == "--replay" || arg == "--listen" || arg == "--connect" || arg == "--code" ||
+                                arg == "--wait" || arg == "--handshake" || arg == "--fps";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -125,6 +129,15 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
                 if (value == paces[p]) options.pace = p;
             if (options.pace < 0) {
                 error = "--pace is fast, normal or slow, not '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--battle-scenes") {
+            const char* const which[] = {"all", "computer", "none"};
+            options.battleScenes = -1;
+            for (int w = 0; w < 3; ++w)
+                if (value == which[w]) options.battleScenes = w;
+            if (options.battleScenes < 0) {
+                error = "--battle-scenes is all, computer or none, not '" + value + "'";
                 return false;
             }
         } else if (arg == "--load") {

@@ -1,0 +1,24 @@
+// The rules reference as text: what the unit and terrain tables hold, and the rules a player meets
+// (capture, battle, damage to buildings, building and repair, supplies, income), each sentence
+// filled in from the tables and the rules' own numbers, so it is true for whatever tables the
+// game was started with. app/rules_reference.h shows the pages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+struct RulesPage {
+    std::string title;
+    std::vector<std::string> lines;  // UTF-8, each at most kRulesLineBytes bytes of CP932
+};
+
+// The width of a line in CP932 bytes (8 pixels each), the screen less a margin.
+constexpr int kRulesLineBytes = 76;
+
+// ユニット, 移動コスト, 地形 and ルール, in that order.
+std::vector<RulesPage> rulesPages(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes);
+
+// Text broken into lines of at most bytes CP932 bytes; the lines after the first start with indent.
+std::vector<std::string> wrappedText(const std::string& utf8, int bytes, const std::string& indent);
