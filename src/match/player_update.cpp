@@ -4,6 +4,7 @@
 #include "match/frame_context.h"
 #include "match/computer_turn.h"
 #include "match/human_turn.h"
+#include "match/rush_turn.h"
 #include "match/strong_turn.h"
 #include "rules/victory.h"
 
@@ -40,7 +41,7 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     sampleInput(*player.input);
     FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
                    tally, notices};
-    if (player.type != Human && player.type != Computer && player.type != StrongComputer) {
+    if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush) {
         endInputFrame(*player.input);
         return Continue;
     }
@@ -48,5 +49,6 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     if (player.mode == Victory) return victoryFrame(f);
     if (player.type == Human) return runHumanMode(f);
     if (player.type == StrongComputer) return runStrongComputerMode(f);
+    if (player.type == Rush) return runRushMode(f);
     return runComputerMode(f);
 }

@@ -409,7 +409,7 @@ TEST_F(PlayerFrameTest, UnknownTypeOrModeOnlyEndsTheInputFrame) {
 // Battle and Victory are the same for a computer side: after the battle its mode is 0 (its own
 // first mode) or Victory, and it waits for a decide on its own input record.
 TEST_F(PlayerFrameTest, BattleAndVictoryAreSharedByBothPlayerTypes) {
-    for (const int type : {Human, Computer, StrongComputer}) {
+    for (const int type : {Human, Computer, StrongComputer, Rush}) {
         for (const bool headquartersLeft : {true, false}) {
             SCOPED_TRACE(testing::Message() << "type " << type << (headquartersLeft ? " headquarters left" : " won"));
             setMap({"A...", "....", "...B"});

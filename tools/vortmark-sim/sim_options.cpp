@@ -18,7 +18,8 @@ const char* const kSimUsage =
     "                        included (one match only)\n"
     "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
     "  --players A,B         who plays side 0 and side 1: computer (short name spec, as the\n"
-    "                        match lines print it) or strong; default computer,computer\n"
+    "                        match lines print it), strong, or rush (a sparring partner\n"
+    "                        that only the simulator plays); default computer,computer\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
     "                        default fast. The pace changes the frames, never the match\n";
@@ -46,6 +47,7 @@ bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
 std::string playerName(int type) {
     if (type == Computer) return "spec";
     if (type == StrongComputer) return "strong";
+    if (type == Rush) return "rush";
     return "";
 }
 
@@ -53,6 +55,7 @@ int typeOfPlayerName(const std::string& name) {
     // Players know the computer as "computer"; tournaments read the short name the lines print.
     if (name == "spec" || name == "computer") return Computer;
     if (name == "strong") return StrongComputer;
+    if (name == "rush") return Rush;
     return -1;
 }
 
@@ -106,7 +109,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.loadPath = value;
         } else if (arg == "--players") {
             if (!parsePlayers(value, options.players)) {
-                error = "--players needs two of spec and strong, as A,B, not '" + value + "'";
+                error = "--players needs two of spec, strong and rush, as A,B, not '" + value + "'";
                 return false;
             }
         } else if (arg == "--save-final") {
@@ -148,6 +151,11 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
     }
     if (!options.saveFinalPath.empty() && (options.allMaps || options.maps.size() > 1 || options.swap)) {
         error = "--save-final writes one match: give one --map or --load";
+        return false;
+    }
+    // The game loads no save with the rush in it.
+    if (!options.saveFinalPath.empty() && (options.players[0] == Rush || options.players[1] == Rush)) {
+        error = "--save-final writes a match the game can load: the rush plays only here";
         return false;
     }
     return true;

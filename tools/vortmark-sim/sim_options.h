@@ -22,8 +22,8 @@ struct SimOptions {
     bool help = false;
 };
 
-// "spec" for the computer player, "strong" for the strong one; the name of any other type is
-// empty. typeOfPlayerName answers -1 for an unknown name.
+// "spec" for the computer player, "strong" for the strong one, "rush" for the sparring partner;
+// the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name.
 std::string playerName(int type);
 int typeOfPlayerName(const std::string& name);
 
