@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench screenshots build configure deps clean sanitize fuzz
+.PHONY: run test bench screenshots build configure deps clean sanitize fuzz record-results
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,10 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; (cd game && ../$$b) || exit 1; \
 	done
+
+# After a change meant to alter play: keep vortmark-sim's match lines anew (make test compares them).
+record-results: build
+	@sh tests/recorded/recorded_results.sh write $(BUILD_DIR)/vortmark-sim $(BUILD_DIR)/vortmark-mapgen game
 
 # The README's gallery: every main screen, played through on the headless kit.
 screenshots: build

@@ -93,13 +93,13 @@ void beginMatch(Game& game, const UnitTypeTable& unitTypes, const TerrainTable& 
 void playRounds(Game& game, int rounds) {
     for (Player& p : game.players)
         if (p.type == Human) p.type = Computer;
-    game.scene = MatchScene;
+    game.scene = Scene::Match;
     int round = 1;
     long framesThisTurn = 0;
     while (round <= rounds) {
         const int side = game.currentSide;
         if (game.players[static_cast<size_t>(side)].mode == Victory) return;
-        if (!runFrame(game) || game.scene != MatchScene) return;
+        if (!runFrame(game) || game.scene != Scene::Match) return;
         if (game.currentSide == side) {
             if (++framesThisTurn > kFramesPerTurn) fail("a computer turn did not end");
             continue;

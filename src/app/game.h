@@ -9,11 +9,12 @@
 #include "app/map_select.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
+#include "app/scene.h"
 #include "app/scene_sounds.h"
 #include "app/settings_screen.h"
 #include "app/title_menu.h"
 #include "app/turn_banner.h"
-#include "config/key_config_screen.h"
+#include "app/key_config_screen.h"
 #include "config/settings.h"
 #include "data/match_tally.h"
 #include "data/records.h"
@@ -21,16 +22,6 @@
 #include "match/turn_scratch.h"
 #include "match/battle_display.h"
 
-enum Scene {
-    TitleScene = 0,
-    MapSelectScene = 50,
-    PlayerSetupScene = 60,
-    LoadSaveScene = 70,
-    MatchScene = 100,
-    KeyConfigScene = 200,
-    SettingsScene = 300,
-    MapEditorScene = 400,
-};
 
 struct Game {
     TerrainTable terrainTypes;
@@ -42,7 +33,7 @@ struct Game {
     BindingTable bindings{};
     Settings settings;
     ImageBank images;
-    int scene = TitleScene;
+    Scene scene = Scene::Title;
     int currentSide = 0;
 
     TitleMenuState title;

@@ -120,7 +120,7 @@ void startEditing(MapEditorState& state, Grid grid, const std::string& name) {
     state.mode = EditorMode::Editing;
 }
 
-int runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cursorImage, PlayerInput& input) {
+Scene runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cursorImage, PlayerInput& input) {
     const int now = sys::ticks();
     if (!state.started) {
         state.started = true;
@@ -128,7 +128,7 @@ int runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cu
     }
     sampleInput(input);
     if (state.mode == EditorMode::List) {
-        const int result = runEditorList(state, terrainTypes, input, now);
+        const Scene result = runEditorList(state, terrainTypes, input, now);
         endInputFrame(input);
         return result;
     }
@@ -136,7 +136,7 @@ int runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cu
     if (state.grid.empty() || state.grid[0].empty()) {
         state.mode = EditorMode::List;
         endInputFrame(input);
-        return 400;
+        return Scene::MapEditor;
     }
     // One mode acts per frame: the key that opened the menu must not also act in it.
     const EditorMode mode = state.mode;
@@ -147,7 +147,7 @@ int runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cu
     drawEditorPanel(state, terrainTypes, palette);
     drawEditorStrip(state, terrainTypes, now);
 
-    int result = 400;
+    Scene result = Scene::MapEditor;
     if (mode == EditorMode::Palette) runEditorPalette(state, terrainTypes, input, now);
     else if (mode == EditorMode::Menu) result = runEditorMenu(state, terrainTypes, input, now);
     else if (mode == EditorMode::Problems) runEditorProblems(state, input, now);

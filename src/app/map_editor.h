@@ -4,6 +4,7 @@
 // try it in a match and leave.
 #pragma once
 
+#include "app/scene.h"
 #include <string>
 #include <vector>
 
@@ -56,4 +57,4 @@ struct MapEditorState {
 
 // The scene's results: 400 stay, 0 back to the title, 60 試しに遊ぶ (the grid is to be played:
 // the caller builds the match on it and goes to the player setup, and comes back at its end).
-int runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cursorImage, PlayerInput& input);
+Scene runMapEditor(MapEditorState& state, const TerrainTable& terrainTypes, int cursorImage, PlayerInput& input);

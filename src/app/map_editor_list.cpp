@@ -52,7 +52,7 @@ int askSide(const char* prompt) {
 
 }  // namespace
 
-int runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now) {
+Scene runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now) {
     if (!state.listed) listMaps(state);
     const int count = static_cast<int>(state.names.size()) + 1;
     for (const auto& [action, step] : {std::pair{Up, -1}, std::pair{Down, 1}}) {
@@ -80,9 +80,9 @@ int runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, Playe
     if (isPressed(input, Cancel)) {
         playSound(Sound::Cancel);
         state.listed = false;
-        return 0;
+        return Scene::Title;
     }
-    if (!isPressed(input, Decide)) return 400;
+    if (!isPressed(input, Decide)) return Scene::MapEditor;
     playSound(Sound::Decide);
     if (state.listItem == 0) {
         const int width = askSide("新しいマップの幅(5から128):");
@@ -90,10 +90,10 @@ int runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, Playe
         // The Esc or Return of the line input may still be down: it must not act here too.
         resetInput(input);
         if (height > 0) startEditing(state, plainMap(width, height), "");
-        return 400;
+        return Scene::MapEditor;
     }
     const std::string name = state.names[static_cast<size_t>(state.listItem - 1)];
     Grid grid = readMapFile(name, terrainTypes, true);
     if (!grid.empty()) startEditing(state, std::move(grid), name);
-    return 400;
+    return Scene::MapEditor;
 }

@@ -79,7 +79,7 @@ bool saveEditedMap(MapEditorState& state, PlayerInput& input) {
     return true;
 }
 
-int runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now) {
+Scene runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now) {
     for (const auto& [action, step] : {std::pair{Up, -1}, std::pair{Down, 1}}) {
         if (!editorStep(input, action, now, state.lastStep)) continue;
         state.menuItem = (state.menuItem + step + kMenuLines) % kMenuLines;
@@ -97,9 +97,9 @@ int runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, Playe
     if (isPressed(input, Cancel)) {
         playSound(Sound::Cancel);
         state.mode = EditorMode::Editing;
-        return 400;
+        return Scene::MapEditor;
     }
-    if (!isPressed(input, Decide)) return 400;
+    if (!isPressed(input, Decide)) return Scene::MapEditor;
     switch (state.menuItem) {
         case SaveLine:
             playSound(Sound::Decide);
@@ -147,14 +147,14 @@ int runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, Playe
             }
             state.mode = EditorMode::Editing;
             state.trying = true;
-            return 60;
+            return Scene::PlayerSetup;
         }
         default:
             playSound(Sound::Decide);
-            if (leaveEditor(state)) return 400;
+            if (leaveEditor(state)) return Scene::MapEditor;
             break;
     }
-    return 400;
+    return Scene::MapEditor;
 }
 
 void runEditorPalette(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now) {

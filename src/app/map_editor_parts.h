@@ -2,6 +2,7 @@
 // Only map_editor*.cpp include this.
 #pragma once
 
+#include "app/scene.h"
 #include <string>
 #include <vector>
 
@@ -52,8 +53,8 @@ void drawEditorStrip(const MapEditorState& state, const TerrainTable& terrainTyp
 bool editorStep(const PlayerInput& input, int action, int now, int lastStep);
 
 // The modes apart from the map itself. Each returns the scene's result (400 stays).
-int runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now);
-int runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now);
+Scene runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now);
+Scene runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now);
 void runEditorPalette(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now);
 void runEditorProblems(MapEditorState& state, PlayerInput& input, int now);
 

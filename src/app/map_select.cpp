@@ -105,7 +105,7 @@ void markUnplayable(MapSelectState& state, const TerrainTable& terrainTypes) {
 
 }  // namespace
 
-int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input) {
+Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input) {
     int now = sys::ticks();
     if (!state.started) {
         state.started = true;
@@ -113,14 +113,14 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
     }
     sampleInput(input);
     if (state.names.empty()) {
-        if (!listMapNames(state.names)) return -1;
+        if (!listMapNames(state.names)) return Scene::Quit;
         markUnplayable(state, terrainTypes);
     }
     if (state.random.active) {
         bool saved = false;
-        const int next = runRandomMap(state.random, state.backdrop, map, terrainTypes, input, now, state.lastStep, saved);
+        const Scene next = runRandomMap(state.random, state.backdrop, map, terrainTypes, input, now, state.lastStep, saved);
         if (saved) forgetMapList(state);
-        if (next == 60) state.selected = 0;
+        if (next == Scene::PlayerSetup) state.selected = 0;
         endInputFrame(input);
         return next;
     }
@@ -159,10 +159,10 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
             state.random.active = true;
         } else if (isPressed(input, Cancel)) {
             endInputFrame(input);
-            return 0;
+            return Scene::Title;
         }
         endInputFrame(input);
-        return 50;
+        return Scene::MapSelect;
     }
 
     const std::string& name = state.names[static_cast<size_t>(state.selected)];
@@ -178,22 +178,22 @@ int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& 
         playSound(Sound::Refused);
         sys::messageBox(unplayableMessage(checkMap(state.preview, terrainTypes)), "マップ", sys::kBoxOk);
         resetInput(input);
-        return 50;
+        return Scene::MapSelect;
     }
     if (isPressed(input, Decide)) {
         playSound(Sound::Decide);
-        if (buildMap(terrainTypes, name, map) != 0) return -1;
+        if (buildMap(terrainTypes, name, map) != 0) return Scene::Quit;
         state.selected = 0;
         endInputFrame(input);
-        return 60;
+        return Scene::PlayerSetup;
     }
     // The way back: the title, whose new match set-up runs again on its next choice.
     if (isPressed(input, Cancel)) {
         endInputFrame(input);
-        return 0;
+        return Scene::Title;
     }
     endInputFrame(input);
-    return 50;
+    return Scene::MapSelect;
 }
 
 void forgetMapList(MapSelectState& state) {

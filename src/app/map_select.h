@@ -2,6 +2,7 @@
 // ランダムマップ (app/random_map.h). Maps that cannot be played are dimmed.
 #pragma once
 
+#include "app/scene.h"
 #include <string>
 #include <vector>
 
@@ -33,4 +34,4 @@ void drawPreview(const Grid& grid, const TerrainTable& terrainTypes);
 void drawMapFacts(const Grid& grid, const TerrainTable& terrainTypes);
 
 // Results: 50 stay, 60 the map is built, -1 end the program (the failure has been reported).
-int runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input);
+Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input);

@@ -64,7 +64,7 @@ void editItem(int item, Players& players) {
 
 }  // namespace
 
-int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input) {
+Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input) {
     int now = sys::ticks();
     sampleInput(input);
     if (!state.entered) {
@@ -109,22 +109,22 @@ int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput&
         if (item == kStartItem) {
             endInputFrame(input);
             state.entered = false;
-            return 100;
+            return Scene::Match;
         }
         editItem(item, players);
         state.lastAction = sys::ticks();
         // The Esc that cancelled a line input may still be down: it must not also leave the screen.
         if (item % 3 != 2) {
             resetInput(input);
-            return 60;
+            return Scene::PlayerSetup;
         }
     }
     // The way back to the map list (the line inputs take their own Esc).
     if (isPressed(input, Cancel)) {
         endInputFrame(input);
         state.entered = false;
-        return 50;
+        return Scene::MapSelect;
     }
     endInputFrame(input);
-    return 60;
+    return Scene::PlayerSetup;
 }

@@ -1,6 +1,7 @@
 // Scene 60: names, funds and player types of both sides, and the line that starts the match.
 #pragma once
 
+#include "app/scene.h"
 #include "data/images.h"
 #include "data/records.h"
 #include "data/value_ranges.h"
@@ -13,4 +14,4 @@ struct PlayerSetupState {
 };
 
 // Results: 60 stay, 100 start the match.
-int runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input);
+Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInput& input);

@@ -52,7 +52,7 @@ Grid randomMapFor(uint64_t seed, int size) {
     return generateSeededMap(seed, s.width, s.height);
 }
 
-int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const TerrainTable& terrainTypes,
+Scene runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const TerrainTable& terrainTypes,
                  PlayerInput& input, int now, int& lastStep, bool& saved) {
     saved = false;
     if (state.seed == 0) state.seed = freshMapSeed();
@@ -85,14 +85,14 @@ int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Terra
             state.sizeChosen = false;
         else
             state.active = false;
-        return 50;
+        return Scene::MapSelect;
     }
-    if (!isPressed(input, Decide)) return 50;
+    if (!isPressed(input, Decide)) return Scene::MapSelect;
     playSound(Sound::Decide);
     if (!state.sizeChosen) {
         state.sizeChosen = true;
         state.line = PlayRandomMapLine;
-        return 50;
+        return Scene::MapSelect;
     }
     if (state.line == SaveRandomMapLine) {
         gfx::text(20, rowY(3), "マップの名前(半角英数字と _ - 、32文字まで):", white(), black());
@@ -103,10 +103,10 @@ int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Terra
             saved = true;
             playSound(Sound::Save);
         }
-        return 50;
+        return Scene::MapSelect;
     }
     buildMapFromGrid(terrainTypes, state.grid, map);
     // The next visit starts again from the sizes, with a new map.
     state = RandomMapState{};
-    return 60;
+    return Scene::PlayerSetup;
 }

@@ -3,6 +3,7 @@
 // rolls another, 保存 keeps it in mapdata/.
 #pragma once
 
+#include "app/scene.h"
 #include <cstdint>
 #include <string>
 
@@ -41,5 +42,5 @@ Grid randomMapFor(uint64_t seed, int size);
 // One frame of the choice, over the map list's backdrop. Results: 50 stay (Cancel goes back a
 // step, from the sizes to the list: active becomes false), 60 the map is built into map. saved is set when a map was written
 // into mapdata/, so the list must be read again.
-int runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const TerrainTable& terrainTypes,
+Scene runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const TerrainTable& terrainTypes,
                  PlayerInput& input, int now, int& lastStep, bool& saved);

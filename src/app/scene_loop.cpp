@@ -11,7 +11,7 @@
 #include "data/load_problems.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
-#include "rules/income_service.h"
+#include "rules/actions.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -79,7 +79,7 @@ void runMatchFrame(Game& game) {
         game.currentSide = 0;
         resetAllInputs(game);
         // A match the editor started goes back to the map it was trying.
-        game.scene = game.mapEditor.trying ? MapEditorScene : TitleScene;
+        game.scene = game.mapEditor.trying ? Scene::MapEditor : Scene::Title;
         game.mapEditor.trying = false;
     }
 }
@@ -108,65 +108,67 @@ void startNewMatch(Game& game) {
 // Runs the current scene for one frame; false when the program must end at once.
 bool runScene(Game& game) {
     switch (game.scene) {
-        case TitleScene: {
-            int choice = runTitleMenu(game.title, game.inputs[0]);
-            if (choice == -1) return false;
-            if (choice == 300) game.scene = SettingsScene;
-            if (choice == 400) game.scene = MapEditorScene;
-            if (choice == 10 || choice == 17 || choice == 200) {
+        case Scene::Title: {
+            const TitleChoice choice = runTitleMenu(game.title, game.inputs[0]);
+            if (choice == TitleChoice::Quit) return false;
+            if (choice == TitleChoice::Settings) game.scene = Scene::Settings;
+            if (choice == TitleChoice::MapEditor) game.scene = Scene::MapEditor;
+            if (choice == TitleChoice::NewGame || choice == TitleChoice::LoadSave || choice == TitleChoice::KeyConfig) {
                 startNewMatch(game);
-                game.scene = choice == 10 ? MapSelectScene : (choice == 17 ? LoadSaveScene : KeyConfigScene);
+                game.scene = choice == TitleChoice::NewGame    ? Scene::MapSelect
+                             : choice == TitleChoice::LoadSave ? Scene::LoadSave
+                                                               : Scene::KeyConfig;
             }
             return true;
         }
-        case MapSelectScene: {
-            int next = runMapSelectScreen(game.mapSelect, game.map, game.terrainTypes, game.inputs[0]);
-            if (next == -1) return false;
+        case Scene::MapSelect: {
+            const Scene next = runMapSelectScreen(game.mapSelect, game.map, game.terrainTypes, game.inputs[0]);
+            if (next == Scene::Quit) return false;
             game.scene = next;
             return true;
         }
-        case PlayerSetupScene: {
-            int next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
-            if (next == -1) return false;
-            if (next == MatchScene) game.banner.pending = true;
+        case Scene::PlayerSetup: {
+            Scene next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
+            if (next == Scene::Quit) return false;
+            if (next == Scene::Match) game.banner.pending = true;
             // Cancel on the setup of a map the editor is trying goes back to the editor.
-            if (next == MapSelectScene && game.mapEditor.trying) {
+            if (next == Scene::MapSelect && game.mapEditor.trying) {
                 game.mapEditor.trying = false;
-                next = MapEditorScene;
+                next = Scene::MapEditor;
             }
             game.scene = next;
             return true;
         }
-        case LoadSaveScene: {
+        case Scene::LoadSave: {
             int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally);
             if (side < 0) {
-                game.scene = TitleScene;
+                game.scene = Scene::Title;
             } else {
                 game.currentSide = side;
                 cursorsToHeadquarters(game);
                 game.banner.pending = true;
-                game.scene = MatchScene;
+                game.scene = Scene::Match;
             }
             return true;
         }
-        case MatchScene:
+        case Scene::Match:
             runMatchFrame(game);
             return true;
-        case KeyConfigScene:
+        case Scene::KeyConfig:
             game.scene = runKeyConfigScreen(game.keyConfig, game.inputs, game.bindings);
             return true;
-        case SettingsScene:
+        case Scene::Settings:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
             return true;
-        case MapEditorScene: {
-            const int next = runMapEditor(game.mapEditor, game.terrainTypes, game.images.cursor, game.inputs[0]);
-            if (next == PlayerSetupScene) {
+        case Scene::MapEditor: {
+            const Scene next = runMapEditor(game.mapEditor, game.terrainTypes, game.images.cursor, game.inputs[0]);
+            if (next == Scene::PlayerSetup) {
                 // 試しに遊ぶ: a new match on the map as it stands, set up as usual.
                 startNewMatch(game);
                 buildMapFromGrid(game.terrainTypes, game.mapEditor.grid, game.map);
             }
             // Maps saved in the editor are in the map list from its next visit on.
-            if (next == TitleScene) forgetMapList(game.mapSelect);
+            if (next == Scene::Title) forgetMapList(game.mapSelect);
             game.scene = next;
             return true;
         }
@@ -179,17 +181,8 @@ bool runScene(Game& game) {
 }  // namespace
 
 void handOverTurn(Game& game) {
-    for (Unit& u : game.units[static_cast<size_t>(game.currentSide)]) u.acted = false;
-    if (game.currentSide == 1) {
-        payRoundIncome(game.players, game.map, game.terrainTypes);
-        game.currentSide = 0;
-        countNextDay(game.tally);
-    } else {
-        game.currentSide = 1;
-    }
+    passTurn(game.currentSide, game.units, game.players, game.map, game.terrainTypes, game.unitTypes, game.tally);
     resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
-    serviceUnits(game.players[static_cast<size_t>(game.currentSide)].side, game.players, game.map,
-                 game.terrainTypes, game.units, game.unitTypes);
     game.banner.pending = true;
 }
 
@@ -238,7 +231,7 @@ void keepDisplayChoice(Game& game) {
 bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
-    const int sceneBefore = game.scene;
+    const Scene sceneBefore = game.scene;
     if (!runScene(game)) return false;
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).

@@ -9,8 +9,8 @@
 
 namespace {
 
-Music musicFor(int scene, const Players& players, int currentSide, const SoundWatch& watch) {
-    if (scene != MatchScene) return Music::Title;
+Music musicFor(Scene scene, const Players& players, int currentSide, const SoundWatch& watch) {
+    if (scene != Scene::Match) return Music::Title;
     const Player& mover = players[static_cast<size_t>(currentSide)];
     if (mover.mode != Victory) return currentSide == 0 ? Music::MatchRed : Music::MatchBlue;
     // A person beaten by the computer hears the defeat; any other win is a victory for someone
@@ -34,11 +34,11 @@ void takeMuteKey(const BindingTable& bindings, SoundWatch& watch) {
     if (fresh && std::find(bound.begin(), bound.end(), kMuteKey) == bound.end()) snd::setMuted(!snd::muted());
 }
 
-void playSceneSounds(int scene, const Players& players, int currentSide, SoundWatch& watch) {
+void playSceneSounds(Scene scene, const Players& players, int currentSide, SoundWatch& watch) {
     const Music music = musicFor(scene, players, currentSide, watch);
     playMusic(music);
     watch.music = static_cast<int>(music);
-    if (scene == MatchScene && (watch.scene != MatchScene || watch.side != currentSide)) playSound(Sound::TurnStart);
+    if (scene == Scene::Match && (watch.scene != Scene::Match || watch.side != currentSide)) playSound(Sound::TurnStart);
     watch.scene = scene;
     watch.side = currentSide;
 }

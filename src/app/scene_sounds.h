@@ -5,11 +5,12 @@
 // and the match play their own effects where their events happen.
 #pragma once
 
+#include "app/scene.h"
 #include "data/records.h"
 
 // What the loop saw at the end of the last frame.
 struct SoundWatch {
-    int scene = -1;
+    Scene scene = Scene::Quit;  // none yet
     int side = -1;
     int music = -1;  // the Music asked for
     bool muteKeyDown = false;
@@ -21,4 +22,4 @@ constexpr int kMuteKey = 50;  // M
 // has bound M to one of the keyboard's actions.
 void takeMuteKey(const BindingTable& bindings, SoundWatch& watch);
 // After the frame's scene, with the scene and side it left.
-void playSceneSounds(int scene, const Players& players, int currentSide, SoundWatch& watch);
+void playSceneSounds(Scene scene, const Players& players, int currentSide, SoundWatch& watch);

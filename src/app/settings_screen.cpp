@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kStayHere = 300;
+constexpr Scene kStayHere = Scene::Settings;
 constexpr int kValueX = 180;
 constexpr int kValueRight = 316;
 
@@ -58,7 +58,7 @@ void applySettings(const Settings& settings) {
     snd::setVolumes(settings.musicVolume, settings.effectsVolume);
 }
 
-int runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
+Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
                       const std::string& path) {
     const int now = sys::ticks();
     if (!state.started) {
@@ -101,7 +101,7 @@ int runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bind
         state.prepared = false;
         endAnyDeviceFrame(input);
         writeSettingsFile(settings, path);
-        return 0;
+        return Scene::Title;
     }
     if (steps(Up)) {
         if (state.row > 0) {

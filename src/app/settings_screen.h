@@ -3,6 +3,7 @@
 // screen; any device answers (config/any_device_input.h).
 #pragma once
 
+#include "app/scene.h"
 #include <string>
 
 #include "config/any_device_input.h"
@@ -22,7 +23,7 @@ struct SettingsScreenState {
 // Up and Down choose a row; Left and Right (or Decide, going round) change its value, which
 // takes effect at once. Only the window scales that fit the desktop are offered. Decide on the last row, or Cancel on any, leaves and writes the file.
 // Results: 300 stay, 0 back to the title.
-int runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
+Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
                       const std::string& path = kSettingsPath);
 
 // Puts into force what the kit carries out for the settings (the display and the window's size).

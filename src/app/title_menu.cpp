@@ -11,25 +11,25 @@ namespace {
 
 struct TitleLine {
     const char* text;
-    int result;
+    TitleChoice result;
 };
 
 constexpr TitleLine kLines[] = {
-    {"ゲームスタート", 10},
-    {"セーブデータのロード", 17},
-    {"キーコンフィグ", 200},
+    {"ゲームスタート", TitleChoice::NewGame},
+    {"セーブデータのロード", TitleChoice::LoadSave},
+    {"キーコンフィグ", TitleChoice::KeyConfig},
     // Below the three lines every player knows: the settings, and a way out without the
     // window's close button (which the whole screen does not have).
-    {"設定", 300},
-    {"マップエディタ", 400},
-    {"終了", -1},
+    {"設定", TitleChoice::Settings},
+    {"マップエディタ", TitleChoice::MapEditor},
+    {"終了", TitleChoice::Quit},
 };
 
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
 
 }  // namespace
 
-int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
+TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     int now = sys::ticks();
     if (!state.started) {
         state.started = true;
@@ -56,9 +56,9 @@ int runTitleMenu(TitleMenuState& state, PlayerInput& input) {
 
     bool chosen = isPressed(input, Decide);
     endInputFrame(input);
-    if (!chosen) return 0;
+    if (!chosen) return TitleChoice::None;
     playSound(Sound::Decide);
-    int result = kLines[state.titleItem].result;
+    const TitleChoice result = kLines[state.titleItem].result;
     state.titleItem = 0;
     return result;
 }

@@ -10,6 +10,7 @@ struct TitleMenuState {
     int backdrop = -1;  // img/title.png, loaded on the first frame
 };
 
-// Results: 0 no choice this frame, 10 new match, 17 load the saved match, 200 key configuration,
-// 300 settings, 400 the map editor, -1 quit.
-int runTitleMenu(TitleMenuState& state, PlayerInput& input);
+// What the player chose this frame, if anything.
+enum class TitleChoice { None = 0, NewGame = 10, LoadSave = 17, KeyConfig = 200, Settings = 300, MapEditor = 400, Quit = -1 };
+
+TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input);

@@ -57,7 +57,6 @@ void readConfigFile(BindingTable& table, const std::string& path) {
     }
     BindingTable parsed = table;
     const bool complete = parseBindings(stream, parsed);
-    stream.file.reset();
     if (complete) {
         table = parsed;
         return;

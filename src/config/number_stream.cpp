@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -9,6 +10,8 @@ bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || 
 
 // Longer than any int can be written; a longer token is not a number.
 constexpr size_t kLongestToken = 12;
+// Far more than the largest save (256 x 256 cells) takes; a file beyond it is not read into memory.
+constexpr size_t kLargestFile = 16u << 20;
 
 bool parseInt(const std::string& token, int& value) {
     size_t i = 0;
@@ -32,31 +35,39 @@ bool parseInt(const std::string& token, int& value) {
 }  // namespace
 
 bool openNumberStream(NumberStream& stream, const std::string& path) {
-    stream.file.reset(std::fopen(path.c_str(), "rb"));
-    return stream.file != nullptr;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string text;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kLargestFile) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0 || text.size() > kLargestFile;
+    std::fclose(file);
+    if (failed) return false;
+    openNumberText(stream, text);
+    return true;
+}
+
+void openNumberText(NumberStream& stream, const std::string& text) {
+    stream.text = text;
+    stream.at = 0;
 }
 
 bool readNumber(NumberStream& stream, int& value) {
-    if (!stream.file) return false;
-    std::FILE* file = stream.file.get();
-    int c = std::fgetc(file);
-    while (c != EOF && isSpace(c)) c = std::fgetc(file);
-    if (c == EOF) return false;
+    const std::string& text = stream.text;
+    size_t& at = stream.at;
+    while (at < text.size() && isSpace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == text.size()) return false;
     std::string token;
-    while (c != EOF && !isSpace(c)) {
+    while (at < text.size() && !isSpace(static_cast<unsigned char>(text[at]))) {
         if (token.size() == kLongestToken) return false;
-        token.push_back(static_cast<char>(c));
-        c = std::fgetc(file);
+        token.push_back(text[at++]);
     }
     return parseInt(token, value);
 }
 
 bool atEnd(NumberStream& stream) {
-    if (!stream.file) return true;
-    std::FILE* file = stream.file.get();
-    int c = std::fgetc(file);
-    while (c != EOF && isSpace(c)) c = std::fgetc(file);
-    if (c == EOF) return true;
-    std::ungetc(c, file);
-    return false;
+    size_t at = stream.at;
+    while (at < stream.text.size() && isSpace(static_cast<unsigned char>(stream.text[at]))) ++at;
+    return at == stream.text.size();
 }

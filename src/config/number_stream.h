@@ -3,19 +3,21 @@
 // what is written, never what is required.
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include <cstddef>
 #include <string>
 
 struct NumberStream {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    std::string text;
+    size_t at = 0;
 };
 
-// False when the file cannot be opened for reading.
+// Reads the whole file; false when it cannot be opened for reading.
 bool openNumberStream(NumberStream& stream, const std::string& path);
-// The next whitespace-separated token as an int. False at the end of the file, and also for a
+// Reads from a text already in memory (a save carried inside a replay).
+void openNumberText(NumberStream& stream, const std::string& text);
+// The next whitespace-separated token as an int. False at the end of the text, and also for a
 // token that is not a whole decimal number in the range of int ("12abc", "x", "99999999999"):
 // a damaged file must not load as something else.
 bool readNumber(NumberStream& stream, int& value);
-// True when nothing but white space is left (or the stream is not open).
+// True when nothing but white space is left.
 bool atEnd(NumberStream& stream);

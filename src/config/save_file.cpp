@@ -24,16 +24,6 @@ void appendLine(std::string& text, const char* format, int a) {
     text += buffer;
 }
 
-// The match as read from a file, held apart until every check has passed.
-struct LoadedMatch {
-    int sideToMove = 0;
-    GameMap map;
-    int funds[2] = {0, 0};
-    int playerType[2] = {0, 0};
-    UnitLists units;
-    MatchTally tally;
-};
-
 int highestDurability(const TerrainTable& terrainTypes) {
     int highest = 0;
     for (const TerrainType& row : terrainTypes) highest = std::max(highest, row.durability);
@@ -103,7 +93,7 @@ MatchTally parseTally(NumberStream& in) {
 }
 
 bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
-               LoadedMatch& match, bool withTally) {
+               SavedMatch& match, bool withTally) {
     if (!readNumber(in, match.sideToMove) || (match.sideToMove != 0 && match.sideToMove != 1)) return false;
     if (!parseMap(in, terrainTypes, match.map)) return false;
     for (int side = 0; side < 2; ++side) {
@@ -130,6 +120,13 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
 void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
 
 }  // namespace
+
+bool parseSaveText(const std::string& text, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
+                   SavedMatch& match) {
+    NumberStream in;
+    openNumberText(in, text);
+    return parseSave(in, terrainTypes, unitTypes, match, true);
+}
 
 std::string formatSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
                            const UnitLists& units, int sideToMove, const MatchTally* tally) {
@@ -197,7 +194,7 @@ int readSave(Players& players, GameMap& map, const TerrainTable& terrainTypes, U
         showError("セーブファイルが存在しないか読み込みに失敗しました");
         return -1;
     }
-    LoadedMatch match;
+    SavedMatch match;
     if (!parseSave(in, terrainTypes, unitTypes, match, tally != nullptr)) {
         showError("セーブファイルの読み込みに失敗しました");
         return -1;

@@ -31,6 +31,19 @@ int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
                  const UnitTypeTable& unitTypes, MatchTally& tally, const std::string& path = kSavePath);
 
+// A match as a save holds it, read from a save's text (a replay carries one as its start).
+struct SavedMatch {
+    int sideToMove = 0;
+    GameMap map;
+    int funds[2] = {0, 0};
+    int playerType[2] = {0, 0};
+    UnitLists units;
+    MatchTally tally;
+};
+// False, telling nobody, when the text is not a whole save.
+bool parseSaveText(const std::string& text, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
+                   SavedMatch& match);
+
 // The text of the file, CR LF line ends. writeSaveFile is this, written beside the save as a
 // temporary file (writeTemporaryFile) that then replaces it (replaceWithTemporaryFile).
 std::string formatSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,

@@ -1,7 +1,7 @@
 #include "match/executor.h"
 
 #include "data/sounds.h"
-#include "rules/buildings.h"
+#include "rules/actions.h"
 #include "rules/purchase.h"
 #include "rules/victory.h"
 
@@ -43,30 +43,18 @@ std::string finishMove(FrameContext& f, UnitAction action, Cell target) {
     Command& move = f.scratch.move;
     std::string refusal = actionRefusal(positionOf(f), p.selSide, p.selIndex, action, target);
     if (!refusal.empty()) return refusal;
-    Unit& u = f.selectedUnit();
-    MapCell& cell = cellAt(f.map, u.x, u.y);
-    u.acted = true;
+    const ActionOutcome outcome = performAction(f.map, f.units, p.funds, p.selSide, p.selIndex, action, f.terrainTypes);
     p.mode = Browse;
-    switch (action) {
-        case UnitAction::Wait:
-            break;
-        case UnitAction::Capture:
-            captureCell(cell, f.terrainTypes, p.selSide);
-            playSound(Sound::Capture);
-            if (enemyHeadquartersGone(f.map, p.side)) p.mode = Victory;
-            break;
-        case UnitAction::BuildRepair: {
-            const int fundsBefore = p.funds;
-            // Where a build is out of reach of the funds, the building under the unit is mended.
-            if (!buildOnCell(cell, f.terrainTypes, p.selSide, p.funds)) repairCell(cell, f.terrainTypes, p.funds);
-            if (p.funds != fundsBefore) playSound(Sound::BuildRepair);
-            break;
-        }
-        case UnitAction::Attack:
-            f.scratch.battleFrom = {u.x, u.y};
-            f.scratch.battleTo = target;
-            p.mode = Battle;
-            break;
+    if (outcome.captured) {
+        playSound(Sound::Capture);
+        if (enemyHeadquartersGone(f.map, p.side)) p.mode = Victory;
+    }
+    if (outcome.paid) playSound(Sound::BuildRepair);
+    if (action == UnitAction::Attack) {
+        const Unit& u = f.selectedUnit();
+        f.scratch.battleFrom = {u.x, u.y};
+        f.scratch.battleTo = target;
+        p.mode = Battle;
     }
     move.action = action;
     move.target = action == UnitAction::Attack ? target : Cell{-1, -1};

@@ -42,11 +42,6 @@ struct FrameContext {
     }
 };
 
-// Entry cost of cell (x, y) for a movement type.
-inline int entryCost(const GameMap& map, const TerrainTable& terrainTypes, int x, int y, int moveType) {
-    const MapCell& cell = map[static_cast<size_t>(y)][static_cast<size_t>(x)];
-    return terrainTypes[static_cast<size_t>(cell.terrain)].moveCost[static_cast<size_t>(moveType)];
-}
 
 
 inline gfx::Color whiteColor() { return gfx::color(255, 255, 255); }

@@ -1,6 +1,7 @@
 #include "match/walk_step.h"
 
 #include "data/sounds.h"
+#include "rules/actions.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ bool walkOneStep(FrameContext& f) {
     }
     const Cell next = s.path[static_cast<size_t>(s.pathRemaining - 1)];
     Unit& u = f.selectedUnit();
-    u.x = next[0];
-    u.y = next[1];
+    stepOnto(u, next, {p.savedX, p.savedY}, f.map, f.terrainTypes, f.unitTypes);
     p.cursorX = next[0];
     p.cursorY = next[1];
-    if (next[0] != p.savedX || next[1] != p.savedY)
-        u.fuel -= entryCost(f.map, f.terrainTypes, next[0], next[1], f.unitTypes[static_cast<size_t>(u.type)].moveType);
     // The first cell of the route is the one the unit stands on.
     const int walked = static_cast<int>(s.path.size()) - s.pathRemaining;
     if (walked % kStepSoundEvery == 1) playSound(stepSoundFor(f.unitTypes[static_cast<size_t>(u.type)].moveType));

@@ -61,9 +61,9 @@ first_frames() {
 case $check in
 paces)
     # The strong computer thinks longer: two small maps show that it is paced the same way.
-    for players in spec,spec spec,strong; do
+    for players in computer,computer computer,strong; do
         maps="--all-maps"
-        [ "$players" = spec,spec ] || maps="--map 02_outpost --map 03_twin_rivers"
+        [ "$players" = computer,computer ] || maps="--map 02_outpost --map 03_twin_rivers"
         fast=$("$sim" --data "$game" $maps --players "$players")
         for pace in normal slow; do
             paced=$("$sim" --data "$game" $maps --players "$players" --pace "$pace")
@@ -109,11 +109,11 @@ day)
     # The same position on day 1 and on day 80, played on for three rounds by each computer.
     sed '$ s/^[0-9]* /1 /' first.vmk > day1.vmk
     sed '$ s/^[0-9]* /80 /' first.vmk > day80.vmk
-    for players in strong,strong spec,spec; do
+    for players in strong,strong computer,computer; do
         early=$("$sim" --data "$game" --load day1.vmk --players $players --rounds 3 | head -n 1)
         late=$("$sim" --data "$game" --load day80.vmk --players $players --rounds 3 --save-final late.vmk | head -n 1)
         expected_same=yes
-        [ $players = spec,spec ] || expected_same=no
+        [ $players = computer,computer ] || expected_same=no
         same=no
         [ "$(state_of "$early")" = "$(state_of "$late")" ] && same=yes
         # The tallies of the save count on: units bought and lost only grow.
@@ -156,7 +156,7 @@ errors)
     refused --data "$game" --map 01_valley --map 02_outpost --save-final final.vmk
     refused --data "$game" --all-maps --screenshot-every 10
     refused --data "$game" --all-maps --players strong
-    refused --data "$game" --all-maps --players spec,best
+    refused --data "$game" --all-maps --players computer,best
     refused --data "$game" --map 01_valley --swap --save-final final.vmk
     refused --data "$game" --map 01_valley --players rush,strong --save-final final.vmk
     refused --data "$game" --all-maps --pace quick

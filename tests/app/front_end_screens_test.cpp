@@ -38,19 +38,19 @@ struct FrontEnd : public ::testing::Test {
 
     int titleFrame() {
         gfx::clear();
-        int result = runTitleMenu(title, inputs[0]);
+        int result = static_cast<int>(runTitleMenu(title, inputs[0]));
         gfx::present();
         return result;
     }
     int mapSelectFrame() {
         gfx::clear();
-        int result = runMapSelectScreen(mapSelect, map, terrainTypes, inputs[0]);
+        int result = static_cast<int>(runMapSelectScreen(mapSelect, map, terrainTypes, inputs[0]));
         gfx::present();
         return result;
     }
     int setupFrame() {
         gfx::clear();
-        int result = runPlayerSetupScreen(setup, players, inputs[0]);
+        int result = static_cast<int>(runPlayerSetupScreen(setup, players, inputs[0]));
         gfx::present();
         return result;
     }

@@ -49,7 +49,7 @@ TEST(LongMatch, FundsStayWithinTheLimitWhileIncomeWouldPassIt) {
     buildMapFromGrid(game.terrainTypes, largeMap(), game.map);
     for (Player& p : game.players) p.type = Computer;
     game.currentSide = 0;
-    game.scene = MatchScene;
+    game.scene = Scene::Match;
 
     int round = 1;
     int highest = 0;

@@ -50,7 +50,7 @@ protected:
     void openEditor() {
         tap(kKeyDown, 4);
         tap(kKeyReturn);
-        ASSERT_EQ(game->scene, MapEditorScene);
+        ASSERT_EQ(game->scene, Scene::MapEditor);
         ASSERT_EQ(game->mapEditor.mode, EditorMode::List);
     }
     // 新しいマップ of width x height, answered in the two number inputs.
@@ -108,7 +108,7 @@ TEST_F(EditorTest, CancellingTheWidthLeavesTheListAsItWas) {
     EXPECT_EQ(game->mapEditor.mode, EditorMode::List);
     EXPECT_EQ(headless::lineInputs().size(), 1u);
     tap(kKeyEsc);
-    EXPECT_EQ(game->scene, TitleScene);
+    EXPECT_EQ(game->scene, Scene::Title);
 }
 
 TEST_F(EditorTest, DecideHeldPaintsAStrokeThatUndoesAndRedoesAsOneStep) {
@@ -250,7 +250,7 @@ TEST_F(EditorTest, TryingAnUnplayableMapSaysWhyAndStays) {
     menu(7);
     ASSERT_EQ(headless::messages().size(), 1u);
     EXPECT_EQ(headless::messages()[0].text, unplayableMessage(checkMap(plainMap(10, 10), game->terrainTypes)));
-    EXPECT_EQ(game->scene, MapEditorScene);
+    EXPECT_EQ(game->scene, Scene::MapEditor);
     EXPECT_FALSE(game->mapEditor.trying);
 }
 
@@ -268,26 +268,26 @@ TEST_F(EditorTest, TryingAMapPlaysItAndComesBackToTheEditor) {
     ASSERT_EQ(edited[4][0], 4);
 
     menu(7);
-    ASSERT_EQ(game->scene, PlayerSetupScene);
+    ASSERT_EQ(game->scene, Scene::PlayerSetup);
     ASSERT_EQ(mapHeight(game->map), 15);
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 20; ++x) ASSERT_EQ(game->map[y][x].terrain, edited[y][x]) << x << "," << y;
     tap(kKeyEsc);
-    ASSERT_EQ(game->scene, MapEditorScene);
+    ASSERT_EQ(game->scene, Scene::MapEditor);
     EXPECT_EQ(game->mapEditor.grid, edited);
     EXPECT_TRUE(game->mapEditor.changed);
 
     menu(7);
-    ASSERT_EQ(game->scene, PlayerSetupScene);
+    ASSERT_EQ(game->scene, Scene::PlayerSetup);
     tap(kKeyUp);  // ゲームスタート
     tap(kKeyReturn);
-    ASSERT_EQ(game->scene, MatchScene);
+    ASSERT_EQ(game->scene, Scene::Match);
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(frame());  // the turn's banner goes by
     tap(kKeyEsc);  // the system menu; its last line goes back to the title
     tap(kKeyUp);
     headless::queueMessageAnswer(sys::kIdYes);
     tap(kKeyReturn);
-    ASSERT_EQ(game->scene, MapEditorScene);
+    ASSERT_EQ(game->scene, Scene::MapEditor);
     EXPECT_EQ(game->mapEditor.mode, EditorMode::Editing);
     EXPECT_EQ(game->mapEditor.grid, edited);
     EXPECT_FALSE(game->mapEditor.trying);
@@ -333,9 +333,9 @@ TEST_F(EditorTest, ASavedMapIsListedAndAnUnplayableOneIsDimmedAndRefused) {
     menu(0);
     menu(8);
     tap(kKeyEsc);
-    ASSERT_EQ(game->scene, TitleScene);
+    ASSERT_EQ(game->scene, Scene::Title);
     tap(kKeyReturn);
-    ASSERT_EQ(game->scene, MapSelectScene);
+    ASSERT_EQ(game->scene, Scene::MapSelect);
     ASSERT_EQ(game->mapSelect.names.size(), 7u);
     EXPECT_EQ(game->mapSelect.names[6], "zz_work");
     tap(kKeyUp, 2);  // ランダムマップ, then round to the last map
@@ -351,7 +351,7 @@ TEST_F(EditorTest, ASavedMapIsListedAndAnUnplayableOneIsDimmedAndRefused) {
     EXPECT_NE(valleyColour, workColour);
 
     tap(kKeyReturn);
-    EXPECT_EQ(game->scene, MapSelectScene);
+    EXPECT_EQ(game->scene, Scene::MapSelect);
     EXPECT_TRUE(game->map.empty());
     ASSERT_EQ(headless::messages().size(), 1u);
     EXPECT_NE(headless::messages()[0].text.find("青軍の司令部がありません"), std::string::npos);
@@ -362,7 +362,7 @@ protected:
     // From the title to the random map's choice.
     void openRandomMap() {
         tap(kKeyReturn);
-        ASSERT_EQ(game->scene, MapSelectScene);
+        ASSERT_EQ(game->scene, Scene::MapSelect);
         tap(kKeyUp);
         ASSERT_EQ(game->mapSelect.selected, -1);
         tap(kKeyReturn);
@@ -391,7 +391,7 @@ TEST_F(RandomMapTest, ShowsTheMapOfItsSeedAndPlaysIt) {
     const Grid chosen = random.grid;
     EXPECT_EQ(chosen, generateSeededMap(random.seed, 48, 36));
     tap(kKeyReturn);  // このマップで遊ぶ
-    ASSERT_EQ(game->scene, PlayerSetupScene);
+    ASSERT_EQ(game->scene, Scene::PlayerSetup);
     ASSERT_EQ(mapHeight(game->map), 36);
     ASSERT_EQ(mapWidth(game->map), 48);
     for (int y = 0; y < 36; ++y)
@@ -399,7 +399,7 @@ TEST_F(RandomMapTest, ShowsTheMapOfItsSeedAndPlaysIt) {
 
     // Cancel on the setup: the list again, on the first map, and the sizes first next time.
     tap(kKeyEsc);
-    ASSERT_EQ(game->scene, MapSelectScene);
+    ASSERT_EQ(game->scene, Scene::MapSelect);
     EXPECT_FALSE(random.active);
     EXPECT_FALSE(random.sizeChosen);
     EXPECT_EQ(game->mapSelect.selected, 0);
@@ -414,9 +414,9 @@ TEST_F(RandomMapTest, CancelGoesBackAStepAtATime) {
     EXPECT_FALSE(game->mapSelect.random.sizeChosen);
     tap(kKeyEsc);
     EXPECT_FALSE(game->mapSelect.random.active);
-    EXPECT_EQ(game->scene, MapSelectScene);
+    EXPECT_EQ(game->scene, Scene::MapSelect);
     tap(kKeyEsc);
-    EXPECT_EQ(game->scene, TitleScene);
+    EXPECT_EQ(game->scene, Scene::Title);
 }
 
 // The random map kept with 保存 is the file vortmark-mapgen writes for its seed and size.

@@ -96,15 +96,15 @@ TEST_F(MatchDisplayTest, SavedDayAndTallyComeBackWithTheCursorsOnTheHeadquarters
 
     // Back to the title and its load choice: the new-match set-up forgets the tally, the file
     // brings it back.
-    game.scene = TitleScene;
+    game.scene = Scene::Title;
     loopFrame({}, 200);
     loopFrame({kKeyDown}, 200);
     loopFrame({}, 200);
     loopFrame({kKeyReturn}, 200);
-    ASSERT_EQ(game.scene, LoadSaveScene);
+    ASSERT_EQ(game.scene, Scene::LoadSave);
     EXPECT_EQ(game.tally.day, 1);
     loopFrame();
-    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(game.currentSide, 0);
     EXPECT_EQ(game.tally.day, 2);
     EXPECT_EQ(game.tally.bought, (std::array<int, 2>{4, 2}));

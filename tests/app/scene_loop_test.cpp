@@ -51,11 +51,11 @@ void prepareMatch(Game& game) {
     game.currentSide = 0;
 }
 
-class ClosingInEveryScene : public SceneLoopTest, public ::testing::WithParamInterface<int> {};
+class ClosingInEveryScene : public SceneLoopTest, public ::testing::WithParamInterface<Scene> {};
 
 TEST_P(ClosingInEveryScene, EndsTheLoopAfterTheFramePresentedThen) {
-    const int scene = GetParam();
-    if (scene == MatchScene) prepareMatch(*game);
+    const Scene scene = GetParam();
+    if (scene == Scene::Match) prepareMatch(*game);
     game->scene = scene;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(runFrame(*game)) << "frame " << i;
     ASSERT_EQ(headless::framesPresented(), 3);
@@ -68,9 +68,11 @@ TEST_P(ClosingInEveryScene, EndsTheLoopAfterTheFramePresentedThen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ClosingInEveryScene,
-                         ::testing::Values(TitleScene, MapSelectScene, PlayerSetupScene, MatchScene, KeyConfigScene,
-                                           SettingsScene, MapEditorScene, 12345),
-                         [](const ::testing::TestParamInfo<int>& info) { return "scene" + std::to_string(info.param); });
+                         ::testing::Values(Scene::Title, Scene::MapSelect, Scene::PlayerSetup, Scene::Match, Scene::KeyConfig,
+                                           Scene::Settings, Scene::MapEditor, static_cast<Scene>(12345)),
+                         [](const ::testing::TestParamInfo<Scene>& info) {
+                             return "scene" + std::to_string(static_cast<int>(info.param));
+                         });
 
 TEST(ProgramExit, WindowClosedBeforeTheFirstFrameEndsWithZeroAndNoFrame) {
     GameFolderCopy folder;
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, MissingTable, ::testing::Values("landdata.vmk",
 TEST_F(SceneLoopTest, AScreenThatEndsTheProgramLeavesWithoutPresentingItsFrame) {
     std::filesystem::remove_all(folder.file("mapdata"));
     std::filesystem::create_directory(folder.file("mapdata"));
-    game->scene = MapSelectScene;
+    game->scene = Scene::MapSelect;
     const int before = headless::framesPresented();
 
     EXPECT_FALSE(runFrame(*game));
@@ -113,12 +115,12 @@ TEST_F(SceneLoopTest, AScreenThatEndsTheProgramLeavesWithoutPresentingItsFrame) 
 }
 
 TEST_F(SceneLoopTest, AnUnknownSceneShowsAnEmptyFrameAndStays) {
-    game->scene = 77;
+    game->scene = static_cast<Scene>(77);
     // Leave something on the canvas first, so an empty frame is the loop's doing.
     gfx::rect(0, 0, 640, 480, gfx::color(200, 100, 50));
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(frameWith(kKeyReturn));
-        EXPECT_EQ(game->scene, 77);
+        EXPECT_EQ(game->scene, static_cast<Scene>(77));
     }
     EXPECT_EQ(headless::framesPresented(), 5);
     EXPECT_TRUE(headless::texts().empty());
@@ -139,7 +141,7 @@ TEST_F(SceneLoopTest, EndingATurnInTheMatchHandsOverToTheOtherSide) {
     // Side 1's record was last read with nothing down.
     sampleInput(game->inputs[1]);
     endInputFrame(game->inputs[1]);
-    game->scene = MatchScene;
+    game->scene = Scene::Match;
 
     ASSERT_TRUE(frameWith(-1));
     tap(kKeyEsc);  // the system menu; its first line ends the turn
@@ -147,7 +149,7 @@ TEST_F(SceneLoopTest, EndingATurnInTheMatchHandsOverToTheOtherSide) {
     headless::setKey(kKeyReturn, true);
     ASSERT_TRUE(runFrame(*game));
     EXPECT_EQ(game->currentSide, 1);
-    EXPECT_EQ(game->scene, MatchScene);
+    EXPECT_EQ(game->scene, Scene::Match);
 
     // Return is still down in side 1's first frames: its record was reset, so it is not new.
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(runFrame(*game));
@@ -165,12 +167,12 @@ TEST_F(SceneLoopTest, LeavingTheVictoryScreenReturnsToTheTitleKeepingTheMatch) {
     game->currentSide = 1;
     game->players[1].mode = Victory;
     game->players[1].lastActionTime = 0;
-    game->scene = MatchScene;
+    game->scene = Scene::Match;
     headless::setTicks(5000);
     ASSERT_TRUE(frameWith(-1));
     ASSERT_TRUE(frameWith(kKeyReturn));
 
-    EXPECT_EQ(game->scene, TitleScene);
+    EXPECT_EQ(game->scene, Scene::Title);
     EXPECT_EQ(game->currentSide, 0);
     for (const PlayerInput& input : game->inputs) {
         EXPECT_EQ(input.padPrev, 0xFFFFFFFFu);
@@ -182,18 +184,18 @@ TEST_F(SceneLoopTest, LeavingTheVictoryScreenReturnsToTheTitleKeepingTheMatch) {
     // The Return that left the match does not choose in the title.
     headless::setKey(kKeyReturn, true);
     ASSERT_TRUE(runFrame(*game));
-    EXPECT_EQ(game->scene, TitleScene);
+    EXPECT_EQ(game->scene, Scene::Title);
     headless::clearKeys();
 }
 
-struct TitleChoice {
+struct TitleLineCase {
     int downs;  // presses of the down arrow before Decide
-    int scene;  // the scene that follows
+    Scene scene;  // the scene that follows
 };
 
-void PrintTo(const TitleChoice& c, std::ostream* os) { *os << c.downs << " down"; }
+void PrintTo(const TitleLineCase& c, std::ostream* os) { *os << c.downs << " down"; }
 
-class TitleChoiceTest : public SceneLoopTest, public ::testing::WithParamInterface<TitleChoice> {};
+class TitleChoiceTest : public SceneLoopTest, public ::testing::WithParamInterface<TitleLineCase> {};
 
 TEST_P(TitleChoiceTest, EveryChoiceResetsTheMatchBeforeItsSceneStarts) {
     // Leftovers of an earlier match.
@@ -207,7 +209,7 @@ TEST_P(TitleChoiceTest, EveryChoiceResetsTheMatchBeforeItsSceneStarts) {
 
     ASSERT_TRUE(frameWith(-1));
     for (int i = 0; i < GetParam().downs; ++i) tap(kKeyDown);
-    ASSERT_EQ(game->scene, TitleScene);
+    ASSERT_EQ(game->scene, Scene::Title);
     ASSERT_TRUE(frameWith(kKeyReturn));
 
     EXPECT_EQ(game->scene, GetParam().scene);
@@ -224,10 +226,10 @@ TEST_P(TitleChoiceTest, EveryChoiceResetsTheMatchBeforeItsSceneStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TitleChoiceTest,
-                         ::testing::Values(TitleChoice{0, MapSelectScene}, TitleChoice{1, LoadSaveScene},
-                                           TitleChoice{2, KeyConfigScene}),
-                         [](const ::testing::TestParamInfo<TitleChoice>& info) {
-                             return "scene" + std::to_string(info.param.scene);
+                         ::testing::Values(TitleLineCase{0, Scene::MapSelect}, TitleLineCase{1, Scene::LoadSave},
+                                           TitleLineCase{2, Scene::KeyConfig}),
+                         [](const ::testing::TestParamInfo<TitleLineCase>& info) {
+                             return "scene" + std::to_string(static_cast<int>(info.param.scene));
                          });
 
 TEST_F(SceneLoopTest, QuitInTheTitleEndsTheLoopWithoutAnotherFrame) {
@@ -242,12 +244,12 @@ TEST_F(SceneLoopTest, TheSettingsLineLeadsToTheSettingsAndCancelComesBackWriting
     ASSERT_TRUE(frameWith(-1));
     for (int i = 0; i < 3; ++i) tap(kKeyDown);
     ASSERT_TRUE(frameWith(kKeyReturn));
-    ASSERT_EQ(game->scene, SettingsScene);
+    ASSERT_EQ(game->scene, Scene::Settings);
     ASSERT_TRUE(frameWith(-1));
     tap(kKeyRight);  // the display: to the whole screen
     EXPECT_TRUE(sys::fullscreen());
     ASSERT_TRUE(frameWith(kKeyEsc));
-    EXPECT_EQ(game->scene, TitleScene);
+    EXPECT_EQ(game->scene, Scene::Title);
     Settings written;
     written.display = kDisplayFullscreen;
     EXPECT_EQ(readWholeFile(folder.file("settings.txt")), formatSettings(written));

@@ -37,7 +37,7 @@ std::string lastMusic() {
 
 struct MusicCase {
     const char* what;
-    int scene;
+    Scene scene;
     int currentSide;
     int moverMode;
     int moverType;
@@ -73,17 +73,17 @@ TEST_P(SceneMusic, FollowsTheScreenTheSideAndTheWinner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneMusic,
-    ::testing::Values(MusicCase{"title", TitleScene, 0, Browse, Human, Computer, "loop title"},
-                      MusicCase{"settings", SettingsScene, 0, Browse, Human, Computer, "loop title"},
-                      MusicCase{"key configuration", KeyConfigScene, 0, Browse, Human, Human, "loop title"},
-                      MusicCase{"Red's turn", MatchScene, 0, Browse, Human, Computer, "loop match_red"},
-                      MusicCase{"Blue's turn", MatchScene, 1, Browse, Computer, Human, "loop match_blue"},
-                      MusicCase{"Blue's battle", MatchScene, 1, Battle, Human, Human, "loop match_blue"},
-                      MusicCase{"a person beats the computer", MatchScene, 0, Victory, Human, Computer, "once victory"},
-                      MusicCase{"two people", MatchScene, 1, Victory, Human, Human, "once victory"},
-                      MusicCase{"the computer beats a person", MatchScene, 1, Victory, Computer, Human, "once defeat"},
-                      MusicCase{"the strong computer too", MatchScene, 1, Victory, StrongComputer, Human, "once defeat"},
-                      MusicCase{"computer against computer", MatchScene, 0, Victory, Computer, Computer,
+    ::testing::Values(MusicCase{"title", Scene::Title, 0, Browse, Human, Computer, "loop title"},
+                      MusicCase{"settings", Scene::Settings, 0, Browse, Human, Computer, "loop title"},
+                      MusicCase{"key configuration", Scene::KeyConfig, 0, Browse, Human, Human, "loop title"},
+                      MusicCase{"Red's turn", Scene::Match, 0, Browse, Human, Computer, "loop match_red"},
+                      MusicCase{"Blue's turn", Scene::Match, 1, Browse, Computer, Human, "loop match_blue"},
+                      MusicCase{"Blue's battle", Scene::Match, 1, Battle, Human, Human, "loop match_blue"},
+                      MusicCase{"a person beats the computer", Scene::Match, 0, Victory, Human, Computer, "once victory"},
+                      MusicCase{"two people", Scene::Match, 1, Victory, Human, Human, "once victory"},
+                      MusicCase{"the computer beats a person", Scene::Match, 1, Victory, Computer, Human, "once defeat"},
+                      MusicCase{"the strong computer too", Scene::Match, 1, Victory, StrongComputer, Human, "once defeat"},
+                      MusicCase{"computer against computer", Scene::Match, 0, Victory, Computer, Computer,
                                 "once victory"}));
 
 TEST_F(SceneMusic, TheTurnJingleComesWithTheMatchAndEveryChangeOfSideOnly) {
@@ -93,18 +93,18 @@ TEST_F(SceneMusic, TheTurnJingleComesWithTheMatchAndEveryChangeOfSideOnly) {
         return std::count_if(headless::sounds().begin(), headless::sounds().end(),
                              [](const headless::SoundPlayed& s) { return s.name == "turn"; });
     };
-    playSceneSounds(TitleScene, players, 0, watch);
-    playSceneSounds(PlayerSetupScene, players, 0, watch);
+    playSceneSounds(Scene::Title, players, 0, watch);
+    playSceneSounds(Scene::PlayerSetup, players, 0, watch);
     EXPECT_EQ(turnJingles(), 0);
-    playSceneSounds(MatchScene, players, 0, watch);
+    playSceneSounds(Scene::Match, players, 0, watch);
     EXPECT_EQ(turnJingles(), 1);
-    playSceneSounds(MatchScene, players, 0, watch);
+    playSceneSounds(Scene::Match, players, 0, watch);
     EXPECT_EQ(turnJingles(), 1);
-    playSceneSounds(MatchScene, players, 1, watch);
-    playSceneSounds(MatchScene, players, 1, watch);
+    playSceneSounds(Scene::Match, players, 1, watch);
+    playSceneSounds(Scene::Match, players, 1, watch);
     EXPECT_EQ(turnJingles(), 2);
-    playSceneSounds(TitleScene, players, 0, watch);
-    playSceneSounds(MatchScene, players, 0, watch);
+    playSceneSounds(Scene::Title, players, 0, watch);
+    playSceneSounds(Scene::Match, players, 0, watch);
     EXPECT_EQ(turnJingles(), 3);
 }
 
@@ -120,27 +120,27 @@ TEST_F(SceneMusic, AfterTheStingerTheResultsPlayACalmLoopUntilTheTitle) {
         players[1].type = c.winnerType;
         players[0].type = c.loserType;
         SoundWatch watch;
-        playSceneSounds(MatchScene, players, 1, watch);
+        playSceneSounds(Scene::Match, players, 1, watch);
         EXPECT_EQ(lastMusic(), "loop match_blue");
         players[1].mode = Victory;
-        playSceneSounds(MatchScene, players, 1, watch);
+        playSceneSounds(Scene::Match, players, 1, watch);
         EXPECT_EQ(lastMusic(), c.stinger);
         // Every stinger lasts a few seconds, after the match's music has faded.
         headless::advance(2500);
-        playSceneSounds(MatchScene, players, 1, watch);
+        playSceneSounds(Scene::Match, players, 1, watch);
         EXPECT_EQ(lastMusic(), c.stinger);
         headless::advance(12000);
         for (int frame = 0; frame < 3; ++frame) {
-            playSceneSounds(MatchScene, players, 1, watch);
+            playSceneSounds(Scene::Match, players, 1, watch);
             headless::advance(16);
         }
         EXPECT_EQ(lastMusic(), "loop results");
         headless::advance(60000);
-        playSceneSounds(MatchScene, players, 1, watch);
+        playSceneSounds(Scene::Match, players, 1, watch);
         const auto& sounds = headless::sounds();
         EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const headless::SoundPlayed& s) { return s.music; }), 3)
             << "the stinger came back, or the loop started again";
-        playSceneSounds(TitleScene, players, 0, watch);
+        playSceneSounds(Scene::Title, players, 0, watch);
         EXPECT_EQ(lastMusic(), "loop title");
     }
 }
@@ -201,7 +201,7 @@ TEST_F(SoundLoopTest, TheSettingsScreenChangesTheVolumesAtOnceAndMMutesAnywhere)
     frame();
     for (int i = 0; i < 3; ++i) tap(kKeyDown);
     tap(kKeyReturn);
-    ASSERT_EQ(game->scene, SettingsScene);
+    ASSERT_EQ(game->scene, Scene::Settings);
     const auto entries = settingEntries();
     const int musicRow = static_cast<int>(std::find_if(entries.begin(), entries.end(), [](const SettingEntry& e) {
                                               return std::string(e.name) == "music_volume";
@@ -233,7 +233,7 @@ TEST_F(SoundLoopTest, TheSettingsScreenChangesTheVolumesAtOnceAndMMutesAnywhere)
     EXPECT_FALSE(snd::muted());
     EXPECT_EQ(headless::mixerMusicVolume(), 76);
     tap(kKeyEsc);
-    ASSERT_EQ(game->scene, TitleScene);
+    ASSERT_EQ(game->scene, Scene::Title);
     EXPECT_NE(readWholeFile(folder.file("settings.txt")).find("music_volume 6\r\neffects_volume 1\r\n"),
               std::string::npos);
     tap(kMuteKey);
@@ -246,7 +246,7 @@ TEST_F(SoundLoopTest, MBoundToAnActionDoesThatInsteadOfMuting) {
     frame();
     tap(kMuteKey);
     EXPECT_FALSE(snd::muted());
-    EXPECT_EQ(game->scene, MapSelectScene);
+    EXPECT_EQ(game->scene, Scene::MapSelect);
 }
 
 TEST_F(SoundLoopTest, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOnSilently) {
@@ -254,7 +254,7 @@ TEST_F(SoundLoopTest, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOnSilently) {
     start(headless::Audio::Missing);
     frame();
     tap(kKeyReturn);
-    ASSERT_EQ(game->scene, MapSelectScene);
+    ASSERT_EQ(game->scene, Scene::MapSelect);
     tap(kKeyDown);
     tap(kMuteKey);
     const std::string said = testing::internal::GetCapturedStderr();

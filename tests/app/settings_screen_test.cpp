@@ -29,7 +29,7 @@ protected:
 
     int frame() {
         gfx::clear();
-        int result = runSettingsScreen(state, settings, bindings, path);
+        int result = static_cast<int>(runSettingsScreen(state, settings, bindings, path));
         gfx::present();
         return result;
     }

@@ -75,7 +75,7 @@ void frame(Game& game) { ASSERT_TRUE(runFrame(game)); }
 void toMatch(Game& game) {
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
     ASSERT_EQ(buildMap(game.terrainTypes, "01_valley", game.map), 0);
-    game.scene = MatchScene;
+    game.scene = Scene::Match;
 }
 
 TEST_P(StartUpProblems, AreNamedAndTheGamePlaysOnWithAStandIn) {
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](GameFolderCopy& f) { ASSERT_TRUE(writeTiledPng(f.file("img/screen.png"), 1, 1, 320, 240)); },
                 "img/screen.png", "大きさが320x240です: 640x480が必要です",
                 [](Game& game) {
-                    game.scene = MapSelectScene;
+                    game.scene = Scene::MapSelect;
                     frame(game);
                     EXPECT_TRUE(drawn(gfx::placeholderImage(640, 480)));
                     EXPECT_TRUE(checkerboardAt(300, 470));

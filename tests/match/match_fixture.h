@@ -175,7 +175,7 @@ public:
             in.keysPrev.fill(0);
             in.padPrev = 0;
         }
-        game.scene = MatchScene;
+        game.scene = Scene::Match;
         game.currentSide = 0;
         game.settings.computerPace = kPaceFast;
     }

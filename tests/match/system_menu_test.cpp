@@ -173,7 +173,7 @@ TEST_F(SystemMenuTest, ReturnToTitleAnsweredNoKeepsTheMatch) {
     EXPECT_EQ(headless::messages()[0].text, kConfirmText);
     EXPECT_EQ(headless::messages()[0].caption, "確認");
     EXPECT_EQ(headless::messages()[0].style, 0x104);
-    EXPECT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(me().mode, Browse);
     EXPECT_EQ(game.units[0].size(), 1u);
 }
@@ -189,7 +189,7 @@ TEST_F(SystemMenuTest, ReturnToTitleAnsweredYesGoesToTheTitle) {
     headless::queueMessageAnswer(sys::kIdYes);
     loopFrame({kKeyReturn});
     EXPECT_EQ(headless::messages().size(), 1u);
-    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_EQ(game.scene, Scene::Title);
     EXPECT_EQ(game.currentSide, 0);
     for (const PlayerInput& in : game.inputs) EXPECT_EQ(in.keysPrev[kKeyReturn], 1);
     // Nothing of the match is thrown away until the title's next choice.

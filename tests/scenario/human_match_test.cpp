@@ -51,11 +51,11 @@ public:
         idle(2);
         ASSERT_TRUE(headless::shown("ゲームスタート"));
         tap(kKeyReturn);
-        ASSERT_EQ(game.scene, MapSelectScene);
+        ASSERT_EQ(game.scene, Scene::MapSelect);
         idle(1);
         for (int i = 0; i < mapRank; ++i) tap(kKeyDown);
         tap(kKeyReturn);
-        ASSERT_EQ(game.scene, PlayerSetupScene);
+        ASSERT_EQ(game.scene, Scene::PlayerSetup);
         idle(1);
         tap(kKeyDown);   // side 1's name
         tap(kKeyRight);  // its funds
@@ -65,7 +65,7 @@ public:
         ASSERT_EQ(game.players[1].type, Human);
         tap(kKeyDown);  // the start line
         tap(kKeyReturn);
-        ASSERT_EQ(game.scene, MatchScene);
+        ASSERT_EQ(game.scene, Scene::Match);
         ASSERT_EQ(game.currentSide, 0);
     }
 
@@ -257,7 +257,7 @@ TEST_F(HumanMatchScenario, WholeMatchEndsWithACaptureAndTheVictoryScreen) {
     EXPECT_TRUE(headless::shown("決定ボタンで次に進みます..."));
     idle(10);
     tap(kKeyReturn);
-    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_EQ(game.scene, Scene::Title);
     EXPECT_EQ(game.currentSide, 0);
     idle(1);
     EXPECT_TRUE(headless::shown("ゲームスタート"));
@@ -290,14 +290,14 @@ TEST_F(HumanMatchScenario, SavedMatchResumesFromTheTitle) {
     tap(kKeyEsc);
     headless::queueMessageAnswer(sys::kIdYes);
     chooseItem(ReturnToTitleItem);
-    ASSERT_EQ(game.scene, TitleScene);
+    ASSERT_EQ(game.scene, Scene::Title);
 
     idle(2);
     tap(kKeyDown);  // "セーブデータのロード"
     frame({kKeyReturn});
-    ASSERT_EQ(game.scene, LoadSaveScene);
+    ASSERT_EQ(game.scene, Scene::LoadSave);
     frame();
-    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(game.currentSide, 1);
     ASSERT_EQ(game.units[0].size(), 1u);
     EXPECT_EQ(game.units[0][0].x, bought.x);
@@ -319,9 +319,9 @@ TEST_F(HumanMatchScenario, DamagedSaveLeavesForTheTitle) {
     idle(2);
     tap(kKeyDown);
     frame({kKeyReturn});
-    ASSERT_EQ(game.scene, LoadSaveScene);
+    ASSERT_EQ(game.scene, Scene::LoadSave);
     frame();
-    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_EQ(game.scene, Scene::Title);
     ASSERT_EQ(headless::messages().size(), 1u);
     EXPECT_EQ(headless::messages()[0].text, "セーブファイルの読み込みに失敗しました");
     EXPECT_TRUE(game.map.empty());
@@ -343,14 +343,14 @@ TEST_F(HumanMatchScenario, AJoypadAloneReachesTheMatch) {
     };
     idle(2);
     press(kButton1);
-    ASSERT_EQ(game.scene, MapSelectScene);
+    ASSERT_EQ(game.scene, Scene::MapSelect);
     press(kPadDown);
     press(kButton1);
-    ASSERT_EQ(game.scene, PlayerSetupScene);
+    ASSERT_EQ(game.scene, Scene::PlayerSetup);
     ASSERT_EQ(game.map.size(), 10u);  // the second map, the 15 x 10 outpost
     press(kPadUp);
     press(kButton1);
-    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.scene, Scene::Match);
     idle(6);
     press(kPadRight);
     EXPECT_EQ(game.players[0].cursorX, 1);
@@ -367,11 +367,11 @@ TEST_F(HumanMatchScenario, TheComputerTakesItsTurnAndHandsBack) {
     tap(kKeyReturn);
     tap(kKeyDown);  // the outpost
     tap(kKeyReturn);
-    ASSERT_EQ(game.scene, PlayerSetupScene);
+    ASSERT_EQ(game.scene, Scene::PlayerSetup);
     idle(1);
     tap(kKeyUp);  // the start line
     tap(kKeyReturn);
-    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.scene, Scene::Match);
     ASSERT_EQ(game.players[1].type, Computer);
 
     endTurn();
@@ -445,7 +445,7 @@ TEST_F(HumanMatchScenario, TheStrongComputerIsChosenPlaysAndSurvivesASave) {
     tap(kKeyReturn);
     tap(kKeyDown);  // the outpost
     tap(kKeyReturn);
-    ASSERT_EQ(game.scene, PlayerSetupScene);
+    ASSERT_EQ(game.scene, Scene::PlayerSetup);
     idle(1);
     tap(kKeyDown);  // side 1's name
     tap(kKeyLeft);  // its type
@@ -455,7 +455,7 @@ TEST_F(HumanMatchScenario, TheStrongComputerIsChosenPlaysAndSurvivesASave) {
     EXPECT_TRUE(headless::shown("コンピュータ(強)"));
     tap(kKeyDown);  // the start line
     tap(kKeyReturn);
-    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.scene, Scene::Match);
 
     auto blueTurn = [&](const char* when) {
         endTurn();
@@ -474,12 +474,12 @@ TEST_F(HumanMatchScenario, TheStrongComputerIsChosenPlaysAndSurvivesASave) {
     tap(kKeyEsc);
     headless::queueMessageAnswer(sys::kIdYes);
     chooseItem(ReturnToTitleItem);
-    ASSERT_EQ(game.scene, TitleScene);
+    ASSERT_EQ(game.scene, Scene::Title);
     idle(2);
     tap(kKeyDown);  // "セーブデータのロード"
     frame({kKeyReturn});
     frame();
-    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.scene, Scene::Match);
     ASSERT_EQ(game.players[1].type, StrongComputer);
     ASSERT_GE(static_cast<int>(game.units[1].size()), bought);
 
@@ -517,13 +517,13 @@ TEST_F(HumanMatchScenario, DialogsInTheWindowAnswerFromTheJoypadAndTheKeyboard) 
     openItem(SaveItem, [] { headless::tapPad(1, 16); });
     ASSERT_EQ(headless::messages().size(), 1u);
     EXPECT_EQ(headless::messages()[0].text, "セーブに失敗しました");
-    EXPECT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(current().mode, Browse);
 
     openItem(ReturnToTitleItem, [] { headless::tapKey(kKeyReturn); });
     ASSERT_EQ(headless::messages().size(), 2u);
     EXPECT_EQ(headless::messages()[1].caption, "確認");
-    EXPECT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(current().mode, Browse);
 
     openItem(ReturnToTitleItem, [] {
@@ -531,7 +531,7 @@ TEST_F(HumanMatchScenario, DialogsInTheWindowAnswerFromTheJoypadAndTheKeyboard) 
         headless::tapKey(kKeyReturn);
     });
     EXPECT_EQ(headless::messages().size(), 3u);
-    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_EQ(game.scene, Scene::Title);
     EXPECT_GT(headless::framesPresented(), 0);
     EXPECT_EQ(sys::pump(), 0) << "the window is still open";
 }

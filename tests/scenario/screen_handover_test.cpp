@@ -58,13 +58,13 @@ public:
     void startMatch() {
         idle(2);
         tap(kKeyReturn);
-        ASSERT_EQ(game.scene, MapSelectScene);
+        ASSERT_EQ(game.scene, Scene::MapSelect);
         idle(1);
         tap(kKeyReturn);
-        ASSERT_EQ(game.scene, PlayerSetupScene);
+        ASSERT_EQ(game.scene, Scene::PlayerSetup);
         idle(1);
         for (int key : {kKeyUp, kKeyReturn}) tap(key);  // from the start line back up, then start
-        ASSERT_EQ(game.scene, MatchScene);
+        ASSERT_EQ(game.scene, Scene::Match);
         // The turn banner goes with the first key; let it and the repeat times pass.
         idle(120);
     }
@@ -85,18 +85,18 @@ TEST_F(ScreenHandover, AMapChosenAfterGoingBackIsTheOnlyMapOfTheMatch) {
     tap(kKeyReturn);
     idle(1);
     tap(kKeyReturn);  // the first map
-    ASSERT_EQ(game.scene, PlayerSetupScene);
+    ASSERT_EQ(game.scene, Scene::PlayerSetup);
     idle(1);
     tap(kKeyEsc);  // back to the list
-    ASSERT_EQ(game.scene, MapSelectScene);
+    ASSERT_EQ(game.scene, Scene::MapSelect);
     idle(1);
     tap(kKeyDown);
     tap(kKeyReturn);  // the second map
-    ASSERT_EQ(game.scene, PlayerSetupScene);
+    ASSERT_EQ(game.scene, Scene::PlayerSetup);
     idle(1);
     tap(kKeyUp);
     tap(kKeyReturn);  // start
-    ASSERT_EQ(game.scene, MatchScene);
+    ASSERT_EQ(game.scene, Scene::Match);
 
     ASSERT_EQ(game.map.size(), second.size());
     for (size_t y = 0; y < second.size(); ++y) {
@@ -130,7 +130,7 @@ TEST_F(ScreenHandover, AnEscHeldToAnswerNoDoesNotOpenTheSystemMenuAgain) {
         EXPECT_EQ(side0().mode, Browse) << "frame " << i << " after the answer";
     }
     idle(3);
-    EXPECT_EQ(game.scene, MatchScene);
+    EXPECT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(side0().mode, Browse);
 }
 
@@ -177,15 +177,15 @@ TEST_F(ScreenHandover, LeavingTheSettingsWithAPadButtonDoesNotStartAGame) {
     idle(2);
     for (int i = 0; i < 3; ++i) tap(kKeyDown);  // 設定
     tap(kKeyReturn);
-    ASSERT_EQ(game.scene, SettingsScene);
+    ASSERT_EQ(game.scene, Scene::Settings);
     idle(2);
     // Down to the last line, 設定の終了, whatever the number of settings.
     for (int i = 0; i < 20; ++i) tap(kKeyDown);
-    ASSERT_EQ(game.scene, SettingsScene);
+    ASSERT_EQ(game.scene, Scene::Settings);
     for (int i = 0; i < 8; ++i) frame({}, kPadButton1);
-    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_EQ(game.scene, Scene::Title);
     idle(3);
-    EXPECT_EQ(game.scene, TitleScene);
+    EXPECT_EQ(game.scene, Scene::Title);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ void editor(Run& run) {
     frames(run, 2);
     tap(run, Cancel);
     frames(run, 2);
-    if (game.scene != TitleScene) run.failed = true;
+    if (game.scene != Scene::Title) run.failed = true;
 }
 
 void match(Run& run) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "match_hash.h"
+#include "rules/state_hash.h"
 #include "sim_options.h"
 
 namespace {

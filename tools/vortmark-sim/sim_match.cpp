@@ -8,7 +8,7 @@
 #include "data/images.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
-#include "match_hash.h"
+#include "rules/state_hash.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -101,7 +101,7 @@ bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int,
     }
     for (int side = 0; side < 2; ++side) game.players[static_cast<size_t>(side)].type = players[static_cast<size_t>(side)];
     game.currentSide = 0;
-    game.scene = MatchScene;
+    game.scene = Scene::Match;
     return true;
 }
 
@@ -119,7 +119,7 @@ bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<
     }
     for (int s = 0; s < 2; ++s) game.players[static_cast<size_t>(s)].type = players[static_cast<size_t>(s)];
     game.currentSide = side;
-    game.scene = MatchScene;
+    game.scene = Scene::Match;
     return true;
 }
 
@@ -134,7 +134,7 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
     long victoryFrames = 0;
     int winner = -1;
     bool decideDown = false;
-    while (game.scene == MatchScene) {
+    while (game.scene == Scene::Match) {
         const int side = game.currentSide;
         // Like a player, look at the victory screen for 150 ms before pressing decide; the screen
         // wants a newly pressed key, so it then goes down and up on alternate frames until taken.
@@ -158,7 +158,7 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
             savePicture(limits, name, frames);
             headless::setDrawing(false);
         }
-        if (!goesOn || game.scene != MatchScene) {
+        if (!goesOn || game.scene != Scene::Match) {
             headless::setKey(decideKey, false);
             finish(game, name, winner, round, frames, side, result);
             return true;

@@ -17,9 +17,9 @@ const char* const kSimUsage =
     "  --save-final FILE     write the final match as the game saves it, day and tallies\n"
     "                        included (one match only)\n"
     "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
-    "  --players A,B         who plays side 0 and side 1: computer (short name spec, as the\n"
-    "                        match lines print it), strong, or rush (a sparring partner\n"
-    "                        that only the simulator plays); default computer,computer\n"
+    "  --players A,B         who plays side 0 and side 1: computer, strong, or rush (a\n"
+    "                        sparring partner that only the simulator plays); default\n"
+    "                        computer,computer\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
     "                        default fast. The pace changes the frames, never the match\n";
@@ -45,15 +45,15 @@ bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
 }  // namespace
 
 std::string playerName(int type) {
-    if (type == Computer) return "spec";
+    if (type == Computer) return "computer";
     if (type == StrongComputer) return "strong";
     if (type == Rush) return "rush";
     return "";
 }
 
 int typeOfPlayerName(const std::string& name) {
-    // Players know the computer as "computer"; tournaments read the short name the lines print.
-    if (name == "spec" || name == "computer") return Computer;
+    // The short name earlier versions printed: scripts written for them still run.
+    if (name == "computer" || name == "spec") return Computer;
     if (name == "strong") return StrongComputer;
     if (name == "rush") return Rush;
     return -1;
@@ -109,7 +109,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.loadPath = value;
         } else if (arg == "--players") {
             if (!parsePlayers(value, options.players)) {
-                error = "--players needs two of spec, strong and rush, as A,B, not '" + value + "'";
+                error = "--players needs two of computer, strong and rush, as A,B, not '" + value + "'";
                 return false;
             }
         } else if (arg == "--save-final") {

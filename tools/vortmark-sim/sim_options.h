@@ -22,8 +22,9 @@ struct SimOptions {
     bool help = false;
 };
 
-// "spec" for the computer player, "strong" for the strong one, "rush" for the sparring partner;
-// the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name.
+// "computer" for the computer player, "strong" for the strong one, "rush" for the sparring
+// partner; the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name
+// (and still knows the short name earlier versions printed for the computer).
 std::string playerName(int type);
 int typeOfPlayerName(const std::string& name);
 

@@ -1,4 +1,4 @@
-#include "config/key_config_screen.h"
+#include "app/key_config_screen.h"
 
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -112,7 +112,7 @@ std::string keyName(int code) {
     return "";
 }
 
-int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs, BindingTable& bindings,
+Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs, BindingTable& bindings,
                        const std::string& configPath) {
     int now = sys::ticks();
     if (!state.started) {
@@ -154,7 +154,7 @@ int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs
             state.row = 0;
             endInputFrame(input);
             writeConfigFile(bindings, configPath);
-            return 0;
+            return Scene::Title;
         }
     } else {
         const KeyBinding before = bindings[static_cast<size_t>(state.device)];
@@ -163,5 +163,5 @@ int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs
     }
     if (state.row != rowBefore || state.device != deviceBefore) playSound(Sound::MenuStep);
     endInputFrame(input);
-    return 200;
+    return Scene::KeyConfig;
 }

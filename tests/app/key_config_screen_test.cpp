@@ -1,4 +1,4 @@
-#include "config/key_config_screen.h"
+#include "app/key_config_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
 
     int frame() {
         gfx::clear();
-        int result = runKeyConfigScreen(state, inputs, bindings, configPath);
+        int result = static_cast<int>(runKeyConfigScreen(state, inputs, bindings, configPath));
         gfx::present();
         return result;
     }
@@ -85,11 +85,11 @@ TEST_F(KeyConfigTest, ZOnTheKeyboardBecomesDecideIsSavedOnLeavingAndChoosesInThe
     TitleMenuState title;
     runTitleMenu(title, inputs[0]);
     headless::setKey(kKeyReturn, true);
-    EXPECT_EQ(runTitleMenu(title, inputs[0]), 0);
+    EXPECT_EQ(runTitleMenu(title, inputs[0]), TitleChoice::None);
     headless::setKey(kKeyReturn, false);
     runTitleMenu(title, inputs[0]);
     headless::setKey(kKeyZ, true);
-    EXPECT_EQ(runTitleMenu(title, inputs[0]), 10);
+    EXPECT_EQ(runTitleMenu(title, inputs[0]), TitleChoice::NewGame);
 }
 
 TEST_F(KeyConfigTest, AKeyIsTakenWhileHeldAndTheLowestCodeWins) {

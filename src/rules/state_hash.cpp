@@ -1,4 +1,4 @@
-#include "match_hash.h"
+#include "rules/state_hash.h"
 
 #include <cstdio>
 
@@ -10,6 +10,13 @@ struct Fnv1a {
         const auto bits = static_cast<uint32_t>(number);
         for (int shift = 0; shift < 32; shift += 8) {
             value ^= (bits >> shift) & 0xFFu;
+            value *= 0x100000001b3ull;
+        }
+    }
+    void add(const std::string& text) {
+        add(static_cast<int32_t>(text.size()));
+        for (unsigned char c : text) {
+            value ^= c;
             value *= 0x100000001b3ull;
         }
     }
@@ -41,6 +48,22 @@ uint64_t matchHash(const GameMap& map, const UnitLists& units, const Players& pl
     }
     for (const Player& p : players) h.add(p.funds);
     h.add(sideToMove);
+    return h.value;
+}
+
+uint64_t tablesHash(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+    Fnv1a h;
+    h.add(static_cast<int32_t>(unitTypes.size()));
+    for (const UnitType& t : unitTypes) {
+        h.add(t.name);
+        for (int n : {t.price, t.move, t.moveType, t.attack, t.defence, t.role, t.maxFuel, t.maxAmmo, t.maxHp}) h.add(n);
+    }
+    h.add(static_cast<int32_t>(terrainTypes.size()));
+    for (const TerrainType& t : terrainTypes) {
+        h.add(t.name);
+        for (int n : {t.defence, t.durability, t.wreckTo, t.buildTo, t.owner, t.income, t.flags}) h.add(n);
+        for (int cost : t.moveCost) h.add(cost);
+    }
     return h.value;
 }
 

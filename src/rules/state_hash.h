@@ -1,4 +1,5 @@
-// A fingerprint of a match position: two runs that end in the same position print the same hash.
+// Fingerprints: of a match position (two runs that end in the same position print the same hash,
+// and a replay checks each turn against it), and of the rule tables a match is played with.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +12,8 @@
 // and the side to move. Every number goes in as four little-endian bytes, sizes first, so the
 // value is the same on every machine.
 uint64_t matchHash(const GameMap& map, const UnitLists& units, const Players& players, int sideToMove);
+// 64-bit FNV-1a over every rule the tables hold (names included; not the picture handles the
+// pictures give them once loaded), so two machines or a replay can tell they play by the same rules.
+uint64_t tablesHash(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes);
 // The hash as 16 lower-case hex digits.
 std::string hashText(uint64_t hash);

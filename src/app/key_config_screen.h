@@ -1,6 +1,7 @@
 // Scene 200: rebinding decide, cancel and fast move for the keyboard and each joypad.
 #pragma once
 
+#include "app/scene.h"
 #include <array>
 #include <string>
 
@@ -20,5 +21,5 @@ struct KeyConfigState {
 std::string keyName(int code);
 
 // Results: 200 stay, 0 back to the title (config.txt has been written).
-int runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs, BindingTable& bindings,
+Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs, BindingTable& bindings,
                        const std::string& configPath = "config.txt");
