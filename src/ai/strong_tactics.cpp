@@ -43,6 +43,8 @@ constexpr long long kGuardAway = 1'000'000;
 // How many turns ahead an enemy capture unit calls a guard.
 constexpr int kGuardHorizon = 4;
 constexpr long long kGuardOff = 2000;
+// Each step of movement cost further from the headquarters than it may be.
+constexpr long long kGuardStep = 20'000;
 // Destroying an enemy capture unit within two turns of our headquarters is worth this much more
 // than the unit: it is struck before it gets there.
 constexpr long long kApproachingCapturer = 5000;
@@ -319,7 +321,9 @@ struct Planner {
     long long guardCost(int index, int cell) const {
         if (index != guard || cell == guardPost) return 0;
         const int way = guardWay[static_cast<size_t>(cell)];
-        return way <= guardRange ? kGuardOff : kGuardAway;
+        if (way <= guardRange) return kGuardOff;
+        // Out of time already, it still comes as near as it can.
+        return kGuardAway + static_cast<long long>(std::min(way, kFar) - guardRange) * kGuardStep;
     }
 
     // What moving our unit to cell (and leaving the enemy unit with enemyHp hit points, or
