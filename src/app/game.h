@@ -7,8 +7,10 @@
 #include "app/computer_pace.h"
 #include "app/map_editor.h"
 #include "app/map_select.h"
+#include "app/load_choice.h"
 #include "app/map_view.h"
 #include "app/player_setup.h"
+#include "app/replay_screen.h"
 #include "app/scene.h"
 #include "app/scene_sounds.h"
 #include "app/settings_screen.h"
@@ -19,6 +21,8 @@
 #include "data/match_tally.h"
 #include "data/records.h"
 #include "match/notices.h"
+#include "match/replay_recorder.h"
+#include "match/replay_turn.h"
 #include "match/turn_scratch.h"
 #include "match/battle_display.h"
 
@@ -43,7 +47,17 @@ struct Game {
     KeyConfigState keyConfig;
     SettingsScreenState settingsScreen;
     MapEditorState mapEditor;
+    ReplayScreenState replayScreen;
+    LoadChoiceState loadChoice;
     TurnScratch scratch;
+    // The match as data: the name its replay gives the map, every command carried out whole, the
+    // replay being written, and the replay playing it when one is.
+    std::string mapName;
+    std::vector<Command> commandLog;
+    std::vector<uint64_t> turnHashes;  // the state hash as each turn of the match ended
+    size_t commandsSeen = 0;           // of the log, by the frames that looked for ends of turn
+    ReplayRecorder recorder;
+    CommandFeed* feed = nullptr;
     BattleDisplay battle;
     MatchTally tally;
     Notices notices;

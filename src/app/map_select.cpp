@@ -118,9 +118,13 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     }
     if (state.random.active) {
         bool saved = false;
+        const uint64_t seedPlayed = state.random.seed;
         const Scene next = runRandomMap(state.random, state.backdrop, map, terrainTypes, input, now, state.lastStep, saved);
         if (saved) forgetMapList(state);
-        if (next == Scene::PlayerSetup) state.selected = 0;
+        if (next == Scene::PlayerSetup) {
+            state.selected = 0;
+            state.chosen = "random-" + std::to_string(seedPlayed);
+        }
         endInputFrame(input);
         return next;
     }
@@ -183,6 +187,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     if (isPressed(input, Decide)) {
         playSound(Sound::Decide);
         if (buildMap(terrainTypes, name, map) != 0) return Scene::Quit;
+        state.chosen = name;
         state.selected = 0;
         endInputFrame(input);
         return Scene::PlayerSetup;

@@ -23,6 +23,7 @@ struct MapSelectState {
     Grid preview;
     int backdrop = kPictureNotLoaded;
     RandomMapState random;
+    std::string chosen;  // the name of the map last built, as a replay of its match names it
 };
 
 // The list is read again on its next frame (a map has been saved meanwhile).
@@ -33,5 +34,6 @@ void forgetMapList(MapSelectState& state);
 void drawPreview(const Grid& grid, const TerrainTable& terrainTypes);
 void drawMapFacts(const Grid& grid, const TerrainTable& terrainTypes);
 
-// Results: 50 stay, 60 the map is built, -1 end the program (the failure has been reported).
+// Results: MapSelect stay, PlayerSetup the map is built, Quit end the program (the failure has
+// been reported).
 Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable& terrainTypes, PlayerInput& input);

@@ -11,4 +11,5 @@ enum class Scene {
     KeyConfig = 200,
     Settings = 300,
     MapEditor = 400,
+    Replay = 500,
 };

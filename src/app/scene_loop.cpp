@@ -1,10 +1,13 @@
 #include "app/scene_loop.h"
+
+#include <filesystem>
 #include "match/player_update.h"
 
 #include "app/dialog.h"
 #include "app/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
+#include "config/atomic_file.h"
 #include "config/save_file.h"
 #include "config/settings.h"
 #include "data/images.h"
@@ -12,6 +15,7 @@
 #include "data/map_file.h"
 #include "data/match_setup.h"
 #include "rules/actions.h"
+#include "rules/state_hash.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
@@ -26,7 +30,8 @@ void resetAllInputs(Game& game) {
 // The computer's steps are spread over more frames at the normal and slow paces; a battle and the
 // victory screen run as they always do.
 bool pacedComputer(const Game& game, const Player& p) {
-    return p.type != Human && game.settings.computerPace != kPaceFast && p.mode != Battle && p.mode != Victory;
+    return (p.type != Human || game.feed) && game.settings.computerPace != kPaceFast && p.mode != Battle &&
+           p.mode != Victory;
 }
 
 // A frame that only shows the computer's last step (or its turn's banner) while its next one waits.
@@ -41,6 +46,21 @@ bool holdComputer(Game& game, const Player& p) {
     return true;
 }
 
+// What the frame's update carried out goes into the replay, each end of turn with the hash of the
+// position it leaves; a victory ends it.
+void recordFrame(Game& game) {
+    // An end of turn is the last command of its frame: the position now is the one it leaves.
+    if (game.commandLog.size() > game.commandsSeen && game.commandLog.back().kind == CommandKind::EndTurn)
+        game.turnHashes.push_back(matchHash(game.map, game.units, game.players, game.currentSide));
+    game.commandsSeen = game.commandLog.size();
+    const uint64_t hash = game.turnHashes.empty() ? 0 : game.turnHashes.back();
+    recordCommands(game.recorder, game.commandLog, game.tally.day, hash);
+    const Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    if (p.mode == Victory) recordWinner(game.recorder, game.currentSide);
+}
+
+}  // namespace
+
 // Scene 100: the map view, then the update of the side whose turn it is, then what is drawn over
 // both so a player can follow the match.
 void runMatchFrame(Game& game) {
@@ -48,7 +68,7 @@ void runMatchFrame(Game& game) {
     Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
     advanceTurnBanner(game.banner, now);
-    if (game.banner.showing && p.type == Human && anyActionPressed(*p.input)) game.banner.showing = false;
+    if (game.banner.showing && p.type == Human && !game.feed && anyActionPressed(*p.input)) game.banner.showing = false;
     if (holdComputer(game, p)) {
         drawMatchOverlays(game, view, now);
         return;
@@ -60,8 +80,10 @@ void runMatchFrame(Game& game) {
                                 static_cast<int>(game.scratch.path.size()));
     const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
     UpdateResult result = updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0],
-                                   view[1], game.scratch, game.battle, &game.tally, &game.notices);
+                                     view[1], game.scratch, game.battle, &game.tally, &game.notices, &game.commandLog,
+                                     game.feed);
     tallyListChanges(game.tally, sizes, game.units);
+    recordFrame(game);
     if (watched) {
         const std::vector<std::string> told =
             describeStep(before, p, game.units, game.map, game.terrainTypes, game.unitTypes);
@@ -76,6 +98,7 @@ void runMatchFrame(Game& game) {
         else
             handOverTurn(game);
     } else if (result == ToTitle) {
+        stopRecording(game.recorder);
         game.currentSide = 0;
         resetAllInputs(game);
         // A match the editor started goes back to the map it was trying.
@@ -83,6 +106,14 @@ void runMatchFrame(Game& game) {
         game.mapEditor.trying = false;
     }
 }
+
+void showMatchStill(Game& game) {
+    const Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    const Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
+    drawMatchOverlays(game, view, sys::ticks());
+}
+
+namespace {
 
 // A loaded match starts with each side's cursor, and so the view, on its own headquarters.
 void cursorsToHeadquarters(Game& game) {
@@ -98,6 +129,10 @@ void cursorsToHeadquarters(Game& game) {
 
 void startNewMatch(Game& game) {
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    game.commandLog.clear();
+    game.turnHashes.clear();
+    game.commandsSeen = 0;
+    stopRecording(game.recorder);
     game.tally = MatchTally{};
     game.scratch = TurnScratch{};
     game.notices = Notices{};
@@ -113,6 +148,10 @@ bool runScene(Game& game) {
             if (choice == TitleChoice::Quit) return false;
             if (choice == TitleChoice::Settings) game.scene = Scene::Settings;
             if (choice == TitleChoice::MapEditor) game.scene = Scene::MapEditor;
+            if (choice == TitleChoice::Replay) {
+                startNewMatch(game);
+                game.scene = Scene::Replay;
+            }
             if (choice == TitleChoice::NewGame || choice == TitleChoice::LoadSave || choice == TitleChoice::KeyConfig) {
                 startNewMatch(game);
                 game.scene = choice == TitleChoice::NewGame    ? Scene::MapSelect
@@ -140,7 +179,19 @@ bool runScene(Game& game) {
             return true;
         }
         case Scene::LoadSave: {
-            int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally);
+            // With an autosave there too, the player chooses which to load.
+            std::string path = kSavePath;
+            std::error_code ec;
+            if (std::filesystem::exists(kAutosavePath, ec)) {
+                const Scene next = runLoadChoice(game.loadChoice, game.terrainTypes, game.unitTypes, game.bindings, path);
+                if (path.empty()) {
+                    game.scene = next;
+                    return true;
+                }
+            }
+            game.mapName = path == kSavePath ? "save" : "autosave";
+            int side =
+                readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally, path);
             if (side < 0) {
                 game.scene = Scene::Title;
             } else {
@@ -153,6 +204,9 @@ bool runScene(Game& game) {
         }
         case Scene::Match:
             runMatchFrame(game);
+            return true;
+        case Scene::Replay:
+            game.scene = runReplayScreen(game);
             return true;
         case Scene::KeyConfig:
             game.scene = runKeyConfigScreen(game.keyConfig, game.inputs, game.bindings);
@@ -184,7 +238,54 @@ void handOverTurn(Game& game) {
     passTurn(game.currentSide, game.units, game.players, game.map, game.terrainTypes, game.unitTypes, game.tally);
     resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
     game.banner.pending = true;
+    autosaveForAPerson(game);
 }
+
+void autosaveForAPerson(Game& game) {
+    const Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    if (p.type != Human || game.feed) return;
+    const std::string text =
+        formatSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, &game.tally);
+    // Written like the save: the previous autosave stays whole until the new one is complete.
+    if (!writeTemporaryFile(kAutosavePath, text) || !replaceWithTemporaryFile(kAutosavePath))
+        postNotice(game.notices, "自動セーブに失敗しました", sys::ticks());
+}
+
+void beginMatchRecord(Game& game, const std::string& path) {
+    Replay header;
+    header.date = sys::dateTime();
+    header.mapName = game.mapName.empty() ? "match" : game.mapName;
+    header.tablesHash = tablesHash(game.unitTypes, game.terrainTypes);
+    for (int side = 0; side < 2; ++side) {
+        const Player& p = game.players[static_cast<size_t>(side)];
+        header.seats[static_cast<size_t>(side)] = ReplaySeat{p.type, p.name};
+    }
+    header.start = formatSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, &game.tally);
+    game.commandLog.clear();
+    game.turnHashes.clear();
+    game.commandsSeen = 0;
+    startRecording(game.recorder, path, header);
+}
+
+namespace {
+
+void beginMatch(Game& game) {
+    if (!game.feed) {
+        std::error_code ec;
+        std::filesystem::create_directories(kReplayFolder, ec);
+        pruneReplays(kReplayFolder, kReplaysKept);
+        const std::string name = replayFileName(sys::dateTime(), game.mapName.empty() ? "match" : game.mapName);
+        std::string path = std::string(kReplayFolder) + "/" + name;
+        // Two matches begun in the same second keep apart.
+        for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n)
+            path = std::string(kReplayFolder) + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(n) +
+                   kReplayExtension;
+        beginMatchRecord(game, path);
+    }
+    autosaveForAPerson(game);
+}
+
+}  // namespace
 
 int startUp(Game& game) {
     sys::windowed(1);
@@ -236,6 +337,7 @@ bool runFrame(Game& game) {
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).
     if (game.scene != sceneBefore) resetAllInputs(game);
+    if (game.scene == Scene::Match && sceneBefore != Scene::Match) beginMatch(game);
     playSceneSounds(game.scene, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;

@@ -8,8 +8,17 @@
 int startUp(Game& game);
 // One pass of the frame loop. False when the loop ends (window closed or a screen gave -1).
 bool runFrame(Game& game);
+// One frame of the match: the map view, the update of the side to move, the panels over them.
+void runMatchFrame(Game& game);
+// The match as it stands, drawn without moving it on (a paused replay).
+void showMatchStill(Game& game);
 // The match frame's hand-over to the next side after TurnEnded.
 void handOverTurn(Game& game);
+// A person's turn begins: the match is kept in the autosave (a notice when it cannot be written).
+void autosaveForAPerson(Game& game);
+// The replay of the match about to begin goes to path: its header and start position now, its
+// commands as they are carried out.
+void beginMatchRecord(Game& game, const std::string& path);
 void shutDown(Game& game);
 // All of the above; the program's exit code.
 int runProgram();

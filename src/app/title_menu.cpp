@@ -21,6 +21,7 @@ constexpr TitleLine kLines[] = {
     // Below the three lines every player knows: the settings, and a way out without the
     // window's close button (which the whole screen does not have).
     {"設定", TitleChoice::Settings},
+    {"リプレイ", TitleChoice::Replay},
     {"マップエディタ", TitleChoice::MapEditor},
     {"終了", TitleChoice::Quit},
 };
@@ -61,4 +62,10 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     const TitleChoice result = kLines[state.titleItem].result;
     state.titleItem = 0;
     return result;
+}
+
+int titleLineOf(TitleChoice choice) {
+    for (int i = 0; i < kLineCount; ++i)
+        if (kLines[i].result == choice) return i;
+    return -1;
 }

@@ -11,6 +11,18 @@ struct TitleMenuState {
 };
 
 // What the player chose this frame, if anything.
-enum class TitleChoice { None = 0, NewGame = 10, LoadSave = 17, KeyConfig = 200, Settings = 300, MapEditor = 400, Quit = -1 };
+enum class TitleChoice {
+    None = 0,
+    NewGame = 10,
+    LoadSave = 17,
+    KeyConfig = 200,
+    Settings = 300,
+    MapEditor = 400,
+    Replay = 500,
+    Quit = -1
+};
 
 TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input);
+
+// The line (from 0 at the top) that gives the choice; -1 for None.
+int titleLineOf(TitleChoice choice);

@@ -10,6 +10,9 @@
 #include "data/value_ranges.h"
 
 constexpr const char* kSavePath = "gamedata/savedata.vmk";
+// Written at the start of each turn of a person, in the same format, so a crash costs at most the
+// turn being played.
+constexpr const char* kAutosavePath = "gamedata/autosave.vmk";
 // A loaded map is at most this many cells each way.
 constexpr int kMaxSavedMapSize = kMaxMapSide;
 

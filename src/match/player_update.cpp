@@ -4,6 +4,7 @@
 #include "match/frame_context.h"
 #include "match/computer_turn.h"
 #include "match/human_turn.h"
+#include "match/replay_turn.h"
 #include "match/rush_turn.h"
 #include "match/strong_turn.h"
 #include "rules/victory.h"
@@ -37,10 +38,23 @@ UpdateResult victoryFrame(FrameContext& f) {
 
 UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
-                        BattleDisplay& battle, MatchTally* tally, Notices* notices) {
+                        BattleDisplay& battle, MatchTally* tally, Notices* notices,
+                        std::vector<Command>* commandLog, CommandFeed* feed) {
+    if (feed && player.mode != Victory) {
+        // A replayed side answers no key, not even the decide that skips a battle; only its
+        // victory screen waits for one, as any other.
+        PlayerInput blank;
+        PlayerInput* own = player.input;
+        player.input = &blank;
+        FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle,
+                       sys::ticks(), tally, notices, commandLog};
+        const UpdateResult result = player.mode == Battle ? battleFrame(f) : runReplayMode(f, *feed);
+        player.input = own;
+        return result;
+    }
     sampleInput(*player.input);
     FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle, sys::ticks(),
-                   tally, notices};
+                   tally, notices, commandLog};
     if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush) {
         endInputFrame(*player.input);
         return Continue;

@@ -40,6 +40,8 @@ public:
     virtual int largestWindowScale() const = 0;
     // Whether message boxes go to the game's dialog handler when it has one.
     virtual bool dialogsInWindow() const { return true; }
+    // The machine's local date and time, "2026-12-14 06:30:12".
+    virtual std::string dateTime() const;
     // Whether drawing calls should reach the renderer at all.
     virtual bool drawing() const { return true; }
     // How the sound output opens (sound.cpp).

@@ -28,6 +28,7 @@ struct Scheduled {
 };
 
 struct Script {
+    std::string dateTime;  // empty: the machine's own clock
     std::array<uint8_t, 256> keys{};
     std::array<uint32_t, 3> pads{};
     // Presses the test scripted as taps, shown to the frames as the window shows its presses.
@@ -131,6 +132,7 @@ public:
         return std::max(1, std::min(script.desktopWidth / 640, script.desktopHeight / 480));
     }
     bool dialogsInWindow() const override { return script.dialogsInWindow; }
+    std::string dateTime() const override { return script.dateTime.empty() ? Backend::dateTime() : script.dateTime; }
     bool drawing() const override { return script.drawing; }
     bool fontCopiesElsewhere() const override { return script.fontElsewhere; }
     kit::SoundSetup soundSetup() const override {
@@ -254,6 +256,8 @@ void setUsableDesktop(int width, int height) {
 void fontOnlyInTheGameFolder(bool on) { script.fontElsewhere = !on; }
 
 void answerDialogsInWindow(bool on) { script.dialogsInWindow = on; }
+
+void setDateTime(const std::string& dateTime) { script.dateTime = dateTime; }
 void queueMessageAnswer(int answer) { script.messageAnswers.push_back(answer); }
 void queueLineString(int result, const std::string& utf8) { script.stringAnswers.push_back({result, utf8}); }
 void queueLineNumber(int result) { script.numberAnswers.push_back(result); }

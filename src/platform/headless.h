@@ -59,6 +59,9 @@ void setAudio(Audio audio);
 // and the system keep: the way to see the game without any font.
 void fontOnlyInTheGameFolder(bool on);
 
+// What sys::dateTime() answers ("2026-12-14 06:30:12"); empty gives the machine's clock again.
+void setDateTime(const std::string& dateTime);
+
 // Message boxes go to the game's dialogs drawn in the window (sys::setDialogHandler), answered
 // by scripted input, instead of the queue below.
 void answerDialogsInWindow(bool on);

@@ -1,6 +1,7 @@
 // The sys and in operations: they hand every call to the backend chosen at start-up.
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,15 @@ std::unique_ptr<kit::Backend> active;
 bool headlessChosen = false;
 std::string windowTitle = "Vortmark";
 sys::DialogHandler dialogHandler;
+
+std::string localDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
 unsigned modalCount = 0;
 
 // Counts a modal's end as it hands its answer back.
@@ -25,6 +35,8 @@ int ended(int answer) {
 }  // namespace
 
 namespace kit {
+
+std::string Backend::dateTime() const { return localDateTime(); }
 
 Backend* current() { return active.get(); }
 
@@ -74,6 +86,8 @@ void end() {
 int pump() { return active ? active->pump() : -1; }
 
 int ticks() { return active ? active->ticks() : 0; }
+
+std::string dateTime() { return active ? active->dateTime() : localDateTime(); }
 
 int messageBox(const std::string& text, const std::string& caption, int style) {
     if (!active) {

@@ -38,6 +38,8 @@ int init();
 void end();
 // Handles window events once per frame; -1 once the window has been closed.
 int pump();
+// The machine's local date and time, "2026-12-14 06:30:12" (the headless kit's can be set).
+std::string dateTime();
 // Millisecond counter; only differences (in 32-bit arithmetic, see elapsedSince) are meaningful.
 int ticks();
 // Modal box over the window; answers kIdOk, kIdYes or kIdNo. The system's own box, unless the

@@ -152,7 +152,7 @@ TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
-                         ::testing::Values(WrapCase{true, kKeyUp, 0, 5}, WrapCase{true, kKeyDown, 5, 0},
+                         ::testing::Values(WrapCase{true, kKeyUp, 0, 6}, WrapCase{true, kKeyDown, 6, 0},
                                            WrapCase{true, kKeyDown, 0, 1},
                                            // ランダムマップ (-1) lies between the last map and the first.
                                            WrapCase{false, kKeyUp, 0, -1}, WrapCase{false, kKeyUp, -1, 5},
@@ -160,9 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
                                            WrapCase{false, kKeyUp, 5, 4}));
 
 TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
-    // The three lines every player knows, then the settings, the map editor and the way out.
-    const int results[] = {10, 17, 200, 300, 400, -1};
-    for (int line = 0; line < 6; ++line) {
+    // The three lines every player knows, then the settings, the replays, the map editor and the
+    // way out.
+    const int results[] = {10, 17, 200, 300, 500, 400, -1};
+    for (int line = 0; line < 7; ++line) {
         titleFrame();
         for (int step = 0; step < line; ++step) {
             hold(kKeyDown);

@@ -48,7 +48,7 @@ protected:
     }
     // From the title (first line highlighted) into the editor's list.
     void openEditor() {
-        tap(kKeyDown, 4);
+        tap(kKeyDown, titleLineOf(TitleChoice::MapEditor));
         tap(kKeyReturn);
         ASSERT_EQ(game->scene, Scene::MapEditor);
         ASSERT_EQ(game->mapEditor.mode, EditorMode::List);

@@ -103,6 +103,8 @@ TEST_F(MatchDisplayTest, SavedDayAndTallyComeBackWithTheCursorsOnTheHeadquarters
     loopFrame({kKeyReturn}, 200);
     ASSERT_EQ(game.scene, Scene::LoadSave);
     EXPECT_EQ(game.tally.day, 1);
+    loopFrame({}, 200);  // the choice beside the autosave of this turn, the save highlighted
+    loopFrame({kKeyReturn}, 200);
     loopFrame();
     ASSERT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(game.currentSide, 0);

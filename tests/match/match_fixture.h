@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,10 @@ inline const std::string& pictureSheetPath() {
 class MatchTest : public ::testing::Test {
 public:
     void SetUp() override {
+        // A folder of its own to work in, with gamedata/ for the autosave of a person's turn.
+        std::filesystem::create_directories(workFolder.path / "gamedata");
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(workFolder.path);
         headless::use();
         ASSERT_EQ(sys::init(), 0);
         gfx::setTarget(-2);
@@ -179,7 +184,11 @@ public:
         game.currentSide = 0;
         game.settings.computerPace = kPaceFast;
     }
-    void TearDown() override { sys::end(); }
+    void TearDown() override {
+        sys::end();
+        std::error_code ignored;
+        std::filesystem::current_path(previousFolder, ignored);
+    }
 
     int tile(int k) const { return tiles[static_cast<size_t>(k)]; }
 
@@ -220,6 +229,9 @@ public:
     Player& me() { return game.players[static_cast<size_t>(game.currentSide)]; }
     TurnScratch& scratch() { return game.scratch; }
     int now() const { return sys::ticks(); }
+
+    TempFolder workFolder;
+    std::filesystem::path previousFolder;
 
     static void hold(const std::vector<int>& keys) {
         headless::clearKeys();

@@ -9,9 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/game.h"
-#include "app/game_folder.h"
-#include "app/scene_loop.h"
+#include "human_match_fixture.h"
 #include "match/system_menu.h"
 #include "match/unit_commands.h"
 #include "platform/headless.h"
@@ -19,128 +17,6 @@
 #include "key_codes.h"
 
 namespace {
-
-class HumanMatchScenario : public ::testing::Test {
-public:
-    void SetUp() override {
-        folder = std::make_unique<GameFolderCopy>(true);
-        headless::use();
-        ASSERT_EQ(startUp(game), 0);
-    }
-    void TearDown() override {
-        shutDown(game);
-        folder.reset();
-    }
-
-    void frame(const std::vector<int>& keys = {}) {
-        headless::clearKeys();
-        for (int k : keys) headless::setKey(k, true);
-        ASSERT_TRUE(runFrame(game));
-    }
-    void idle(int frames) {
-        for (int i = 0; i < frames; ++i) frame();
-    }
-    void tap(int key) {
-        frame({key});
-        frame();
-    }
-    Player& current() { return game.players[static_cast<size_t>(game.currentSide)]; }
-
-    // Title, the map at rank mapRank of the sorted list, both sides human, into the match.
-    void startHumanMatch(int mapRank) {
-        idle(2);
-        ASSERT_TRUE(headless::shown("ゲームスタート"));
-        tap(kKeyReturn);
-        ASSERT_EQ(game.scene, Scene::MapSelect);
-        idle(1);
-        for (int i = 0; i < mapRank; ++i) tap(kKeyDown);
-        tap(kKeyReturn);
-        ASSERT_EQ(game.scene, Scene::PlayerSetup);
-        idle(1);
-        tap(kKeyDown);   // side 1's name
-        tap(kKeyRight);  // its funds
-        tap(kKeyRight);  // its type
-        tap(kKeyReturn);  // the strong computer
-        tap(kKeyReturn);  // a person
-        ASSERT_EQ(game.players[1].type, Human);
-        tap(kKeyDown);  // the start line
-        tap(kKeyReturn);
-        ASSERT_EQ(game.scene, Scene::Match);
-        ASSERT_EQ(game.currentSide, 0);
-    }
-
-    void cursorTo(int x, int y) {
-        for (int guard = 0; guard < 400 && (current().cursorX != x || current().cursorY != y); ++guard) {
-            if (current().cursorX < x) tap(kKeyRight);
-            else if (current().cursorX > x) tap(kKeyLeft);
-            else if (current().cursorY < y) tap(kKeyDown);
-            else tap(kKeyUp);
-        }
-        ASSERT_EQ(current().cursorX, x);
-        ASSERT_EQ(current().cursorY, y);
-    }
-    // A decide in Browse counts only 80 ms after the last cursor step.
-    void decideInBrowse() {
-        idle(6);
-        tap(kKeyReturn);
-    }
-    // The highlighted item of the open menu moved to the given bit, then chosen.
-    void chooseItem(int bit) {
-        const int items = game.scratch.menuItems;
-        ASSERT_TRUE((items >> bit) & 1) << "item " << bit << " not offered in " << items;
-        int rank = 0;
-        for (int b = 0; b < bit; ++b) rank += (items >> b) & 1;
-        for (int i = 0; i < rank; ++i) tap(kKeyDown);
-        tap(kKeyReturn);
-    }
-    void endTurn() {
-        const int side = game.currentSide;
-        idle(6);
-        tap(kKeyEsc);
-        ASSERT_EQ(current().mode, SystemMenu);
-        tap(kKeyReturn);
-        ASSERT_EQ(game.currentSide, 1 - side);
-        ASSERT_EQ(game.players[static_cast<size_t>(side)].mode, Browse);
-    }
-    // Selects the unit under (x, y), walks it to (tx, ty) and waits for the command menu.
-    void moveUnit(int x, int y, int tx, int ty) {
-        cursorTo(x, y);
-        decideInBrowse();
-        ASSERT_EQ(current().mode, UnitSelected);
-        cursorTo(tx, ty);
-        tap(kKeyReturn);
-        for (int i = 0; i < 100 && current().mode == Moving; ++i) frame();
-        ASSERT_EQ(current().mode, CommandMenu);
-        frame();  // the menu's first frame builds its items
-        ASSERT_NE(game.scratch.menuItems, 0);
-    }
-    bool occupied(int x, int y) const {
-        for (const auto& list : game.units)
-            for (const Unit& u : list)
-                if (u.x == x && u.y == y) return true;
-        return false;
-    }
-    // The reachable free cell closest to the goal (the unit's own cell counts as free).
-    Cell closestReachable(const Unit& u, Cell goal) {
-        Cell best{u.x, u.y};
-        int bestDistance = std::abs(u.x - goal[0]) + std::abs(u.y - goal[1]);
-        const Grid& reach = current().reachable;
-        for (int y = 0; y < static_cast<int>(reach.size()); ++y) {
-            for (int x = 0; x < static_cast<int>(reach[static_cast<size_t>(y)].size()); ++x) {
-                if (!reach[static_cast<size_t>(y)][static_cast<size_t>(x)] || occupied(x, y)) continue;
-                const int d = std::abs(x - goal[0]) + std::abs(y - goal[1]);
-                if (d < bestDistance) {
-                    best = {x, y};
-                    bestDistance = d;
-                }
-            }
-        }
-        return best;
-    }
-
-    Game game;
-    std::unique_ptr<GameFolderCopy> folder;
-};
 
 // On the shipped 20 x 15 valley: Red's tank drives next to Blue's infantry, attacks the only
 // target, and the battle plays its 150 frames before Red browses again.
@@ -261,6 +137,7 @@ TEST_F(HumanMatchScenario, WholeMatchEndsWithACaptureAndTheVictoryScreen) {
     EXPECT_EQ(game.currentSide, 0);
     idle(1);
     EXPECT_TRUE(headless::shown("ゲームスタート"));
+    keepReplay("person_against_person_outpost");
 }
 
 }  // namespace
@@ -296,6 +173,11 @@ TEST_F(HumanMatchScenario, SavedMatchResumesFromTheTitle) {
     tap(kKeyDown);  // "セーブデータのロード"
     frame({kKeyReturn});
     ASSERT_EQ(game.scene, Scene::LoadSave);
+    // Blue's turn left an autosave too: the choice comes up with the save, the newer, highlighted.
+    frame();
+    ASSERT_EQ(game.scene, Scene::LoadSave);
+    EXPECT_EQ(game.loadChoice.selected, 0);
+    tap(kKeyReturn);
     frame();
     ASSERT_EQ(game.scene, Scene::Match);
     EXPECT_EQ(game.currentSide, 1);
@@ -479,6 +361,8 @@ TEST_F(HumanMatchScenario, TheStrongComputerIsChosenPlaysAndSurvivesASave) {
     tap(kKeyDown);  // "セーブデータのロード"
     frame({kKeyReturn});
     frame();
+    tap(kKeyReturn);  // the save, newer than the autosave of Red's turn
+    frame();
     ASSERT_EQ(game.scene, Scene::Match);
     ASSERT_EQ(game.players[1].type, StrongComputer);
     ASSERT_GE(static_cast<int>(game.units[1].size()), bought);
@@ -489,6 +373,7 @@ TEST_F(HumanMatchScenario, TheStrongComputerIsChosenPlaysAndSurvivesASave) {
     for (size_t i = 0; i < before.size() && i < game.units[1].size(); ++i)
         moved = moved || game.units[1][i].x != before[i].x || game.units[1][i].y != before[i].y;
     EXPECT_TRUE(moved) << "Blue played its turn after the load";
+    keepReplay("person_against_strong_after_a_load");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/scene_loop.h"
 #include "config/save_file.h"
 #include "data/map_file.h"
+#include "match/replay_file.h"
 #include "result_line.h"
 #include "sim_match.h"
 #include "sim_options.h"
@@ -61,10 +62,38 @@ bool chooseMaps(const SimOptions& options, const TerrainTable& terrainTypes, std
     return true;
 }
 
+// Plays the replay of options.replayPath and prints its match line: 0 when every turn ended where
+// it was recorded, 3 at the first that did not, 2 when the file cannot be played.
+int playReplay(const Game& base, const SimOptions& options, const std::string& name) {
+    auto check = std::make_unique<ReplayCheck>();
+    std::string error;
+    if (!readReplayFile(options.replayPath, check->replay, error)) return fail("'" + name + "': " + error);
+    std::unique_ptr<Game> game = freshGame(base);
+    game->settings.computerPace = options.pace;
+    if (!setUpReplay(*game, *check, error)) return fail("'" + name + "': " + error);
+    MatchLimits limits;
+    limits.screenshotEvery = options.screenshotEvery;
+    limits.screenshotDir = options.screenshotDir;
+    MatchResult result;
+    if (!playMatch(*game, fs::path(name).stem().string(), limits, result, error, check.get()))
+        return fail("'" + name + "': " + error);
+    if (check->differs) {
+        std::cerr << "vortmark-sim: '" << name << "': " << error << "\n";
+        return 3;
+    }
+    result.name = name;
+    std::printf("%s\n", resultLine(result).c_str());
+    std::printf("%s\n", summaryLine({result}).c_str());
+    return 0;
+}
+
 int run(SimOptions options) {
     // A saved match is named in the output as the caller wrote its path.
     const std::string loadName = options.loadPath;
+    const std::string replayName = options.replayPath;
     options.loadPath = absoluteFrom(options.loadPath);
+    options.replayPath = absoluteFrom(options.replayPath);
+    options.recordPath = absoluteFrom(options.recordPath);
     options.saveFinalPath = absoluteFrom(options.saveFinalPath);
     options.screenshotDir = absoluteFrom(options.screenshotDir);
     if (!options.screenshotDir.empty()) {
@@ -80,6 +109,12 @@ int run(SimOptions options) {
     Game base;
     std::string error;
     if (!startSimKit(base, error)) return fail("in '" + options.dataDir + "': " + error);
+
+    if (!options.replayPath.empty()) {
+        const int replayed = playReplay(base, options, replayName);
+        stopSimKit(base);
+        return replayed;
+    }
 
     std::vector<std::string> maps;
     if (options.loadPath.empty() && !chooseMaps(options, base.terrainTypes, maps, error)) {
@@ -106,6 +141,14 @@ int run(SimOptions options) {
         if (i % seatings == 1) std::swap(players[0], players[1]);
         const bool ready = loaded ? setUpLoadedMatch(*game, options.loadPath, players, error)
                                   : setUpNewMatch(*game, name, players, error);
+        if (ready && !options.recordPath.empty()) {
+            game->mapName = loaded ? fs::path(name).stem().string() : name;
+            beginMatchRecord(*game, options.recordPath);
+            if (game->recorder.path.empty()) {
+                status = fail("cannot write " + options.recordPath);
+                break;
+            }
+        }
         MatchResult result;
         // Screenshots of a saved match are named after the file.
         const std::string pictureName = loaded ? fs::path(name).stem().string() : name;

@@ -123,8 +123,67 @@ bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<
     return true;
 }
 
+bool setUpReplay(Game& game, ReplayCheck& check, std::string& error) {
+    const Replay& replay = check.replay;
+    if (replay.tablesHash != tablesHash(game.unitTypes, game.terrainTypes)) {
+        error = "このリプレイは別のルール表で遊ばれたものです（the replay was played with other rule tables）";
+        return false;
+    }
+    headless::setTicks(0);
+    headless::clearKeys();
+    newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    SavedMatch start;
+    if (!parseSaveText(replay.start, game.terrainTypes, game.unitTypes, start)) {
+        error = "リプレイファイルが壊れています（開始局面が読めません）";
+        return false;
+    }
+    game.map = std::move(start.map);
+    game.units = std::move(start.units);
+    game.tally = start.tally;
+    game.currentSide = start.sideToMove;
+    for (int side = 0; side < 2; ++side) {
+        Player& p = game.players[static_cast<size_t>(side)];
+        p.funds = start.funds[side];
+        p.type = replay.seats[static_cast<size_t>(side)].type;
+        p.name = replay.seats[static_cast<size_t>(side)].name;
+        check.feed.types[static_cast<size_t>(side)] = p.type;
+    }
+    check.feed.items = &replay.items;
+    game.feed = &check.feed;
+    game.mapName = replay.mapName;
+    game.scene = Scene::Match;
+    return true;
+}
+
+namespace {
+
+// The turns that ended in the frame, against the hashes recorded for them; false at a difference.
+bool turnsAsRecorded(const Game& game, ReplayCheck& check, std::string& error) {
+    const std::vector<ReplayItem>& items = check.replay.items;
+    size_t seen = 0;
+    for (const ReplayItem& item : items) {
+        if (!item.isHash) continue;
+        if (seen++ < check.hashesChecked) continue;
+        if (check.hashesChecked >= game.turnHashes.size()) break;
+        if (game.turnHashes[check.hashesChecked] != item.hash) {
+            error = "day " + std::to_string(item.day) + " side " + std::to_string(item.side) +
+                    ": the position differs from the one recorded at the end of the turn";
+            return false;
+        }
+        ++check.hashesChecked;
+    }
+    if (check.feed.stopped()) {
+        error = "day " + std::to_string(check.feed.refusedDay) + " side " + std::to_string(check.feed.refusedSide) +
+                ": a recorded command was refused (" + check.feed.refusal + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
-               std::string& error) {
+               std::string& error, ReplayCheck* check) {
     const int decideKey = game.bindings[0].entries[Decide];
     // Rounds are counted as the game counts its days, so a loaded match goes on from its saved day;
     // the limit counts the rounds played here.
@@ -163,12 +222,25 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
             finish(game, name, winner, round, frames, side, result);
             return true;
         }
+        if (check && !turnsAsRecorded(game, *check, error)) {
+            check->differs = true;
+            return true;
+        }
+        // A replay ends where its recording ends: the side to move waits for a command that is
+        // not there.
+        const bool replayOver = check && !check->feed.peek() &&
+                                game.players[static_cast<size_t>(game.currentSide)].mode == SelectNext &&
+                                game.pace.holdFrames == 0 && !game.pace.turnEndPending;
         if (side == 1 && game.currentSide == 0) {
-            if (round - firstRound + 1 >= limits.rounds) {
+            if (replayOver || (!check && round - firstRound + 1 >= limits.rounds)) {
                 finish(game, name, -1, round, frames, game.currentSide, result);
                 return true;
             }
             ++round;
+        }
+        if (replayOver) {
+            finish(game, name, -1, round, frames, game.currentSide, result);
+            return true;
         }
     }
     finish(game, name, winner, round, frames, game.currentSide, result);

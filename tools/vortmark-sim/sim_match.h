@@ -43,10 +43,24 @@ bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int,
 bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<int, 2>& players,
                       std::string& error);
 
+// A replay played instead of the computers: its commands, and its hashes checked in order as the
+// turns end.
+struct ReplayCheck {
+    Replay replay;
+    CommandFeed feed;
+    size_t hashesChecked = 0;
+    bool differs = false;  // a turn ended elsewhere than recorded, or a command was refused
+};
+// The replay's start position, players and commands in a fresh game. False with the reason (the
+// file is damaged, or played by other rules) when it cannot be played.
+bool setUpReplay(Game& game, ReplayCheck& check, std::string& error);
+
 // Runs frames until the match is back at the title (the victory screen confirmed with the decide
 // key) or the round limit is reached. False with the reason when the match could not finish.
+// With a replay, it also stops (true, check.differs set, the day and side in error) at the first
+// turn that ends elsewhere than recorded, and ends the match where the replay ends.
 bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
-               std::string& error);
+               std::string& error, ReplayCheck* check = nullptr);
 
 // The texts of the message boxes the kit has shown since the last call, one per line.
 std::string takeKitMessages();

@@ -5,7 +5,8 @@
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
     "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
-    "                    [--players A,B] [--swap] [--pace PACE]\n"
+    "                    [--players A,B] [--swap] [--pace PACE] [--record FILE]\n"
+    "       vortmark-sim [--data DIR] --replay FILE [--pace PACE]\n"
     "Plays computer against computer on the headless kit and prints one JSON line per match,\n"
     "then a summary line: wins per player, wins per seat and matches without a winner.\n"
     "  --data DIR            game folder (gamedata/, mapdata/, img/); default: game\n"
@@ -22,7 +23,12 @@ const char* const kSimUsage =
     "                        computer,computer\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
-    "                        default fast. The pace changes the frames, never the match\n";
+    "                        default fast. The pace changes the frames, never the match\n"
+    "  --record FILE         write the replay of the match (one --map or --load)\n"
+    "  --replay FILE         play a replay, checking the position at the end of every turn\n"
+    "                        against the one recorded; exit status 3 at the first difference\n"
+    "                        (its day and side on stderr), 2 for a file that is no replay of\n"
+    "                        these rules\n";
 
 namespace {
 
@@ -77,7 +83,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
                                 arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir" ||
-                                arg == "--players" || arg == "--pace";
+                                arg == "--players" || arg == "--pace" || arg == "--record" || arg == "--replay";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -114,6 +120,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             }
         } else if (arg == "--save-final") {
             options.saveFinalPath = value;
+        } else if (arg == "--record") {
+            options.recordPath = value;
+        } else if (arg == "--replay") {
+            options.replayPath = value;
         } else if (arg == "--screenshot-every") {
             if (!positiveNumber(value, options.screenshotEvery)) {
                 error = "--screenshot-every needs a whole number above 0, not '" + value + "'";
@@ -137,6 +147,15 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         return false;
     }
     const bool mapsGiven = options.allMaps || !options.maps.empty();
+    if (!options.replayPath.empty()) {
+        if (mapsGiven || !options.loadPath.empty() || options.swap || !options.recordPath.empty() ||
+            !options.saveFinalPath.empty()) {
+            error = "--replay plays the recorded match alone: it takes no --map, --all-maps, --load, --swap, "
+                    "--record or --save-final";
+            return false;
+        }
+        return true;
+    }
     if (!options.loadPath.empty() && mapsGiven) {
         error = "--load plays the saved match: it takes no --map or --all-maps";
         return false;
@@ -153,9 +172,14 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         error = "--save-final writes one match: give one --map or --load";
         return false;
     }
-    // The game loads no save with the rush in it.
-    if (!options.saveFinalPath.empty() && (options.players[0] == Rush || options.players[1] == Rush)) {
-        error = "--save-final writes a match the game can load: the rush plays only here";
+    if (!options.recordPath.empty() && (options.allMaps || options.maps.size() > 1 || options.swap)) {
+        error = "--record writes the replay of one match: give one --map or --load";
+        return false;
+    }
+    // The game loads no save or replay with the rush in it.
+    if ((!options.saveFinalPath.empty() || !options.recordPath.empty()) &&
+        (options.players[0] == Rush || options.players[1] == Rush)) {
+        error = "--save-final and --record write a match the game can load: the rush plays only here";
         return false;
     }
     return true;

@@ -19,6 +19,8 @@ struct SimOptions {
     std::array<int, 2> players{Computer, Computer};  // player type of side 0 and side 1
     bool swap = false;              // each map also with the seats exchanged
     int pace = 0;                   // the computer's pace (config/settings.h); 0 one step a frame
+    std::string recordPath;         // write the replay of the one match played
+    std::string replayPath;         // play a replay instead, checking its hashes
     bool help = false;
 };
 

@@ -1,0 +1,31 @@
+// A replay run through at once, without frames: where each turn starts (the position to show
+// when a viewer steps to it) and whether each turn ended where it was recorded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "match/replay_file.h"
+
+struct TurnStart {
+    size_t item = 0;       // the replay's first item of the turn
+    int day = 1;
+    int side = 0;
+    std::string position;  // in the save's format, tally included
+};
+
+struct ReplayScan {
+    std::vector<TurnStart> turns;  // the first is the start position
+    int winner = -1;
+    std::string end;  // the position the run ended in, in the save's format
+    // Why the run stopped short of the replay's end (a command refused, a position that differs
+    // from the one recorded), with the day and side of that turn; empty when it did not.
+    std::string stop;
+    int stopDay = 0;
+    int stopSide = 0;
+};
+
+// False (with the reason) when the start position cannot be read; a replay that stops short is
+// still scanned as far as it goes.
+bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
+                ReplayScan& scan, std::string& error);

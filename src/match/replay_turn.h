@@ -1,0 +1,29 @@
+// A side whose moves come from a replay instead of a person or a computer: the recorded commands
+// go through the executor one by one, walking and fighting on screen as the computer's moves do,
+// in the frames the original player took (the computer's own pattern for a computer's turn).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "match/frame_context.h"
+#include "match/replay_file.h"
+
+struct CommandFeed {
+    const std::vector<ReplayItem>* items = nullptr;
+    size_t next = 0;                   // the next item to play
+    std::array<int, 2> types{0, 0};    // who played each side: what the rules allowed them, and their pace
+    std::string refusal;               // set when the executor refused a recorded command: play stops there
+    int refusedDay = 0;
+    int refusedSide = 0;
+
+    // The next command of the replay, skipping the hashes; nullptr at its end.
+    const ReplayItem* peek();
+    bool stopped() const { return !refusal.empty(); }
+};
+
+// What a player of this type was allowed by the rules.
+const Allowance& allowanceOf(int playerType);
+
+UpdateResult runReplayMode(FrameContext& f, CommandFeed& feed);
