@@ -36,6 +36,8 @@ bench: build
 
 # After a change meant to alter play: keep vortmark-sim's match lines anew (make test compares them).
 record-results: build
+	@VORTMARK_KEEP_REPLAYS=$(CURDIR)/tests/recorded/replays $(BUILD_DIR)/tests/test_scenario \
+	    --gtest_filter='ReplayScenario.APersons*:HumanMatchScenario.WholeMatch*:HumanMatchScenario.TheStrongComputer*' > /dev/null
 	@sh tests/recorded/recorded_results.sh write $(BUILD_DIR)/vortmark-sim $(BUILD_DIR)/vortmark-mapgen game
 
 # The README's gallery: every main screen, played through on the headless kit.

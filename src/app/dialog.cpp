@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/any_device_input.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
 
@@ -61,6 +62,25 @@ Layout layOut(const std::string& text, const std::string& caption) {
     return l;
 }
 
+// The top of the buttons' line.
+int buttonsY(const Layout& l) { return l.y + kPadding + kLine + 8 + kLine * static_cast<int>(l.lines.size()) + kPadding; }
+
+// Where each answer's button lies; kIdOk alone in an OK box.
+int buttonX(const Layout& l, int answer) {
+    const int middle = l.x + l.width / 2;
+    if (answer == sys::kIdYes) return middle - kButtonWidth - 8;
+    if (answer == sys::kIdNo) return middle + 8;
+    return middle - kButtonWidth / 2;
+}
+
+// The answer whose button is under the pointer; 0 over none.
+int buttonAt(const in::Mouse& mouse, const Layout& l, bool yesNo) {
+    const int y = buttonsY(l);
+    for (int answer : yesNo ? std::vector<int>{sys::kIdYes, sys::kIdNo} : std::vector<int>{sys::kIdOk})
+        if (pointerIn(mouse, buttonX(l, answer), y, buttonX(l, answer) + kButtonWidth, y + kLine)) return answer;
+    return 0;
+}
+
 // The whole frame behind the box is dimmed once, when the box opens.
 void dimScreen() {
     gfx::setBlend(1, 128);
@@ -92,12 +112,11 @@ void drawBox(const Layout& l, const std::string& caption, bool yesNo, int choice
         y += kLine;
     }
     y += kPadding;
-    const int middle = l.x + l.width / 2;
     if (yesNo) {
-        drawButton(middle - kButtonWidth - 8, y, "はい", choice == sys::kIdYes);
-        drawButton(middle + 8, y, "いいえ", choice == sys::kIdNo);
+        drawButton(buttonX(l, sys::kIdYes), y, "はい", choice == sys::kIdYes);
+        drawButton(buttonX(l, sys::kIdNo), y, "いいえ", choice == sys::kIdNo);
     } else {
-        drawButton(middle - kButtonWidth / 2, y, "OK", true);
+        drawButton(buttonX(l, sys::kIdOk), y, "OK", true);
     }
 }
 
@@ -115,15 +134,24 @@ int runDialog(const std::string& text, const std::string& caption, int style, co
     for (;;) {
         sampleAnyDevice(input);
         auto pressed = [&](int action) { return anyPressed(input, bindings, action); };
-        if (pressed(Cancel)) {
+        // The mouse: moving onto a button highlights it, a click on one answers it, a right
+        // click anywhere is Cancel.
+        const in::Mouse mouse = in::mouse();
+        const int pointed = buttonAt(mouse, layout, yesNo);
+        if (pressed(Cancel) || rightClicked(mouse)) {
             playSound(Sound::Cancel);
             return fallback;
+        }
+        if (pointed != 0 && leftClicked(mouse)) {
+            playSound(Sound::Decide);
+            return pointed;
         }
         if (pressed(Decide)) {
             playSound(Sound::Decide);
             return choice;
         }
         const int before = choice;
+        if (pointed != 0 && mouse.moved) choice = pointed;
         if (yesNo && (pressed(Left) || pressed(Up))) choice = sys::kIdYes;
         if (yesNo && (pressed(Right) || pressed(Down))) choice = sys::kIdNo;
         if (choice != before) playSound(Sound::MenuStep);

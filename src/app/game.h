@@ -6,6 +6,7 @@
 
 #include "app/computer_pace.h"
 #include "app/map_editor.h"
+#include "app/map_scrolling.h"
 #include "app/map_select.h"
 #include "app/load_choice.h"
 #include "app/map_view.h"
@@ -44,6 +45,7 @@ struct Game {
     MapSelectState mapSelect;
     PlayerSetupState playerSetup;
     MapView mapView;
+    MapDrag mapDrag;
     KeyConfigState keyConfig;
     SettingsScreenState settingsScreen;
     MapEditorState mapEditor;

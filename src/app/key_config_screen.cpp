@@ -2,6 +2,7 @@
 
 #include "config/input.h"
 #include "config/key_bindings.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
 
@@ -132,30 +133,42 @@ Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inpu
     };
     const int rowBefore = state.row;
     const int deviceBefore = state.device;
+    // The mouse: the rows (a click on one chooses it; on the last one it leaves) and the arrows
+    // beside the device's name.
+    const in::Mouse mouse = in::mouse();
+    int pointedRow = state.row;
+    const MenuPointing pointing = pointAtMenu(mouse, {0, 20, 280, 20, 4}, pointedRow);
+    const bool previousDevice = state.device != 0 && leftClickedIn(mouse, 96, 0, 120, 20);
+    const bool nextDevice = leftClickedIn(mouse, 206, 0, 230, 20);
+    auto leave = [&]() {
+        playSound(Sound::Decide);
+        state.stamp = now;
+        state.prepared = false;
+        state.row = 0;
+        endInputFrame(input);
+        writeConfigFile(bindings, configPath);
+        return Scene::Title;
+    };
+    if (pointing.decide && pointedRow == 3) return leave();
     if (steps(Up)) {
         if (state.row != 0) --state.row;
         state.stamp = now;
     } else if (steps(Down)) {
         if (state.row != 3) ++state.row;
         state.stamp = now;
-    } else if (steps(Left)) {
+    } else if (steps(Left) || previousDevice) {
         if (state.device != 0) --state.device;
         state.stamp = now;
         state.prepared = false;
-    } else if (steps(Right)) {
+    } else if (steps(Right) || nextDevice) {
         if (state.device < in::padCount() && state.device < 2) ++state.device;
         state.stamp = now;
         state.prepared = false;
+    } else if (pointedRow != state.row) {
+        state.row = pointedRow;
+        state.stamp = now;
     } else if (state.row == 3) {
-        if (isPressed(input, Decide)) {
-            playSound(Sound::Decide);
-            state.stamp = now;
-            state.prepared = false;
-            state.row = 0;
-            endInputFrame(input);
-            writeConfigFile(bindings, configPath);
-            return Scene::Title;
-        }
+        if (isPressed(input, Decide)) return leave();
     } else {
         const KeyBinding before = bindings[static_cast<size_t>(state.device)];
         bindHeld(state, input, bindings, now);

@@ -1,11 +1,13 @@
 #include "app/map_editor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "app/front_end.h"
 #include "app/map_editor_parts.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 
 namespace {
@@ -58,6 +60,42 @@ void applyTool(MapEditorState& state, const TerrainTable& terrainTypes, bool con
     if (!continuing) playSound(state.fillTool ? Sound::BuildRepair : Sound::Decide);
 }
 
+ScrolledView editorView(const MapEditorState& state) {
+    return {kEditColumns, kEditRows, gridWidth(state.grid), static_cast<int>(state.grid.size())};
+}
+
+// The cell of the map under the pointer; false off the map area or past the map's edge.
+bool editorCellAt(const MapEditorState& state, const in::Mouse& mouse, Cell& cell) {
+    if (!pointerIn(mouse, 0, 0, kEditColumns * kEditTile, kEditRows * kEditTile)) return false;
+    cell = {state.view[0] + mouse.x / kEditTile, state.view[1] + mouse.y / kEditTile};
+    return cell[0] < gridWidth(state.grid) && cell[1] < static_cast<int>(state.grid.size());
+}
+
+// The pointer moved over the map takes the cursor along; while a stroke is painted, every cell
+// on the way joins it, so a quick hand leaves no gaps.
+void cursorFollowsPointer(MapEditorState& state, const TerrainTable& terrainTypes, const in::Mouse& mouse, bool painting) {
+    Cell target{0, 0};
+    if (!mouse.moved || !editorCellAt(state, mouse, target) || target == state.cursor) return;
+    while (state.cursor != target) {
+        // One step along the longer way still to go, so the cells passed touch one another.
+        const int dx = target[0] - state.cursor[0];
+        const int dy = target[1] - state.cursor[1];
+        if (std::abs(dx) >= std::abs(dy)) state.cursor[0] += dx > 0 ? 1 : -1;
+        else state.cursor[1] += dy > 0 ? 1 : -1;
+        if (painting) applyTool(state, terrainTypes, true);
+    }
+    playSound(Sound::CursorStep);
+}
+
+// The row of the palette under the pointer; -1 over none.
+int paletteSpotAt(const PaletteLayout& palette, const in::Mouse& mouse) {
+    for (size_t i = 0; i < palette.spots.size(); ++i) {
+        const PaletteSpot& spot = palette.spots[i];
+        if (pointerIn(mouse, spot.x, spot.y, spot.x + kEditTile, spot.y + kEditTile)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void openPalette(MapEditorState& state, const TerrainTable& terrainTypes) {
     const PaletteLayout palette = paletteLayout(terrainTypes);
     state.paletteItem = 0;
@@ -74,22 +112,39 @@ void runEditing(MapEditorState& state, const TerrainTable& terrainTypes, PlayerI
     const bool tapped = !fastNow && state.fastDown && !state.fastUsed;
     state.fastDown = fastNow;
 
+    // The mouse: the wheel and a right or middle drag move the view, the pointer takes the
+    // cursor along, a left click paints as Decide does (held, it paints on where the pointer
+    // goes) and a click on the palette chooses the terrain.
+    const in::Mouse mouse = in::mouse();
+    if (scrollByMouse(state.view, state.drag, editorView(state), mouse, wheelSideways()))
+        keepCursorUnderPointer(state.cursor, state.view, editorView(state), mouse);
+    const bool decideHeld = isHeld(input, Decide) || (mouse.held & in::kMouseLeft) != 0;
+    Cell clicked{0, 0};
+    const bool clickedOnMap = leftClicked(mouse) && editorCellAt(state, mouse, clicked);
+    if (!clickedOnMap) cursorFollowsPointer(state, terrainTypes, mouse, decideHeld && state.stroking);
     const bool moved = moveEditorCursor(state, input, now);
+    if (clickedOnMap) state.cursor = clicked;
     keepCursorInView(state);
-    if (isPressed(input, Decide)) {
+    if (isPressed(input, Decide) || clickedOnMap) {
         applyTool(state, terrainTypes, false);
         state.stroking = !state.fillTool;
-    } else if (isHeld(input, Decide) && state.stroking && moved) {
+    } else if (decideHeld && state.stroking && moved) {
         applyTool(state, terrainTypes, true);
     }
-    if (isHeld(input, Decide)) state.fastUsed = true;
-    if (!isHeld(input, Decide)) state.stroking = false;
+    if (decideHeld) state.fastUsed = true;
+    if (!decideHeld) state.stroking = false;
+    const PaletteLayout palette = paletteLayout(terrainTypes);
+    const int spot = leftClicked(mouse) ? paletteSpotAt(palette, mouse) : -1;
+    if (spot >= 0) {
+        state.terrain = palette.spots[static_cast<size_t>(spot)].row;
+        playSound(Sound::Decide);
+    }
 
     if (tapped) {
         openPalette(state, terrainTypes);
         return;
     }
-    if (isPressed(input, Cancel)) {
+    if (isPressed(input, Cancel) || rightClicked(mouse)) {
         state.mode = EditorMode::Menu;
         state.menuItem = 0;
         playSound(Sound::Decide);

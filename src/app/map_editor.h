@@ -4,6 +4,7 @@
 // try it in a match and leave.
 #pragma once
 
+#include "app/map_scrolling.h"
 #include "app/scene.h"
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct MapEditorState {
     Symmetry symmetry = Symmetry::Off;
     bool fillTool = false;
     bool stroking = false;   // Decide held since it painted: what it paints joins that step
+    MapDrag drag;            // the right or middle button pulling the map along
     bool fastDown = false;   // FastMove held in the last editing frame
     bool fastUsed = false;   // something else done while it was held (so its release is no tap)
     int paletteItem = 0;

@@ -6,6 +6,7 @@
 #include "app/map_editor_parts.h"
 #include "app/map_select.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/map_file.h"
 #include "data/sounds.h"
 
@@ -64,6 +65,23 @@ Scene runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, Pla
     if (state.listItem < state.listFirstShown) state.listFirstShown = state.listItem;
     if (state.listItem >= state.listFirstShown + kListRows) state.listFirstShown = state.listItem - kListRows + 1;
     state.listFirstShown = std::clamp(state.listFirstShown, 0, std::max(0, count - kListRows));
+    // The wheel scrolls a long list (the highlight kept on a line shown, the one under the pointer
+    // when it is over one); the pointer highlights the line it moves onto, a click decides it.
+    const in::Mouse mouse = in::mouse();
+    const PointerRows rows{20, rowY(0), 200, 20, std::min(count - state.listFirstShown, kListRows)};
+    const int scroll = wheelRows(mouse, 3);
+    if (scroll != 0 && count > kListRows) {
+        const int before = state.listFirstShown;
+        state.listFirstShown = std::clamp(state.listFirstShown + scroll, 0, count - kListRows);
+        state.listItem = std::clamp(state.listItem, state.listFirstShown, state.listFirstShown + kListRows - 1);
+        const int under = rowAt(mouse, rows);
+        if (under >= 0) state.listItem = state.listFirstShown + under;
+        if (state.listFirstShown != before) playSound(Sound::MenuStep);
+    }
+    int row = state.listItem - state.listFirstShown;
+    const MenuPointing pointing = pointAtMenu(mouse, rows, row);
+    if (pointing.stepped || pointing.decide) state.listItem = state.listFirstShown + row;
+    if (pointing.stepped) playSound(Sound::MenuStep);
 
     drawScreenBackdrop(state.backdrop);
     drawList(state, count);
@@ -77,12 +95,12 @@ Scene runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, Pla
         drawMapFacts(state.preview, terrainTypes);
     }
 
-    if (isPressed(input, Cancel)) {
+    if (isPressed(input, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         state.listed = false;
         return Scene::Title;
     }
-    if (!isPressed(input, Decide)) return Scene::MapEditor;
+    if (!isPressed(input, Decide) && !pointing.decide) return Scene::MapEditor;
     playSound(Sound::Decide);
     if (state.listItem == 0) {
         const int width = askSide("新しいマップの幅(5から128):");

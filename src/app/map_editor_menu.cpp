@@ -5,6 +5,7 @@
 #include "app/map_editor_parts.h"
 #include "app/map_saving.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 
 namespace {
@@ -93,13 +94,17 @@ Scene runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, Pla
         if (state.menuItem == ToolLine || state.menuItem == SymmetryLine) playSound(Sound::MenuStep);
         state.lastStep = now;
     }
+    // The pointer highlights the line it moves onto; a click decides the line it lands on.
+    const in::Mouse mouse = in::mouse();
+    const MenuPointing pointing = pointAtMenu(mouse, {kMenuX, kMenuY + 8, kMenuX + kMenuWidth, 20, kMenuLines}, state.menuItem);
+    if (pointing.stepped) playSound(Sound::MenuStep);
     drawMenu(state);
-    if (isPressed(input, Cancel)) {
+    if (isPressed(input, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         state.mode = EditorMode::Editing;
         return Scene::MapEditor;
     }
-    if (!isPressed(input, Decide)) return Scene::MapEditor;
+    if (!isPressed(input, Decide) && !pointing.decide) return Scene::MapEditor;
     switch (state.menuItem) {
         case SaveLine:
             playSound(Sound::Decide);
@@ -184,15 +189,24 @@ void runEditorPalette(MapEditorState& state, const TerrainTable& terrainTypes, P
         }
         item = best;
     }
+    // The pointer: moved onto a tile it highlights it, a click takes it.
+    const in::Mouse mouse = in::mouse();
+    bool clicked = false;
+    for (int i = 0; i < count; ++i) {
+        const PaletteSpot& spot = palette.spots[static_cast<size_t>(i)];
+        if (!pointerIn(mouse, spot.x, spot.y, spot.x + kEditTile, spot.y + kEditTile)) continue;
+        clicked = leftClicked(mouse);
+        if (mouse.moved || clicked) item = i;
+    }
     if (item != before) {
         state.lastStep = now;
-        playSound(Sound::MenuStep);
+        if (!clicked) playSound(Sound::MenuStep);
     }
-    if (isPressed(input, Decide)) {
+    if (isPressed(input, Decide) || clicked) {
         state.terrain = palette.spots[static_cast<size_t>(item)].row;
         state.mode = EditorMode::Editing;
         playSound(Sound::Decide);
-    } else if (isPressed(input, Cancel)) {
+    } else if (isPressed(input, Cancel) || rightClicked(mouse)) {
         state.mode = EditorMode::Editing;
         playSound(Sound::Cancel);
     }
@@ -218,16 +232,22 @@ void runEditorProblems(MapEditorState& state, PlayerInput& input, int now) {
         const MapProblem& p = state.problems[static_cast<size_t>(state.problemFirstShown + row)];
         gfx::text(32, 64 + 20 * row, sys::clippedText(p.text, 52), white());
     }
+    // The pointer highlights the problem it moves onto; a click goes to its cell.
+    const in::Mouse mouse = in::mouse();
+    int row = state.problemItem - state.problemFirstShown;
+    const MenuPointing pointing = pointAtMenu(mouse, {24, 62, 456, 20, shown}, row);
+    if (pointing.stepped || pointing.decide) state.problemItem = state.problemFirstShown + row;
+    if (pointing.stepped) playSound(Sound::MenuStep);
     if (count > 0) {
         const int y = 64 + 20 * (state.problemItem - state.problemFirstShown);
         drawHighlight(24, y, 456, y + 16);
     }
-    if (isPressed(input, Cancel)) {
+    if (isPressed(input, Cancel) || rightClicked(mouse)) {
         state.mode = EditorMode::Editing;
         playSound(Sound::Cancel);
         return;
     }
-    if (!isPressed(input, Decide)) return;
+    if (!isPressed(input, Decide) && !pointing.decide) return;
     playSound(Sound::Decide);
     // A problem at a cell puts the cursor on it; the others (a missing building) have no place.
     if (count > 0) {

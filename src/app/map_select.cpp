@@ -6,6 +6,7 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/map_check.h"
 #include "data/map_file.h"
 #include "data/sounds.h"
@@ -93,6 +94,29 @@ void drawNames(const MapSelectState& state, int count) {
     drawHighlight(20, y, 200, y + 16);
 }
 
+// The pointer on the list: ランダムマップ and the names shown, one row each. The wheel scrolls the
+// names and the highlight stays on one shown (the one under the pointer, when it is over one);
+// moving onto a line highlights it and a click decides it. True when a click asks for Decide.
+bool pointAtList(MapSelectState& state, int count, const in::Mouse& mouse) {
+    const int shown = std::min(count - state.firstShown, kListRows);
+    const PointerRows rows{20, kRandomRowY, 200, 20, 1 + shown};
+    const int scroll = wheelRows(mouse, 3);
+    if (scroll != 0 && count > kListRows) {
+        const int before = state.firstShown;
+        state.firstShown = std::clamp(state.firstShown + scroll, 0, count - kListRows);
+        if (state.selected >= 0)
+            state.selected = std::clamp(state.selected, state.firstShown, state.firstShown + kListRows - 1);
+        const int under = rowAt(mouse, rows);
+        if (under > 0) state.selected = state.firstShown + under - 1;
+        if (state.firstShown != before) playSound(Sound::MenuStep);
+    }
+    int row = state.selected < 0 ? 0 : state.selected - state.firstShown + 1;
+    const MenuPointing pointing = pointAtMenu(mouse, rows, row);
+    if (pointing.stepped || pointing.decide) state.selected = row == 0 ? -1 : state.firstShown + row - 1;
+    if (pointing.stepped) playSound(Sound::MenuStep);
+    return pointing.decide;
+}
+
 // A map that reads but fails the check is listed dimmed; one that does not read at all is
 // reported when it is highlighted, as before.
 void markUnplayable(MapSelectState& state, const TerrainTable& terrainTypes) {
@@ -152,16 +176,19 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
         playSound(Sound::MenuStep);
     }
     keepHighlightShown(state, count);
+    const in::Mouse mouse = in::mouse();
+    const bool decide = isPressed(input, Decide) || pointAtList(state, count, mouse);
+    const bool cancel = isPressed(input, Cancel) || rightClicked(mouse);
 
     drawScreenBackdrop(state.backdrop);
     gfx::text(0, 0, "マップファイルを選択してください", white(), black());
     drawNames(state, count);
 
     if (state.selected < 0) {
-        if (isPressed(input, Decide)) {
+        if (decide) {
             playSound(Sound::Decide);
             state.random.active = true;
-        } else if (isPressed(input, Cancel)) {
+        } else if (cancel) {
             endInputFrame(input);
             return Scene::Title;
         }
@@ -178,13 +205,13 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     drawMapFacts(state.preview, terrainTypes);
 
     const size_t chosen = static_cast<size_t>(state.selected);
-    if (isPressed(input, Decide) && chosen < state.dimmed.size() && state.dimmed[chosen]) {
+    if (decide && chosen < state.dimmed.size() && state.dimmed[chosen]) {
         playSound(Sound::Refused);
         sys::messageBox(unplayableMessage(checkMap(state.preview, terrainTypes)), "マップ", sys::kBoxOk);
         resetInput(input);
         return Scene::MapSelect;
     }
-    if (isPressed(input, Decide)) {
+    if (decide) {
         playSound(Sound::Decide);
         if (buildMap(terrainTypes, name, map) != 0) return Scene::Quit;
         state.chosen = name;
@@ -193,7 +220,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
         return Scene::PlayerSetup;
     }
     // The way back: the title, whose new match set-up runs again on its next choice.
-    if (isPressed(input, Cancel)) {
+    if (cancel) {
         endInputFrame(input);
         return Scene::Title;
     }

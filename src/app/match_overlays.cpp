@@ -36,7 +36,7 @@ bool anyActionPressed(const PlayerInput& input) {
     sampleInput(look);
     for (int action = 0; action < kActionCount; ++action)
         if (isPressed(look, action)) return true;
-    return false;
+    return in::mouse().pressed != 0;
 }
 
 void drawMatchOverlays(Game& game, Cell view, int now) {

@@ -4,8 +4,8 @@
 
 #include "app/game.h"
 
-// Whether some action is newly pressed on the input record this frame, asked without using up
-// the frame's input (the side's update samples it again).
+// Whether some action is newly pressed on the input record, or a mouse button, this frame, asked
+// without using up the frame's input (the side's update samples it again).
 bool anyActionPressed(const PlayerInput& input);
 // The overlays for the frame that has just run; view is the map's scroll origin.
 void drawMatchOverlays(Game& game, Cell view, int now);

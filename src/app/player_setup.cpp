@@ -2,11 +2,15 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 
 namespace {
 
 constexpr int kStartItem = 6;
+// Where the items of the name, funds and type columns lie across.
+constexpr int kItemLeft[3] = {0, 200, 300};
+constexpr int kItemRight[3] = {150, 300, 400};
 
 const char* typeText(int type) {
     if (type == Human) return "人間";
@@ -30,9 +34,18 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
     }
     int row = state.setupItem / 3;
     int column = state.setupItem == kStartItem ? 0 : state.setupItem % 3;
-    static const int left[3] = {0, 200, 300};
-    static const int right[3] = {150, 300, 400};
-    drawHighlight(left[column], 20 * row + 20, right[column], 20 * row + 36);
+    drawHighlight(kItemLeft[column], 20 * row + 20, kItemRight[column], 20 * row + 36);
+}
+
+// The item under the pointer: the three of each side's line, and ゲームスタート under them; -1
+// over none.
+int itemAt(const in::Mouse& mouse) {
+    for (int item = 0; item <= kStartItem; ++item) {
+        const int row = item / 3;
+        const int column = item == kStartItem ? 0 : item % 3;
+        if (pointerIn(mouse, kItemLeft[column], 20 * row + 20, kItemRight[column], 20 * row + 40)) return item;
+    }
+    return -1;
 }
 
 // Decide on a name, funds or type item. The line inputs are modal: the frame loop waits.
@@ -103,8 +116,13 @@ Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInpu
         item += 3;
         item = item >= 9 ? 0 : (item > kStartItem ? kStartItem : item);
     }
-    if (item != itemBefore) playSound(Sound::MenuStep);
-    if (frontEndStep(input, Decide, now, state.lastAction)) {
+    // The pointer highlights the item it is moved onto; a click on one decides it.
+    const in::Mouse mouse = in::mouse();
+    const int pointed = itemAt(mouse);
+    const bool clicked = pointed >= 0 && leftClicked(mouse);
+    if (pointed >= 0 && (mouse.moved || clicked)) item = pointed;
+    if (item != itemBefore && !clicked) playSound(Sound::MenuStep);
+    if (frontEndStep(input, Decide, now, state.lastAction) || clicked) {
         playSound(Sound::Decide);
         if (item == kStartItem) {
             endInputFrame(input);
@@ -120,7 +138,7 @@ Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInpu
         }
     }
     // The way back to the map list (the line inputs take their own Esc).
-    if (isPressed(input, Cancel)) {
+    if (isPressed(input, Cancel) || rightClicked(mouse)) {
         endInputFrame(input);
         state.entered = false;
         return Scene::MapSelect;

@@ -8,6 +8,7 @@
 #include "app/map_saving.h"
 #include "app/map_select.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/map_file.h"
 #include "data/map_generator.h"
 #include "data/sounds.h"
@@ -64,7 +65,12 @@ Scene runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Ter
         lastStep = now;
         playSound(Sound::MenuStep);
     }
-    if (isPressed(input, Right)) {
+    const in::Mouse mouse = in::mouse();
+    const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 200, 20, lines}, item);
+    if (pointing.stepped) playSound(Sound::MenuStep);
+    // "→: 別のマップ" under the lines answers a click as Right does.
+    const bool another = state.sizeChosen && leftClickedIn(mouse, 20, 420, 20 + 8 * 14, 436);
+    if (isPressed(input, Right) || another) {
         state.seed = freshMapSeed();
         state.status.clear();
         playSound(Sound::MenuStep);
@@ -78,7 +84,7 @@ Scene runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Ter
     drawScreenBackdrop(backdrop);
     drawChoice(state, terrainTypes);
 
-    if (isPressed(input, Cancel)) {
+    if (isPressed(input, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         state.status.clear();
         if (state.sizeChosen)
@@ -87,7 +93,7 @@ Scene runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Ter
             state.active = false;
         return Scene::MapSelect;
     }
-    if (!isPressed(input, Decide)) return Scene::MapSelect;
+    if (!isPressed(input, Decide) && !pointing.decide) return Scene::MapSelect;
     playSound(Sound::Decide);
     if (!state.sizeChosen) {
         state.sizeChosen = true;

@@ -154,12 +154,13 @@ Scene runList(Game& game, ReplayScreenState& s, int now) {
 
 // ---- the viewer --------------------------------------------------------------------------------
 
+// The hash recorded as turn k ended: the replay's k-th hash line (counted from 0). The file is
+// asked, not the scan, which stops at the first turn that differs.
 const ReplayItem* hashRecordedFor(const ReplayScreenState& s, int endedTurn) {
-    // The hash of turn k follows the commands of turn k, where turn k + 1 starts.
-    const size_t next = static_cast<size_t>(endedTurn + 1);
-    if (next >= s.scan.turns.size()) return nullptr;
-    const size_t item = s.scan.turns[next].item;
-    return item > 0 ? &s.replay.items[item - 1] : nullptr;
+    int seen = 0;
+    for (const ReplayItem& item : s.replay.items)
+        if (item.isHash && seen++ == endedTurn) return &item;
+    return nullptr;
 }
 
 // The turns that ended in the frame, against the replay; play stops at the first that differs.
@@ -167,7 +168,7 @@ void checkTurns(Game& game, ReplayScreenState& s) {
     const int ended = static_cast<int>(game.turnHashes.size());
     for (int k = s.turn - s.base; k < ended; ++k) {
         const ReplayItem* recorded = hashRecordedFor(s, s.base + k);
-        if (recorded && recorded->isHash && recorded->hash != game.turnHashes[static_cast<size_t>(k)]) {
+        if (recorded && recorded->hash != game.turnHashes[static_cast<size_t>(k)]) {
             s.stopped = std::to_string(recorded->day) + "日目 " +
                         sys::clippedText(s.replay.seats[static_cast<size_t>(recorded->side)].name, 16) +
                         "のターンの終わりが記録と違います";
@@ -205,11 +206,11 @@ void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     gfx::text(4, 460, help, gfx::color(200, 200, 200));
     if (s.paused && s.atTurnStart && s.stopped.empty()) {
         gfx::setBlend(1, 200);
-        gfx::rect(440, 400, 636, 436, black(), true);
+        gfx::rect(400, 400, 636, 436, black(), true);
         gfx::setBlend(0, 255);
-        gfx::text(448, 402, s.continueChosen ? "ここから続ける" : "ここから続ける（↓で選ぶ）", white());
-        if (s.continueChosen) drawHighlight(448, 402, 560, 418);
-        gfx::text(448, 420, "決定: 新しい対戦として遊ぶ", gfx::color(200, 200, 200));
+        gfx::text(408, 402, s.continueChosen ? "ここから続ける" : "ここから続ける（↓で選ぶ）", white());
+        if (s.continueChosen) drawHighlight(408, 402, 520, 418);
+        gfx::text(408, 420, "決定: 新しい対戦として遊ぶ", gfx::color(200, 200, 200));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "match/player_update.h"
 
 #include "app/dialog.h"
+#include "app/map_scrolling.h"
 #include "app/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -65,6 +66,7 @@ void recordFrame(Game& game) {
 // both so a player can follow the match.
 void runMatchFrame(Game& game) {
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    scrollMatchView(game.mapView, game.mapDrag, game.map, p);
     Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
     advanceTurnBanner(game.banner, now);
@@ -163,6 +165,8 @@ bool runScene(Game& game) {
         case Scene::MapSelect: {
             const Scene next = runMapSelectScreen(game.mapSelect, game.map, game.terrainTypes, game.inputs[0]);
             if (next == Scene::Quit) return false;
+            // The replay of the match is named by its map.
+            if (next == Scene::PlayerSetup) game.mapName = game.mapSelect.chosen;
             game.scene = next;
             return true;
         }
@@ -220,6 +224,7 @@ bool runScene(Game& game) {
                 // 試しに遊ぶ: a new match on the map as it stands, set up as usual.
                 startNewMatch(game);
                 buildMapFromGrid(game.terrainTypes, game.mapEditor.grid, game.map);
+                game.mapName = game.mapEditor.name.empty() ? "editor" : game.mapEditor.name;
             }
             // Maps saved in the editor are in the map list from its next visit on.
             if (next == Scene::Title) forgetMapList(game.mapSelect);

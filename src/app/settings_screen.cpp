@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
 
@@ -94,9 +95,21 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
         // After the new volumes are in force, so the player hears what was chosen.
         playSound(Sound::MenuStep);
     };
-    const bool leaving = anyPressed(input, bindings, Cancel) || (state.row == leaveRow && anyPressed(input, bindings, Decide));
+    // The mouse: moving onto a row chooses it; a click on ← or → changes the value as Left and
+    // Right do, anywhere else on the row as Decide does.
+    const in::Mouse mouse = in::mouse();
+    const int rowBefore = state.row;
+    const MenuPointing pointing = pointAtMenu(mouse, {0, rowY(0), kValueRight + 24, 20, leaveRow + 1}, state.row);
+    if (pointing.stepped) playSound(Sound::MenuStep);
+    const bool onValue = pointing.decide && state.row < leaveRow;
+    const bool clickedLeft = onValue && mouse.x >= kValueX - 24 && mouse.x < kValueX;
+    const bool clickedRight = onValue && mouse.x >= kValueRight;
+    const bool clickedDecide = pointing.decide && !clickedLeft && !clickedRight;
+    if (state.row != rowBefore) state.stamp = now;
+    const bool cancelled = anyPressed(input, bindings, Cancel) || rightClicked(mouse);
+    const bool leaving = cancelled || (state.row == leaveRow && (anyPressed(input, bindings, Decide) || clickedDecide));
     if (leaving) {
-        playSound(anyPressed(input, bindings, Cancel) ? Sound::Cancel : Sound::Decide);
+        playSound(cancelled ? Sound::Cancel : Sound::Decide);
         state.row = 0;
         state.prepared = false;
         endAnyDeviceFrame(input);
@@ -118,13 +131,13 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     } else if (state.row < leaveRow) {
         const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
         const int value = settings.*entry.field;
-        if (steps(Left)) {
+        if (steps(Left) || clickedLeft) {
             change(value - 1);
             state.stamp = now;
-        } else if (steps(Right)) {
+        } else if (steps(Right) || clickedRight) {
             change(value + 1);
             state.stamp = now;
-        } else if (anyPressed(input, bindings, Decide)) {
+        } else if (anyPressed(input, bindings, Decide) || clickedDecide) {
             change(value < highestValue(entry) ? value + 1 : entry.minValue);
             state.stamp = now;
         }

@@ -4,6 +4,7 @@
 
 #include "app/front_end.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/images.h"
 #include "data/sounds.h"
 
@@ -50,12 +51,14 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     }
     if (state.titleItem < 0) state.titleItem = kLineCount - 1;
     if (state.titleItem >= kLineCount) state.titleItem = 0;
+    const MenuPointing pointing = pointAtMenu(in::mouse(), {20, 20, 200, 20, kLineCount}, state.titleItem);
+    if (pointing.stepped) playSound(Sound::MenuStep);
 
     gfx::image(0, 0, state.backdrop, false);
     for (int i = 0; i < kLineCount; ++i) gfx::text(20, 20 + 20 * i, kLines[i].text, white(), black());
     drawHighlight(20, 20 + 20 * state.titleItem, 200, 36 + 20 * state.titleItem);
 
-    bool chosen = isPressed(input, Decide);
+    bool chosen = isPressed(input, Decide) || pointing.decide;
     endInputFrame(input);
     if (!chosen) return TitleChoice::None;
     playSound(Sound::Decide);

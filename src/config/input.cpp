@@ -52,6 +52,7 @@ void endInputFrame(PlayerInput& input) {
 }
 
 void resetInput(PlayerInput& input) {
+    in::forgetMouseButtons();
     input.padNow = 0;
     input.padPrev = 0xFFFFFFFFu;
     input.keysNow.fill(0);

@@ -17,5 +17,5 @@ bool isHeld(const PlayerInput& input, int action);
 // Remembers this frame so the next frame's isPressed compares against it.
 void endInputFrame(PlayerInput& input);
 // Counts everything as already held, so a key still down from the previous turn or screen does
-// not act until it has been released once.
+// not act until it has been released once; a mouse button down then comes up without a click.
 void resetInput(PlayerInput& input);

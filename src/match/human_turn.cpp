@@ -4,6 +4,7 @@
 #include "data/sounds.h"
 #include "match/cursor.h"
 #include "match/executor.h"
+#include "match/pointer_on_map.h"
 #include "rules/move_range.h"
 #include "rules/path_search.h"
 #include "match/production.h"
@@ -52,8 +53,11 @@ void selectUnitAt(FrameContext& f, int side, int index) {
 
 void browseFrame(FrameContext& f) {
     Player& p = f.player;
+    const PointerOnMap pointer = pointerOnMap(f);
+    followPointer(f, pointer);
     moveCursor(f);
-    if (isPressed(f.input(), Decide) && f.elapsed() >= 80) {
+    cursorToClick(f, pointer);
+    if ((isPressed(f.input(), Decide) || pointer.clicked) && f.elapsed() >= 80) {
         int side = 0, index = 0;
         if (findUnitAt(f.units, p.cursorX, p.cursorY, side, index)) {
             playSound(Sound::Decide);
@@ -68,7 +72,7 @@ void browseFrame(FrameContext& f) {
         }
         playSound(Sound::Refused);
     }
-    if (isPressed(f.input(), Cancel)) {
+    if (isPressed(f.input(), Cancel) || pointer.cancel) {
         playSound(Sound::MenuStep);
         f.stamp();
         p.mode = SystemMenu;
@@ -79,15 +83,18 @@ void browseFrame(FrameContext& f) {
 void unitSelectedFrame(FrameContext& f) {
     Player& p = f.player;
     drawRangeOverlay(f);
+    const PointerOnMap pointer = pointerOnMap(f);
+    followPointer(f, pointer);
     moveCursor(f);
-    if (isPressed(f.input(), Cancel)) {
+    if (isPressed(f.input(), Cancel) || pointer.cancel) {
         playSound(Sound::Cancel);
         p.mode = Browse;
         return;
     }
+    cursorToClick(f, pointer);
     drawCursor(f, p.cursorX, p.cursorY);
 
-    if (!isPressed(f.input(), Decide)) return;
+    if (!isPressed(f.input(), Decide) && !pointer.clicked) return;
     const Unit& u = f.selectedUnit();
     if (p.selSide != p.side || u.acted) return playSound(Sound::Refused);
     if (p.reachable[static_cast<size_t>(p.cursorY)][static_cast<size_t>(p.cursorX)] == 0) return playSound(Sound::Refused);

@@ -1,6 +1,7 @@
 #include "match/player_update.h"
 
 #include "config/input.h"
+#include "config/pointer.h"
 #include "match/frame_context.h"
 #include "match/computer_turn.h"
 #include "match/human_turn.h"
@@ -13,7 +14,8 @@ namespace {
 
 UpdateResult battleFrame(FrameContext& f) {
     TurnScratch& s = f.scratch;
-    bool skip = isPressed(f.input(), Decide);
+    // A person's click skips the battle as Decide does; the computer's turn ignores the mouse.
+    bool skip = isPressed(f.input(), Decide) || (f.player.type == Human && leftClicked(in::mouse()));
     if (showBattle(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0], s.battleFrom[1],
                    s.battleTo[0], s.battleTo[1]) == 1) {
         // Browse and SelectNext share the value 0.
@@ -24,7 +26,8 @@ UpdateResult battleFrame(FrameContext& f) {
 }
 
 UpdateResult victoryFrame(FrameContext& f) {
-    if (isPressed(f.input(), Decide) && f.elapsed() >= 150) {
+    // Whoever won, a click goes on as Decide does: the person may be on the losing side.
+    if ((isPressed(f.input(), Decide) || leftClicked(in::mouse())) && f.elapsed() >= 150) {
         f.player.mode = 0;
         f.stamp();
         endInputFrame(f.input());

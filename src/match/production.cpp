@@ -1,6 +1,7 @@
 #include "match/production.h"
 
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
 #include "match/executor.h"
@@ -51,17 +52,20 @@ int productionList(FrameContext& f) {
     gfx::rect(160, (s.productionSelection + 2) * 32, 480, (s.productionSelection + 3) * 32, whiteColor(), true);
     gfx::setBlend(0, 0);
 
-    if (menuTrigger(f, Up) && s.productionSelection > 0) {
+    // The pointer highlights the row it moves onto; a click buys the row it lands on.
+    const MenuPointing pointing = pointAtMenu(in::mouse(), {160, 64, 480, 32, types}, s.productionSelection);
+    if (pointing.stepped) playSound(Sound::MenuStep);
+    if (menuTrigger(f, Up) && s.productionSelection > 0 && !pointing.decide) {
         f.stamp();
         --s.productionSelection;
         playSound(Sound::MenuStep);
     }
-    if (menuTrigger(f, Down) && s.productionSelection < types - 1) {
+    if (menuTrigger(f, Down) && s.productionSelection < types - 1 && !pointing.decide) {
         f.stamp();
         ++s.productionSelection;
         playSound(Sound::MenuStep);
     }
-    if (!isPressed(f.input(), Decide) || types == 0) return -1;
+    if ((!isPressed(f.input(), Decide) && !pointing.decide) || types == 0) return -1;
     f.stamp();
     int chosen = s.productionSelection;
     s.productionSelection = 0;
@@ -70,7 +74,7 @@ int productionList(FrameContext& f) {
 
 void productionFrame(FrameContext& f) {
     Player& p = f.player;
-    if (isPressed(f.input(), Cancel)) {
+    if (isPressed(f.input(), Cancel) || rightClicked(in::mouse())) {
         playSound(Sound::Cancel);
         p.mode = Browse;
         return;

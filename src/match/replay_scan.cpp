@@ -17,6 +17,7 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
     for (int side = 0; side < 2; ++side) {
         players[static_cast<size_t>(side)].side = side;
         players[static_cast<size_t>(side)].funds = start.funds[side];
+        players[static_cast<size_t>(side)].type = replay.seats[static_cast<size_t>(side)].type;
     }
     int sideToMove = start.sideToMove;
     MatchState state{start.map, start.units, players, sideToMove, start.tally, unitTypes, terrainTypes};
@@ -51,8 +52,12 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
             hashDue = true;
         }
         int winner = -1;
+        const std::array<size_t, 2> sizes{start.units[0].size(), start.units[1].size()};
         const std::string refusal =
             applyCommand(state, c, allowanceOf(replay.seats[static_cast<size_t>(c.side)].type), winner);
+        // Bought and lost units are counted as the match counts them, for the victory summary of
+        // a match continued from here.
+        tallyListChanges(start.tally, sizes, start.units);
         if (!refusal.empty()) return stopAt("記録の操作が受け付けられません（" + refusal + "）", item.day, item.side);
         if (winner >= 0) {
             scan.winner = winner;

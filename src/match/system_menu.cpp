@@ -28,19 +28,26 @@ UpdateResult systemMenuFrame(FrameContext& f) {
         endInputFrame(f.input());
         return Continue;
     };
-    if (menuTrigger(f, Up)) {
+    // The pointer highlights the row it moves onto; a click decides the row it lands on.
+    const in::Mouse mouse = in::mouse();
+    const MenuPointing pointing = pointAtMenu(mouse, menuRows(f), s.menuSelection);
+    if (pointing.stepped) {
+        playSound(Sound::MenuStep);
+        return finish();
+    }
+    if (!pointing.decide && menuTrigger(f, Up)) {
         s.menuSelection = s.menuSelection == 0 ? s.menuCount - 1 : s.menuSelection - 1;
         f.stamp();
         playSound(Sound::MenuStep);
         return finish();
     }
-    if (menuTrigger(f, Down)) {
+    if (!pointing.decide && menuTrigger(f, Down)) {
         s.menuSelection = s.menuSelection == s.menuCount - 1 ? 0 : s.menuSelection + 1;
         f.stamp();
         playSound(Sound::MenuStep);
         return finish();
     }
-    if (isPressed(f.input(), Decide)) {
+    if (isPressed(f.input(), Decide) || pointing.decide) {
         int item = chosenItem(s.menuItems, s.menuSelection);
         s.menuItems = 0;
         s.menuSelection = 0;
@@ -73,7 +80,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
         }
         return finish();
     }
-    if (isPressed(f.input(), Cancel)) {
+    if (isPressed(f.input(), Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         s.menuItems = 0;
         s.menuSelection = 0;

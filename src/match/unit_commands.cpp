@@ -6,6 +6,7 @@
 #include "data/sounds.h"
 #include "match/cursor.h"
 #include "match/executor.h"
+#include "match/pointer_on_map.h"
 #include "rules/buildings.h"
 #include "rules/victory.h"
 
@@ -41,6 +42,47 @@ void startAttack(FrameContext& f, Cell target) {
     clearMenu(f.scratch);
     f.stamp();
     f.scratch.targets.clear();
+}
+
+// One of several targets: the keys step through them and Decide attacks the one chosen. The
+// pointer moved onto a target chooses it; a click on one attacks it, on any other cell is refused.
+void chooseTarget(FrameContext& f, const PointerOnMap& pointer) {
+    TurnScratch& s = f.scratch;
+    const int count = static_cast<int>(s.targets.size());
+    int pointed = -1;
+    for (int i = 0; i < count && (pointer.moved || pointer.clicked); ++i)
+        if (s.targets[static_cast<size_t>(i)] == pointer.cell) pointed = i;
+    if (pointer.clicked) {
+        if (pointed < 0) return playSound(Sound::Refused);
+        s.targetIndex = pointed;
+        playSound(Sound::Decide);
+        return startAttack(f, s.targets[static_cast<size_t>(pointed)]);
+    }
+    if (pointed >= 0 && pointed != s.targetIndex) {
+        s.targetIndex = pointed;
+        playSound(Sound::CursorStep);
+    }
+    if (menuTrigger(f, Up) || menuTrigger(f, Right)) {
+        s.targetIndex = s.targetIndex + 1 >= count ? 0 : s.targetIndex + 1;
+        f.stamp();
+        playSound(Sound::CursorStep);
+    }
+    if (menuTrigger(f, Down) || menuTrigger(f, Left)) {
+        s.targetIndex = s.targetIndex == 0 ? count - 1 : s.targetIndex - 1;
+        f.stamp();
+        playSound(Sound::CursorStep);
+    }
+    if (isPressed(f.input(), Decide)) {
+        playSound(Sound::Decide);
+        startAttack(f, s.targets[static_cast<size_t>(s.targetIndex)]);
+    } else if (isPressed(f.input(), Cancel) || pointer.cancel) {
+        playSound(Sound::Cancel);
+        // (A decide in the same frame has already started the battle; cancel cannot undo it.)
+        s.targets.clear();
+        clearMenu(s);
+        f.player.mode = CommandMenu;
+        f.stamp();
+    }
 }
 
 // The menu only offers what the unit may do where it stands, so the executor takes each choice.
@@ -115,8 +157,17 @@ int chosenItem(int items, int selection) {
     return -1;
 }
 
+namespace {
+
+// The menus stand on the side of the screen away from the cursor.
+int menuLeft(const FrameContext& f) { return f.player.cursorX - f.viewX > 9 ? 90 : 540; }
+
+}  // namespace
+
+PointerRows menuRows(const FrameContext& f) { return {menuLeft(f), 40, menuLeft(f) + 64, 32, f.scratch.menuCount}; }
+
 void drawMenu(const FrameContext& f, int kind) {
-    const int x = f.player.cursorX - f.viewX > 9 ? 90 : 540;
+    const int x = menuLeft(f);
     const int* icons = kind == 0 ? f.player.commandImages->data() : f.player.menuImages->data();
     const int iconCount = kind == 0 ? 5 : 4;
     int y = 40;
@@ -138,6 +189,11 @@ void commandMenuFrame(FrameContext& f) {
         s.menuCount = __builtin_popcount(static_cast<unsigned>(s.menuItems));
     }
     drawMenu(f, 0);
+    // The pointer highlights the row it moves onto; a click decides the row it lands on.
+    const in::Mouse mouse = in::mouse();
+    const MenuPointing pointing = pointAtMenu(mouse, menuRows(f), s.menuSelection);
+    if (pointing.decide) return runItem(f, chosenItem(s.menuItems, s.menuSelection));
+    if (pointing.stepped) return playSound(Sound::MenuStep);
     if (menuTrigger(f, Up)) {
         s.menuSelection = s.menuSelection == 0 ? s.menuCount - 1 : s.menuSelection - 1;
         f.stamp();
@@ -150,7 +206,7 @@ void commandMenuFrame(FrameContext& f) {
         playSound(Sound::MenuStep);
         return;
     }
-    if (isPressed(f.input(), Cancel)) {
+    if (isPressed(f.input(), Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         restoreMove(f);
         clearMenu(s);
@@ -193,27 +249,7 @@ void targetSelectFrame(FrameContext& f) {
     if (count == 1) {
         startAttack(f, current);
     } else {
-        if (menuTrigger(f, Up) || menuTrigger(f, Right)) {
-            s.targetIndex = s.targetIndex + 1 >= count ? 0 : s.targetIndex + 1;
-            f.stamp();
-            playSound(Sound::CursorStep);
-        }
-        if (menuTrigger(f, Down) || menuTrigger(f, Left)) {
-            s.targetIndex = s.targetIndex == 0 ? count - 1 : s.targetIndex - 1;
-            f.stamp();
-            playSound(Sound::CursorStep);
-        }
-        if (isPressed(f.input(), Decide)) {
-            playSound(Sound::Decide);
-            startAttack(f, s.targets[static_cast<size_t>(s.targetIndex)]);
-        } else if (isPressed(f.input(), Cancel)) {
-            playSound(Sound::Cancel);
-            // (A decide in the same frame has already started the battle; cancel cannot undo it.)
-            s.targets.clear();
-            clearMenu(s);
-            p.mode = CommandMenu;
-            f.stamp();
-        }
+        chooseTarget(f, pointerOnMap(f));
     }
     drawCursor(f, p.cursorX, p.cursorY);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "config/pointer.h"
 #include "match/frame_context.h"
 
 enum CommandItem { CaptureItem = 0, BuildRepairItem = 1, AttackItem = 2, WaitItem = 3, CancelMoveItem = 4 };
@@ -11,6 +12,8 @@ enum CommandItem { CaptureItem = 0, BuildRepairItem = 1, AttackItem = 2, WaitIte
 int commandItemsFor(const FrameContext& f);
 // The open menu (kind 0: command menu, kind 1: system menu), on the side away from the cursor.
 void drawMenu(const FrameContext& f, int kind);
+// Where the open menu's rows lie, for the pointer.
+PointerRows menuRows(const FrameContext& f);
 // The item whose rank among the set bits of items equals selection; -1 when there is none.
 int chosenItem(int items, int selection);
 

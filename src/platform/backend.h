@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/kit.h"
+
 namespace kit {
 
 struct SoundSetup {
@@ -31,6 +33,11 @@ public:
     virtual void keys(uint8_t out[256]) = 0;
     virtual uint32_t pad(int index) = 0;
     virtual int padCount() = 0;
+    // This frame's mouse (pointer_frames.h), and the end of its share when a modal box opens or
+    // closes over the frame.
+    virtual in::Mouse mouse() = 0;
+    virtual void settlePointer() = 0;
+    virtual void forgetMouseButtons() = 0;
     virtual int messageBox(const std::string& text, const std::string& caption, int style) = 0;
     virtual int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) = 0;
     virtual int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) = 0;

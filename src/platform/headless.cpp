@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
+#include "platform/pointer_frames.h"
 #include "platform/taps.h"
 
 namespace {
@@ -33,6 +34,7 @@ struct Script {
     std::array<uint32_t, 3> pads{};
     // Presses the test scripted as taps, shown to the frames as the window shows its presses.
     kit::FrameInput input;
+    kit::PointerFrames pointer;
     std::vector<Scheduled> scheduled;
     int padCount = 0;
     uint32_t ticks = 0;  // wraps like the window's 32-bit counter
@@ -84,6 +86,7 @@ public:
         ++script.frames;
         script.ticks += static_cast<uint32_t>(script.autoAdvance);
         script.input.frameShown();
+        script.pointer.frameShown();
     }
     int pump() override {
         runScheduled();
@@ -97,6 +100,9 @@ public:
         return kit::padOf(frameStates(), index);
     }
     int padCount() override { return script.padCount; }
+    in::Mouse mouse() override { return script.pointer.frame(); }
+    void settlePointer() override { script.pointer.settle(); }
+    void forgetMouseButtons() override { script.pointer.forgetHeld(); }
     int messageBox(const std::string& text, const std::string& caption, int style) override {
         if (!script.messageAnswers.empty()) {
             int answer = script.messageAnswers.front();
@@ -216,19 +222,24 @@ void use() {
 void reset() { script = Script{}; }
 
 void setKey(int code, bool down) {
-    if (code >= 0 && code < 256) script.keys[static_cast<size_t>(code)] = down ? 1 : 0;
+    if (code < 0 || code >= 256) return;
+    if (down && !script.keys[static_cast<size_t>(code)]) script.pointer.keyUsed();
+    script.keys[static_cast<size_t>(code)] = down ? 1 : 0;
 }
 
 void clearKeys() { script.keys.fill(0); }
 
 void tapKey(int code) {
-    if (code >= 0 && code < 256) script.input.pressed(kit::Taps::keySource(code));
+    if (code < 0 || code >= 256) return;
+    script.input.pressed(kit::Taps::keySource(code));
+    script.pointer.keyUsed();
 }
 
 void tapPad(int index, uint32_t bits) {
     if (index < 1 || index > 2) return;
     for (int bit = 0; bit < 32; ++bit)
         if ((bits >> bit) & 1u) script.input.pressed(kit::Taps::padSource(index, bit));
+    if (bits != 0) script.pointer.keyUsed();
     if (script.padCount < index) script.padCount = index;
 }
 
@@ -236,11 +247,30 @@ void atFrame(int frame, std::function<void()> action) { script.scheduled.push_ba
 
 void setPad(int index, uint32_t bits) {
     if (index < 1 || index > 2) return;
+    if (bits & ~script.pads[static_cast<size_t>(index)]) script.pointer.keyUsed();
     script.pads[static_cast<size_t>(index)] = bits;
     if (script.padCount < index) script.padCount = index;
 }
 
 void setPadCount(int count) { script.padCount = count; }
+
+void movePointer(int x, int y) { script.pointer.add({kit::PointerEvent::Kind::Move, x, y, 0}); }
+void shiftPointer(int x, int y) { script.pointer.add({kit::PointerEvent::Kind::Shift, x, y, 0}); }
+void pointerLeaves() { script.pointer.add({kit::PointerEvent::Kind::Leave, 0, 0, 0}); }
+
+void pressButton(uint32_t button, int x, int y) {
+    script.pointer.add({kit::PointerEvent::Kind::Press, x, y, button});
+}
+void releaseButton(uint32_t button, int x, int y) {
+    script.pointer.add({kit::PointerEvent::Kind::Release, x, y, button});
+}
+void click(int x, int y, uint32_t button) {
+    movePointer(x, y);
+    pressButton(button, x, y);
+    releaseButton(button, x, y);
+}
+void turnWheel(int x, int y) { script.pointer.add({kit::PointerEvent::Kind::Wheel, x, y, 0}); }
+bool pointerShown() { return script.pointer.shown(); }
 
 void setTicks(int ms) { script.ticks = static_cast<uint32_t>(ms); }
 void advance(int ms) { script.ticks += static_cast<uint32_t>(ms); }

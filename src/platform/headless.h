@@ -30,6 +30,22 @@ void tapPad(int index, uint32_t bits);
 // of their own, like the dialogs.
 void atFrame(int frame, std::function<void()> action);
 
+// The mouse of the following frames, in the game's 640 x 480 pixels, handed to the frames as the
+// window hands over its events (platform/pointer_frames.h): one press or release a frame, the
+// moves and the wheel before it with it. movePointer is the player moving the mouse; shiftPointer
+// the picture moving under a still pointer (the window resized); click moves there, presses and
+// lets go. Buttons are in::kMouseLeft, kMouseRight and kMouseMiddle.
+void movePointer(int x, int y);
+void shiftPointer(int x, int y);
+void pointerLeaves();
+void pressButton(uint32_t button, int x, int y);
+void releaseButton(uint32_t button, int x, int y);
+void click(int x, int y, uint32_t button);
+// Notches: y > 0 away from the player, x > 0 to the right.
+void turnWheel(int x, int y);
+// Whether the window would show the pointer: after the mouse is used, not after keys or a pad.
+bool pointerShown();
+
 // Virtual clock: ticks() returns it. autoAdvance is added at each present (default 16 ms).
 void setTicks(int ms);
 void advance(int ms);

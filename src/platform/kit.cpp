@@ -26,9 +26,16 @@ std::string localDateTime() {
 }
 unsigned modalCount = 0;
 
+// What the player did with the mouse in the frame that opens a modal box belongs to that frame,
+// and what answered the box to the box: neither acts again on the screen behind it.
+void settlePointer() {
+    if (active) active->settlePointer();
+}
+
 // Counts a modal's end as it hands its answer back.
 int ended(int answer) {
     ++modalCount;
+    settlePointer();
     return answer;
 }
 
@@ -95,6 +102,7 @@ int messageBox(const std::string& text, const std::string& caption, int style) {
         return style == kBoxYesNoDefaultNo ? kIdNo : kIdOk;
     }
     kit::logMessage(text, caption, style);
+    settlePointer();
     if (dialogHandler && active->dialogsInWindow()) return ended(dialogHandler(text, caption, style));
     return ended(active->messageBox(text, caption, style));
 }
@@ -135,13 +143,21 @@ uint32_t pad(int index) { return active ? active->pad(index) : 0; }
 
 int padCount() { return active ? active->padCount() : 0; }
 
+in::Mouse mouse() { return active ? active->mouse() : Mouse{}; }
+
+void forgetMouseButtons() {
+    if (active) active->forgetMouseButtons();
+}
+
 int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) {
     if (!active) return -1;
+    settlePointer();
     return ended(active->lineString(x, y, maxBytes, out, cancelAllowed));
 }
 
 int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) {
     if (!active) return -1;
+    settlePointer();
     return ended(active->lineNumber(x, y, minValue, maxValue, cancelAllowed));
 }
 

@@ -144,6 +144,39 @@ void keys(uint8_t out[256]);
 uint32_t pad(int index);
 int padCount();
 
+// The mouse buttons, as bits of Mouse::held, pressed and clicked.
+constexpr uint32_t kMouseLeft = 1;
+constexpr uint32_t kMouseRight = 2;
+constexpr uint32_t kMouseMiddle = 4;
+
+// The mouse as one frame sees it, the same however often the frame asks. Positions are pixels of
+// the game's 640 x 480 picture whatever the window's size, scale or the black bars around the
+// picture on the whole screen; over a bar, or with the pointer outside the window, inside is false.
+// The events reach the frames in order and one press or release of a button a frame, as the
+// key presses do: a click between two frames is seen, where it happened, and two stay two.
+struct Mouse {
+    int x = -1;
+    int y = -1;
+    bool inside = false;
+    // The player moved the mouse since the last frame. A picture that moves under a still pointer
+    // (the window resized, the whole screen switched) changes x and y but is no move: a mouse
+    // left alone never takes over from the keys.
+    bool moved = false;
+    uint32_t held = 0;     // buttons down
+    uint32_t pressed = 0;  // the button that went down this frame, at (x, y)
+    // The button that came up this frame, the pointer not dragged more than a few pixels since it
+    // went down: a click (a drag is no click).
+    uint32_t clicked = 0;
+    // Notches of the wheel this frame: wheelY > 0 turned away from the player (up), wheelX > 0 to
+    // the right.
+    int wheelX = 0;
+    int wheelY = 0;
+};
+Mouse mouse();
+// The buttons down now come up without a click: a press made on the screen (or in the turn)
+// before must not act on the next, as a key still down from it does not (resetInput).
+void forgetMouseButtons();
+
 // Modal one-line text entry at (x, y): at most maxBytes bytes of CP932, only characters CP932
 // can hold. 1 = confirmed (out holds the UTF-8 text), 2 = cancelled, -1 = failure.
 int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed);

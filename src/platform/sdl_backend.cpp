@@ -13,6 +13,8 @@
 #include "platform/backend.h"
 #include "platform/controllers.h"
 #include "platform/kit.h"
+#include "platform/picture_area.h"
+#include "platform/pointer_frames.h"
 #include "platform/taps.h"
 
 namespace {
@@ -46,6 +48,9 @@ public:
     void keys(uint8_t out[256]) override;
     uint32_t pad(int index) override { return kit::padOf(frameStates(), index); }
     int padCount() override { return controllers_.count(); }
+    in::Mouse mouse() override { return pointer_.frame(); }
+    void settlePointer() override { pointer_.settle(); }
+    void forgetMouseButtons() override { pointer_.forgetHeld(); }
     int messageBox(const std::string& text, const std::string& caption, int style) override;
     int lineString(int x, int y, int maxBytes, std::string& out, bool cancelAllowed) override;
     int lineNumber(int x, int y, int minValue, int maxValue, bool cancelAllowed) override;
@@ -63,6 +68,9 @@ private:
     void sizeWindow();
     const kit::Taps::States& frameStates();
     bool takeDisplayKey(const SDL_Event& e);
+    void takeMouse(const SDL_Event& e);
+    void gamePixel(int windowX, int windowY, int& x, int& y);
+    void showPointer();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -72,6 +80,15 @@ private:
     bool shown_ = false;
     // What each frame sees of the keyboard and pads, every press counted (taps.h).
     kit::FrameInput input_;
+    // What each frame sees of the mouse (pointer_frames.h), and whether the system's pointer is
+    // shown now.
+    kit::PointerFrames pointer_;
+    bool pointerShown_ = true;
+    // The window's place on the desktop as the events tell it, and the pointer's last spot there.
+    int windowLeft_ = 0;
+    int windowTop_ = 0;
+    int desktopX_ = -1;
+    int desktopY_ = -1;
     // Keys that switched the display (F11, Alt+Return): hidden from the game until let go, so
     // the Return of Alt+Return does not also decide.
     std::array<bool, 256> swallowed_{};
@@ -109,10 +126,6 @@ int SdlBackend::start(const std::string& title) {
         return -1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-    // Whole multiples only, black around the picture: a window dragged to any size and the whole
-    // screen alike keep every game pixel the same square of screen pixels.
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
     if (!canvas_) {
         std::cerr << "Vortmark: cannot draw into the window: " << SDL_GetError() << "\n";
@@ -144,6 +157,8 @@ void SdlBackend::sizeWindow() {
     const int scale = scale_ > 0 ? std::min(scale_, automaticScale(display)) : automaticScale(display);
     SDL_SetWindowSize(window_, kWidth * scale, kHeight * scale);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    // SDL may take the new place as known and send no event for it.
+    SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
 }
 
 void SdlBackend::setFullscreen(bool on) {
@@ -155,9 +170,8 @@ void SdlBackend::setFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
-    // The game takes no mouse input; on the whole screen the pointer would only be in the way.
-    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
     if (!on) sizeWindow();
+    SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
 }
 
 void SdlBackend::setWindowScale(int scale) {
@@ -171,6 +185,7 @@ void SdlBackend::showFrame() {
     // flashes an empty window.
     if (!shown_) {
         SDL_ShowWindow(window_);
+        SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
         shown_ = true;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -179,7 +194,15 @@ void SdlBackend::showFrame() {
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(canvas_, 255, 255, 255);
     SDL_SetTextureAlphaMod(canvas_, 255);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    // Whole multiples only, black around the picture: a window dragged to any size and the whole
+    // screen alike keep every game pixel the same square of screen pixels. The kit places the
+    // picture itself rather than leaving it to SDL's logical size, so the pointer is read back
+    // through the very same rectangle (gamePixel).
+    int outputWidth = kWidth, outputHeight = kHeight;
+    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
+    const kit::PictureArea area = kit::pictureArea(outputWidth, outputHeight);
+    const SDL_Rect picture{area.x, area.y, kWidth * area.scale, kHeight * area.scale};
+    SDL_RenderCopy(renderer_, canvas_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
     // Vsync is not everywhere (software renderers, some X servers): never run faster than 60 Hz.
@@ -193,6 +216,86 @@ void SdlBackend::showFrame() {
 void SdlBackend::present() {
     showFrame();
     input_.frameShown();
+    pointer_.frameShown();
+}
+
+// Window coordinates (what the mouse events hold) to game pixels: through the window's pixels,
+// which differ from its coordinates on a screen that scales windows. Not the renderer's output
+// size: between two frames the renderer draws into the canvas and answers the canvas's size.
+void SdlBackend::gamePixel(int windowX, int windowY, int& x, int& y) {
+    int windowWidth = kWidth, windowHeight = kHeight, outputWidth = kWidth, outputHeight = kHeight;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
+    const int px = windowWidth > 0 ? static_cast<int>(static_cast<long long>(windowX) * outputWidth / windowWidth) : windowX;
+    const int py =
+        windowHeight > 0 ? static_cast<int>(static_cast<long long>(windowY) * outputHeight / windowHeight) : windowY;
+    kit::gamePixelAt(kit::pictureArea(outputWidth, outputHeight), px, py, x, y);
+}
+
+uint32_t mouseButtonBit(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) return in::kMouseLeft;
+    if (button == SDL_BUTTON_RIGHT) return in::kMouseRight;
+    if (button == SDL_BUTTON_MIDDLE) return in::kMouseMiddle;
+    return 0;
+}
+
+// The mouse's events go to the frames. A motion is the player's only when the pointer moved on
+// the desktop: the window moving or changing size under a still pointer sends motions too, and
+// those must not pull the cursor away from the keys. Where the pointer is on the desktop is the
+// window's place plus the motion's spot, the place followed through the events in their order
+// (the system's own answer lags behind on some desktops).
+void SdlBackend::takeMouse(const SDL_Event& e) {
+    using Kind = kit::PointerEvent::Kind;
+    int x = 0, y = 0;
+    switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            const int desktopX = windowLeft_ + e.motion.x;
+            const int desktopY = windowTop_ + e.motion.y;
+            const bool moved = desktopX != desktopX_ || desktopY != desktopY_;
+            desktopX_ = desktopX;
+            desktopY_ = desktopY;
+            gamePixel(e.motion.x, e.motion.y, x, y);
+            pointer_.add({moved ? Kind::Move : Kind::Shift, x, y, 0});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const uint32_t bit = mouseButtonBit(e.button.button);
+            if (bit == 0) break;
+            gamePixel(e.button.x, e.button.y, x, y);
+            pointer_.add({e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, x, y, bit});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            if (e.wheel.x != 0 || e.wheel.y != 0) pointer_.add({Kind::Wheel, flip * e.wheel.x, flip * e.wheel.y, 0});
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                windowLeft_ = e.window.data1;
+                windowTop_ = e.window.data2;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.add({Kind::Leave, 0, 0, 0});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.add({Kind::LetGo, 0, 0, 0});
+            // A new size moves the picture under the pointer, which may not move at all.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && SDL_GetMouseFocus() == window_) {
+                int wx = 0, wy = 0;
+                SDL_GetMouseState(&wx, &wy);
+                gamePixel(wx, wy, x, y);
+                pointer_.add({Kind::Shift, x, y, 0});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// The pointer shows while the mouse is in use and hides while keys or a pad are.
+void SdlBackend::showPointer() {
+    if (pointer_.shown() == pointerShown_) return;
+    pointerShown_ = pointer_.shown();
+    SDL_ShowCursor(pointerShown_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // F11 and Alt+Return switch between the window and the whole screen on every screen, also
@@ -221,11 +324,15 @@ int SdlBackend::pump() {
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             const int code = kit::keyCodeForScancode(e.key.keysym.scancode);
             if (code >= 0 && code < 256) input_.pressed(kit::Taps::keySource(code));
+            pointer_.keyUsed();
         }
         const kit::PadPress press = controllers_.handle(e);
         for (int bit = 0; bit < 32 && press.pad >= 1 && press.pad <= 2; ++bit)
             if ((press.bits >> bit) & 1u) input_.pressed(kit::Taps::padSource(press.pad, bit));
+        if (press.bits != 0) pointer_.keyUsed();
+        takeMouse(e);
     }
+    showPointer();
     return closed_ ? -1 : 0;
 }
 

@@ -13,6 +13,10 @@
 #   sim_runs.sh errors SIM GAME_DIR        bad arguments and bad files: a message, exit code 2
 #   sim_runs.sh silent SIM GAME_DIR        no sound is even loaded: a folder without sound/
 #                                          plays without a word on stderr
+#   sim_runs.sh replays SIM GAME_DIR       a recorded match replays to the same line (status
+#                                          0), also from a load; one changed command stops at
+#                                          its day and side (status 3); a cut, damaged or
+#                                          foreign-tables replay is refused (status 2)
 set -eu
 check=$1
 sim=$2
@@ -91,6 +95,56 @@ resume)
             exit 1
         fi
     done
+    exit 0
+    ;;
+replays)
+    for players in computer,computer strong,computer; do
+        played=$("$sim" --data "$game" --map 02_outpost --players "$players" --record match.vmr)
+        replayed=$("$sim" --data "$game" --replay match.vmr)
+        if [ "$played" != "$replayed" ]; then
+            echo "played:   $played"
+            echo "replayed: $replayed"
+            exit 1
+        fi
+    done
+    # A loaded match records from the loaded position.
+    "$sim" --data "$game" --map 01_valley --rounds 4 --save-final saved.vmk > /dev/null
+    played=$("$sim" --data "$game" --load saved.vmk --record loaded.vmr)
+    replayed=$("$sim" --data "$game" --replay loaded.vmr)
+    if [ "$played" != "$replayed" ]; then
+        echo "played from a load: $played"
+        echo "replayed:           $replayed"
+        exit 1
+    fi
+    # The strong computer's first buy of day 3 for Blue turned into the cheapest type: the
+    # replay stops as that turn ends.
+    line=$(grep -n '^c 3 1 buy ' match.vmr | head -n 1 | cut -d: -f1)
+    if [ -z "$line" ]; then
+        echo "no buy of Blue on day 3 in the recorded match to change"
+        exit 1
+    fi
+    sed "${line}s/^c 3 1 buy [0-9]* /c 3 1 buy 0 /" match.vmr > changed.vmr
+    if cmp -s match.vmr changed.vmr; then
+        sed "${line}s/^c 3 1 buy [0-9]* /c 3 1 buy 1 /" match.vmr > changed.vmr
+    fi
+    status=0
+    "$sim" --data "$game" --replay changed.vmr > /dev/null 2> err.txt || status=$?
+    if [ "$status" -ne 3 ] || ! grep -q 'day 3' err.txt || ! grep -q 'side 1' err.txt; then
+        echo "a changed command: exit code $status (expected 3 at day 3, side 1), stderr:"
+        cat err.txt
+        exit 1
+    fi
+    head -c 600 match.vmr > cut.vmr
+    refused --data "$game" --replay cut.vmr
+    head -n "$(( $(wc -l < match.vmr) - 3 ))" match.vmr > torn.vmr
+    printf 'c 5 0 move 3 wa' >> torn.vmr
+    refused --data "$game" --replay torn.vmr
+    printf 'not a replay\n' > noise.vmr
+    refused --data "$game" --replay noise.vmr
+    sed 's/^tables .*/tables 0123456789abcdef/' match.vmr > foreign.vmr
+    refused --data "$game" --replay foreign.vmr
+    refused --data "$game" --replay missing.vmr
+    rm -f match.vmr loaded.vmr saved.vmk changed.vmr cut.vmr torn.vmr noise.vmr foreign.vmr err.txt
     exit 0
     ;;
 day)

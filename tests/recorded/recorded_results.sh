@@ -3,7 +3,9 @@
 # strong computer against the computer from both seats and against itself, on the shipped maps
 # and ten generated ones, compared with the lines kept beside this script. A change that alters
 # play shows here as a difference; a change meant to alter play writes the lines anew (write) in
-# the same commit and says why.
+# the same commit and says why. After them come the lines of the replays of a person's matches
+# kept in replays/ (made by the scenario tests, see make record-results): each must replay
+# without a difference (status 0) and give its kept line.
 #   recorded_results.sh check   SIM MAPGEN GAME_DIR   the lines played now equal the kept ones
 #   recorded_results.sh write   SIM MAPGEN GAME_DIR   keep the lines played now
 #   recorded_results.sh planted SIM MAPGEN GAME_DIR   the check sees a planted change of play:
@@ -39,6 +41,22 @@ for players in computer,computer strong,computer computer,strong strong,strong; 
     "$sim" --data "$work/game" --all-maps --players "$players"
 done > "$work/played.txt"
 
+# The rule tables of the planted change are not those the replays were played with: they are
+# refused by their hash, so only check and write play them.
+if [ "$mode" != planted ]; then
+    for replay in "$(dirname "$kept")"/replays/*.vmr; do
+        [ -e "$replay" ] || continue
+        status=0
+        "$sim" --data "$work/game" --replay "$replay" >> "$work/played.txt" 2> "$work/err.txt" || status=$?
+        if [ "$status" -ne 0 ]; then
+            echo "the replay $(basename "$replay") no longer plays as recorded (status $status):"
+            cat "$work/err.txt"
+            echo "If the change is meant to alter the rules, make record-results records these matches anew."
+            exit 1
+        fi
+    done
+fi
+
 case $mode in
 write)
     cp "$work/played.txt" "$kept"
@@ -53,7 +71,9 @@ check)
     fi
     ;;
 planted)
-    if cmp -s "$kept" "$work/played.txt"; then
+    # Against the computers' lines alone: the replays' lines (a person at a seat) are not played.
+    grep -v '"person"' "$kept" > "$work/kept.txt" || true
+    if cmp -s "$work/kept.txt" "$work/played.txt"; then
         echo "a planted change of play (the infantry's attack 40 -> 50) went unseen"
         exit 1
     fi

@@ -15,7 +15,7 @@ on_virtual_display() {
     exit 2
   fi
   if [ -z "${VORTMARK_WINDOW_DISPLAY:-}" ]; then
-    for tool in xvfb-run xdotool xwd xwdtopnm pnmtopng pamcut pamsumm pnmnoraw ppmhist od cc; do
+    for tool in xvfb-run xdotool xwd xwdtopnm pnmtopng pamcut pamdepth pamsumm pnmnoraw ppmhist od cc; do
       command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is missing (run scripts/install-deps)" >&2; exit 1; }
     done
     exec xvfb-run -a -s "-screen 0 ${size}x24" env VORTMARK_WINDOW_DISPLAY=1 "$0" "$@"
@@ -91,9 +91,10 @@ press() {
   sleep 0.1
 }
 
-# "R G B" of one screen pixel.
+# "R G B" of one screen pixel, 0-255 each (with a window manager running, xwdtopnm hands out
+# 16-bit channels).
 pixel() {
-  xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left "$1" -top "$2" -width 1 -height 1 | pnmnoraw |
+  xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left "$1" -top "$2" -width 1 -height 1 | pamdepth 255 | pnmnoraw |
     tr -s ' \n' ' ' | awk '{print $(NF - 2), $(NF - 1), $NF}'
 }
 

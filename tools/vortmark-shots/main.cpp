@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/scene_loop.h"
+#include "app/title_menu.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -98,7 +99,7 @@ void frontEnd(Run& run) {
 // image painted with it. Left without saving.
 void editor(Run& run) {
     Game& game = run.game;
-    for (int i = 0; i < 4; ++i) tap(run, Down);  // マップエディタ
+    for (int i = 0; i < titleLineOf(TitleChoice::MapEditor); ++i) tap(run, Down);
     tap(run, Decide);
     frames(run, 2);
     for (int i = 0; i < 3; ++i) tap(run, Down);  // 新しいマップ, 01_valley, 02_outpost, 03_twin_rivers
@@ -229,6 +230,35 @@ void match(Run& run) {
     shot(run, "victory");
 }
 
+// After the victory, back on the title: the replay of that match in the list and in the viewer,
+// paused at the start of a turn with ここから続ける offered; then the load line's choice between the
+// save and the autosave of Red's turn.
+void replays(Run& run) {
+    tap(run, Decide);
+    frames(run, 2);
+    for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(run, Down);
+    tap(run, Decide);
+    frames(run, 2);
+    shot(run, "replay_list");
+    tap(run, Decide);
+    frames(run, 120);
+    shot(run, "replay");
+    tap(run, Decide);  // pause
+    tap(run, Right);
+    tap(run, Down);
+    frames(run, 2);
+    shot(run, "replay_paused");
+    tap(run, Cancel);
+    tap(run, Cancel);
+    frames(run, 2);
+    tap(run, Down);  // セーブデータのロード
+    tap(run, Decide);
+    frames(run, 2);
+    shot(run, "load_choice");
+    tap(run, Cancel);
+    frames(run, 2);
+}
+
 bool copyGame(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (const char* folder : {"gamedata", "mapdata", "img", "sound"}) {
@@ -275,6 +305,7 @@ int main(int argc, char** argv) {
     frontEnd(run);
     editor(run);
     match(run);
+    replays(run);
     shutDown(run.game);
     fs::current_path(out, ec);
     fs::remove_all(work, ec);

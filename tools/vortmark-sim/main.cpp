@@ -81,7 +81,8 @@ int playReplay(const Game& base, const SimOptions& options, const std::string& n
         std::cerr << "vortmark-sim: '" << name << "': " << error << "\n";
         return 3;
     }
-    result.name = name;
+    // The line names the map the match was played on, as the played match's line did.
+    result.name = check->replay.mapName;
     std::printf("%s\n", resultLine(result).c_str());
     std::printf("%s\n", summaryLine({result}).c_str());
     return 0;
@@ -142,7 +143,8 @@ int run(SimOptions options) {
         const bool ready = loaded ? setUpLoadedMatch(*game, options.loadPath, players, error)
                                   : setUpNewMatch(*game, name, players, error);
         if (ready && !options.recordPath.empty()) {
-            game->mapName = loaded ? fs::path(name).stem().string() : name;
+            // The replay's line names the match as this line does: the map, or the save as given.
+            game->mapName = name;
             beginMatchRecord(*game, options.recordPath);
             if (game->recorder.path.empty()) {
                 status = fail("cannot write " + options.recordPath);

@@ -54,6 +54,8 @@ std::string playerName(int type) {
     if (type == Computer) return "computer";
     if (type == StrongComputer) return "strong";
     if (type == Rush) return "rush";
+    // Only a replay has a person at a seat: the sim plays none.
+    if (type == Human) return "person";
     return "";
 }
 

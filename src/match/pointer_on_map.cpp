@@ -1,0 +1,30 @@
+#include "match/pointer_on_map.h"
+
+#include "config/pointer.h"
+#include "data/sounds.h"
+#include "data/view_layout.h"
+
+PointerOnMap pointerOnMap(const FrameContext& f) {
+    const in::Mouse mouse = in::mouse();
+    PointerOnMap pointer;
+    pointer.onCell = mouse.inside && mapCellAtPixel(f.map, {f.viewX, f.viewY}, mouse.x, mouse.y, pointer.cell);
+    pointer.moved = pointer.onCell && mouse.moved;
+    pointer.clicked = pointer.onCell && leftClicked(mouse);
+    pointer.cancel = rightClicked(mouse);
+    return pointer;
+}
+
+bool followPointer(FrameContext& f, const PointerOnMap& pointer) {
+    Player& p = f.player;
+    if (!pointer.moved || pointer.clicked || (p.cursorX == pointer.cell[0] && p.cursorY == pointer.cell[1])) return false;
+    p.cursorX = pointer.cell[0];
+    p.cursorY = pointer.cell[1];
+    playSound(Sound::CursorStep);
+    return true;
+}
+
+void cursorToClick(FrameContext& f, const PointerOnMap& pointer) {
+    if (!pointer.clicked) return;
+    f.player.cursorX = pointer.cell[0];
+    f.player.cursorY = pointer.cell[1];
+}

@@ -1,0 +1,346 @@
+// The mouse on every kind of screen, through the real scene loop on the headless kit in a copy of
+// the game folder: a click on a row decides it as Decide on it would; the map editor paints where
+// it is clicked and dragged; a long map list scrolls with the wheel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/game_folder.h"
+#include "app/scene_loop.h"
+#include "config/input.h"
+#include "data/map_file.h"
+#include "data/match_setup.h"
+#include "match/system_menu.h"
+#include "match/turn_scratch.h"
+#include "match/unit_commands.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "key_codes.h"
+
+namespace {
+
+class MouseScreens : public ::testing::Test {
+public:
+    void SetUp() override {
+        headless::use();
+        headless::setAutoAdvance(16);
+        game = std::make_unique<Game>();
+        ASSERT_EQ(startUp(*game), 0);
+        ASSERT_TRUE(runFrame(*game));
+    }
+    void TearDown() override { shutDown(*game); }
+
+    void frame() { ASSERT_TRUE(runFrame(*game)); }
+    void idle(int frames) {
+        for (int i = 0; i < frames; ++i) frame();
+    }
+    void tap(int key) {
+        headless::setKey(key, true);
+        frame();
+        headless::clearKeys();
+        frame();
+    }
+    // A left click takes two frames: its press, then its release.
+    void click(int x, int y) {
+        headless::click(x, y, in::kMouseLeft);
+        frame();
+        frame();
+    }
+    // A match on the first map with Red to move, its cursor in the top left corner.
+    void startMatch() {
+        newMatch(game->units, game->map, game->players, game->images, game->inputs);
+        ASSERT_EQ(buildMap(game->terrainTypes, "01_valley", game->map), 0);
+        game->currentSide = 0;
+        game->scene = Scene::Match;
+        idle(6);
+    }
+    // The player setup of a new match on the first map, as the title and the map list leave it.
+    void toSetup() {
+        newMatch(game->units, game->map, game->players, game->images, game->inputs);
+        ASSERT_EQ(buildMap(game->terrainTypes, "01_valley", game->map), 0);
+        game->scene = Scene::PlayerSetup;
+        frame();
+    }
+    Player& red() { return game->players[0]; }
+    // A map of plains open in the editor.
+    void startEditing(EditorMode mode) {
+        game->scene = Scene::MapEditor;
+        game->mapEditor.started = true;
+        game->mapEditor.grid = Grid(15, std::vector<int>(20, 0));
+        game->mapEditor.mode = mode;
+        frame();
+    }
+
+    GameFolderCopy folder;
+    std::unique_ptr<Game> game;
+};
+
+// ---- a row chosen by a click, on each kind of screen --------------------------------------------
+
+struct ClickCase {
+    const char* what;
+    std::function<void(MouseScreens&)> arrive;
+    int x;
+    int y;
+    std::function<void(MouseScreens&)> check;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.what; }
+
+class RowClicks : public MouseScreens, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(RowClicks, DecideTheRowClicked) {
+    const ClickCase& c = GetParam();
+    c.arrive(*this);
+    click(c.x, c.y);
+    c.check(*this);
+}
+
+// Where a line of text is drawn in the last frame; the test fails when it is not.
+std::pair<int, int> textSpot(const std::string& text) {
+    for (const headless::TextShown& t : headless::texts())
+        if (t.text == text) return {t.x, t.y};
+    ADD_FAILURE() << text << " is not shown";
+    return {-100, -100};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RowClicks,
+    ::testing::Values(
+        ClickCase{"title: 設定", [](MouseScreens&) {}, 100, 20 + 20 * 3 + 8,
+                  [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Settings); }},
+        ClickCase{"map list: the second map",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::MapSelect;
+                      t.frame();
+                  },
+                  100, 40 + 20 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::PlayerSetup);
+                      GameMap expected;
+                      ASSERT_EQ(buildMap(t.game->terrainTypes, "02_outpost", expected), 0);
+                      EXPECT_EQ(mapWidth(t.game->map), mapWidth(expected));
+                      EXPECT_EQ(mapHeight(t.game->map), mapHeight(expected));
+                  }},
+        ClickCase{"random map: the middle size",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::MapSelect;
+                      t.game->mapSelect.random.active = true;
+                      t.frame();
+                  },
+                  100, 40 + 20 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_TRUE(t.game->mapSelect.random.sizeChosen);
+                      EXPECT_EQ(t.game->mapSelect.random.size, 1);
+                  }},
+        ClickCase{"player setup: Blue's player type",
+                  [](MouseScreens& t) { t.toSetup(); },
+                  320, 40 + 8, [](MouseScreens& t) { EXPECT_EQ(t.game->players[1].type, StrongComputer); }},
+        ClickCase{"player setup: ゲームスタート",
+                  [](MouseScreens& t) { t.toSetup(); },
+                  50, 60 + 8, [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Match); }},
+        ClickCase{"key configuration: キーコンフィグの終了",
+                  [](MouseScreens& t) {
+                      std::filesystem::remove("config.txt");
+                      t.game->scene = Scene::KeyConfig;
+                      t.frame();
+                  },
+                  150, 80 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::Title);
+                      EXPECT_TRUE(std::filesystem::exists("config.txt"));
+                  }},
+        ClickCase{"settings: → of the computer's pace",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::Settings;
+                      t.game->settings.computerPace = kPaceFast;
+                      t.frame();
+                  },
+                  330, 20 + 20 * 2 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::Settings);
+                      EXPECT_EQ(t.game->settings.computerPace, kPaceFast + 1);
+                  }},
+        ClickCase{"settings: 設定の終了",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::Settings;
+                      t.frame();
+                  },
+                  200, 20 + 20 * static_cast<int>(settingEntries().size()) + 8,
+                  [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Title); }},
+        ClickCase{"map editor list: the first map",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::MapEditor;
+                      t.frame();
+                  },
+                  100, 40 + 20 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->mapEditor.mode, EditorMode::Editing);
+                      EXPECT_EQ(t.game->mapEditor.name, "01_valley");
+                  }},
+        ClickCase{"map editor menu: 対称", [](MouseScreens& t) { t.startEditing(EditorMode::Menu); }, 100,
+                  40 + 10 + 20 * 3 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->mapEditor.mode, EditorMode::Menu);
+                      EXPECT_EQ(t.game->mapEditor.symmetry, Symmetry::Point);
+                  }},
+        ClickCase{"map editor palette: its third tile", [](MouseScreens& t) { t.startEditing(EditorMode::Palette); },
+                  480 + 7 + 2 * 38 + 16, 36 + 16 + 16,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->mapEditor.mode, EditorMode::Editing);
+                      EXPECT_EQ(t.game->mapEditor.terrain, 2);
+                  }},
+        ClickCase{"command menu: 待機",
+                  [](MouseScreens& t) {
+                      t.startMatch();
+                      t.game->units[0].push_back(Unit{2, 2, false, 0, 10, 99, 9, -1});
+                      t.red().cursorX = 2;
+                      t.red().cursorY = 2;
+                      t.tap(kKeyReturn);
+                      t.tap(kKeyReturn);
+                      for (int i = 0; i < 20 && t.red().mode != CommandMenu; ++i) t.frame();
+                      t.frame();
+                      ASSERT_EQ(t.red().mode, CommandMenu);
+                      ASSERT_EQ(chosenItem(t.game->scratch.menuItems, 0), WaitItem);
+                  },
+                  572, 40 + 16,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.red().mode, Browse);
+                      EXPECT_TRUE(t.game->units[0][0].acted);
+                  }},
+        ClickCase{"production list: the first row",
+                  [](MouseScreens& t) {
+                      t.startMatch();
+                      t.red().cursorX = 6;
+                      t.red().cursorY = 1;
+                      t.red().mode = Production;
+                      t.frame();
+                  },
+                  300, 64 + 16,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.red().mode, Browse);
+                      ASSERT_EQ(t.game->units[0].size(), 1u);
+                      EXPECT_EQ(t.game->units[0][0].type, 0);
+                      EXPECT_EQ(t.game->units[0][0].x, 6);
+                      EXPECT_EQ(t.game->units[0][0].y, 1);
+                  }},
+        ClickCase{"system menu: セーブ",
+                  [](MouseScreens& t) {
+                      t.startMatch();
+                      t.red().mode = SystemMenu;
+                      t.frame();
+                  },
+                  572, 40 + 32 * SaveItem + 16,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.red().mode, Browse);
+                      EXPECT_TRUE(std::filesystem::exists("gamedata/savedata.vmk"));
+                  }},
+        ClickCase{"question: はい of タイトルに戻る",
+                  [](MouseScreens& t) {
+                      t.startMatch();
+                      t.red().mode = SystemMenu;
+                      t.frame();
+                      headless::answerDialogsInWindow(true);
+                      // Once the box is on the screen, its はい is clicked.
+                      const int opens = headless::framesPresented() + 2;
+                      headless::atFrame(opens + 1, [] {
+                          const auto [x, y] = textSpot("はい");
+                          headless::click(x + 8, y + 8, in::kMouseLeft);
+                      });
+                      // A box the click does not answer is closed (answering いいえ) instead of
+                      // waiting for ever.
+                      headless::atFrame(opens + 60, [] { headless::requestClose(); });
+                  },
+                  572, 40 + 32 * ReturnToTitleItem + 16,
+                  [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Title); }},
+        ClickCase{"victory screen",
+                  [](MouseScreens& t) {
+                      t.startMatch();
+                      t.red().mode = Victory;
+                      t.idle(12);
+                  },
+                  320, 240, [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Title); }}));
+
+TEST_F(MouseScreens, MovingOntoALineHighlightsItAndAStillPointerLeavesItToTheKeys) {
+    headless::movePointer(100, 20 + 20 * 4 + 8);
+    frame();
+    EXPECT_EQ(game->title.titleItem, 4);
+    tap(kKeyUp);
+    idle(3);
+    EXPECT_EQ(game->title.titleItem, 3);
+    EXPECT_FALSE(headless::pointerShown());
+    // Outside every line, moving changes nothing.
+    headless::movePointer(400, 300);
+    frame();
+    EXPECT_EQ(game->title.titleItem, 3);
+    EXPECT_TRUE(headless::pointerShown());
+}
+
+TEST_F(MouseScreens, ARightClickGoesBackAsCancelDoes) {
+    game->scene = Scene::MapSelect;
+    frame();
+    headless::click(300, 300, in::kMouseRight);
+    idle(2);
+    EXPECT_EQ(game->scene, Scene::Title);
+}
+
+TEST_F(MouseScreens, TheWheelScrollsALongMapListNeverPastItsEnds) {
+    for (int i = 0; i < 30; ++i)
+        std::filesystem::copy_file("mapdata/01_valley.vmk", "mapdata/copy_" + std::to_string(10 + i) + ".vmk");
+    game->scene = Scene::MapSelect;
+    frame();
+    const int count = static_cast<int>(game->mapSelect.names.size());
+    ASSERT_EQ(count, 36);
+    headless::movePointer(100, 40 + 20 * 5 + 8);
+    headless::turnWheel(0, -1);
+    frame();
+    EXPECT_EQ(game->mapSelect.firstShown, 3);
+    EXPECT_EQ(game->mapSelect.selected, 3 + 5) << "the highlight is on the name under the pointer";
+    headless::turnWheel(0, -10);
+    frame();
+    EXPECT_EQ(game->mapSelect.firstShown, count - 22);
+    headless::turnWheel(0, 20);
+    frame();
+    EXPECT_EQ(game->mapSelect.firstShown, 0);
+    EXPECT_EQ(game->mapSelect.selected, 5);
+}
+
+TEST_F(MouseScreens, TheEditorPaintsWhereItIsClickedAndAlongADragInOneStep) {
+    startEditing(EditorMode::Editing);
+    MapEditorState& e = game->mapEditor;
+    e.terrain = 2;
+    // A click paints the cell under it.
+    click(3 * 32 + 16, 4 * 32 + 16);
+    EXPECT_EQ(e.grid[4][3], 2);
+    EXPECT_EQ(e.cursor, (Cell{3, 4}));
+    // Held and dragged, it paints every cell on its way, however quick the hand.
+    headless::movePointer(1 * 32 + 16, 1 * 32 + 16);
+    headless::pressButton(in::kMouseLeft, 1 * 32 + 16, 1 * 32 + 16);
+    frame();
+    headless::movePointer(6 * 32 + 16, 1 * 32 + 16);
+    frame();
+    headless::movePointer(6 * 32 + 16, 3 * 32 + 16);
+    frame();
+    headless::releaseButton(in::kMouseLeft, 6 * 32 + 16, 3 * 32 + 16);
+    frame();
+    for (int x = 1; x <= 6; ++x) EXPECT_EQ(e.grid[1][static_cast<size_t>(x)], 2) << x;
+    for (int y = 2; y <= 3; ++y) EXPECT_EQ(e.grid[static_cast<size_t>(y)][6], 2) << y;
+    EXPECT_EQ(e.grid[2][5], 0);
+    EXPECT_EQ(e.history.done.size(), 2u) << "the click and the drag, one step each";
+    // Moving without a button paints nothing.
+    headless::movePointer(10 * 32 + 16, 10 * 32 + 16);
+    frame();
+    EXPECT_EQ(e.grid[10][10], 0);
+    EXPECT_EQ(e.cursor, (Cell{10, 10}));
+    // A click on the palette takes its terrain; a right click opens the menu.
+    click(480 + 7 + 16, 36 + 16 + 16);
+    EXPECT_EQ(e.terrain, 0);
+    headless::click(100, 100, in::kMouseRight);
+    idle(2);
+    EXPECT_EQ(e.mode, EditorMode::Menu);
+}
+
+}  // namespace

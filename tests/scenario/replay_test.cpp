@@ -1,0 +1,384 @@
+// Replays and the autosave through the real frame loop: a person's match against the computer is
+// recorded as it is played, read back, scanned and watched to the same end; the viewer pauses,
+// steps by turn and hands a turn over to a new match; the autosave follows a person's turns and
+// survives a writer killed at any moment.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/save_file.h"
+#include "config/temp_folder.h"
+#include "match/replay_file.h"
+#include "match/replay_scan.h"
+#include "rules/state_hash.h"
+#include "scenario/human_match_fixture.h"
+
+namespace {
+
+class ReplayScenario : public HumanMatchScenario {
+public:
+    std::vector<std::string> replayFiles() {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(kReplayFolder, ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    uint64_t positionHash() { return matchHash(game.map, game.units, game.players, game.currentSide); }
+    uint64_t hashOf(const std::string& saveText) {
+        SavedMatch m;
+        EXPECT_TRUE(parseSaveText(saveText, game.terrainTypes, game.unitTypes, m));
+        Players players;
+        for (int side = 0; side < 2; ++side) players[static_cast<size_t>(side)].funds = m.funds[side];
+        return matchHash(m.map, m.units, players, m.sideToMove);
+    }
+    // Blue (the computer) plays until Red's turn comes back.
+    void computerTurn() {
+        for (int i = 0; i < 40000 && game.currentSide == 1; ++i) frame();
+        ASSERT_EQ(game.currentSide, 0);
+        idle(2);
+    }
+    // Red's infantry as far toward Blue's headquarters as it reaches, then waits.
+    void walkInfantryTowardBlue() {
+        const Unit& u = game.units[0][0];
+        cursorTo(u.x, u.y);
+        decideInBrowse();
+        ASSERT_EQ(current().mode, UnitSelected);
+        const Cell to = closestReachable(game.units[0][0], Cell{13, 8});
+        cursorTo(to[0], to[1]);
+        tap(kKeyReturn);
+        for (int i = 0; i < 100 && current().mode == Moving; ++i) frame();
+        ASSERT_EQ(current().mode, CommandMenu);
+        frame();
+        chooseItem(WaitItem);
+    }
+    // On the outpost, Red (a person) against the computer: infantry bought on day 1, then walked
+    // toward Blue's headquarters on days 2 and 3 while the computer plays its turns; Red's turn
+    // of day 4 is where the match is left for the title.
+    void playPersonAgainstComputer() {
+        idle(2);
+        tap(kKeyReturn);
+        idle(1);
+        tap(kKeyDown);  // 02_outpost
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, Scene::PlayerSetup);
+        idle(1);
+        tap(kKeyDown);
+        tap(kKeyDown);  // the start line; Blue stays the computer
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, Scene::Match);
+        ASSERT_EQ(game.players[1].type, Computer);
+
+        cursorTo(5, 1);  // Red's factory
+        decideInBrowse();
+        ASSERT_EQ(current().mode, Production);
+        tap(kKeyReturn);  // infantry
+        ASSERT_EQ(game.units[0].size(), 1u);
+        endTurn();
+        computerTurn();
+        for (int day = 2; day <= 3; ++day) {
+            walkInfantryTowardBlue();
+            endTurn();
+            computerTurn();
+        }
+        ASSERT_EQ(game.tally.day, 4);
+    }
+    void leaveForTheTitle() {
+        idle(6);
+        tap(kKeyEsc);
+        headless::queueMessageAnswer(sys::kIdYes);
+        chooseItem(ReturnToTitleItem);
+        ASSERT_EQ(game.scene, Scene::Title);
+        idle(2);
+    }
+    // From the title into the viewer of the newest replay.
+    void openNewestReplay() {
+        for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(kKeyDown);
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, Scene::Replay);
+        idle(1);
+        tap(kKeyReturn);
+        ASSERT_TRUE(game.replayScreen.viewing) << (headless::messages().empty() ? "" : headless::messages()[0].text);
+    }
+};
+
+// The whole record: read back, scanned without frames and watched in the viewer, every way ends
+// where the match was left, and each turn's hash agrees.
+TEST_F(ReplayScenario, APersonsMatchIsRecordedAndReplaysToTheSameEnd) {
+    playPersonAgainstComputer();
+    const uint64_t left = positionHash();
+    const std::string leftPosition =
+        formatSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, &game.tally);
+    leaveForTheTitle();
+
+    const std::vector<std::string> files = replayFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("_02_outpost.vmr"), std::string::npos) << files[0];
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(std::string(kReplayFolder) + "/" + files[0], replay, error)) << error;
+    EXPECT_EQ(replay.mapName, "02_outpost");
+    EXPECT_EQ(replay.seats[0].type, Human);
+    EXPECT_EQ(replay.seats[1].type, Computer);
+    EXPECT_EQ(replay.tablesHash, tablesHash(game.unitTypes, game.terrainTypes));
+    EXPECT_EQ(replay.winner, -1);
+    const long hashes = std::count_if(replay.items.begin(), replay.items.end(), [](const ReplayItem& i) { return i.isHash; });
+    EXPECT_EQ(hashes, 6);  // three days of both sides
+    ASSERT_FALSE(replay.items.empty());
+    EXPECT_EQ(replay.items[0].command.kind, CommandKind::Buy);
+
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
+    EXPECT_EQ(scan.stop, "");
+    EXPECT_EQ(scan.turns.size(), 7u);
+    EXPECT_EQ(scan.end, leftPosition);
+
+    openNewestReplay();
+    for (int i = 0; i < 60000 && game.replayScreen.feed.peek(); ++i) frame();
+    idle(200);  // the last walk and the end of the turn
+    EXPECT_EQ(game.replayScreen.stopped, "");
+    EXPECT_EQ(game.tally.day, 4);
+    EXPECT_EQ(game.currentSide, 0);
+    EXPECT_EQ(positionHash(), left);
+    EXPECT_TRUE(headless::shown("4日目 Redのターン　終わり"));
+    // Watching records nothing.
+    EXPECT_EQ(replayFiles().size(), 1u);
+    keepReplay("person_against_computer_outpost");
+}
+
+// Decide pauses, Right and Left step by whole turns to the recorded positions, and from a paused
+// turn start ここから続ける is a new match of the same players, recorded anew.
+TEST_F(ReplayScenario, TheViewerPausesStepsByTurnAndContinuesFromOne) {
+    playPersonAgainstComputer();
+    leaveForTheTitle();
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(std::string(kReplayFolder) + "/" + replayFiles()[0], replay, error)) << error;
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
+
+    openNewestReplay();
+    ReplayScreenState& viewer = game.replayScreen;
+    tap(kKeyReturn);
+    ASSERT_TRUE(viewer.paused);
+    const uint64_t still = positionHash();
+    idle(30);
+    EXPECT_EQ(positionHash(), still);
+    EXPECT_TRUE(headless::shown("1日目 Redのターン　一時停止"));
+
+    tap(kKeyRight);
+    EXPECT_EQ(viewer.turn, 1);
+    EXPECT_EQ(game.currentSide, 1);
+    EXPECT_EQ(positionHash(), hashOf(scan.turns[1].position));
+    tap(kKeyRight);
+    tap(kKeyRight);
+    EXPECT_EQ(viewer.turn, 3);
+    EXPECT_EQ(game.tally.day, 2);
+    EXPECT_EQ(game.currentSide, 1);
+    tap(kKeyLeft);
+    EXPECT_EQ(viewer.turn, 2);
+    EXPECT_EQ(game.currentSide, 0);
+    EXPECT_EQ(positionHash(), hashOf(scan.turns[2].position));
+
+    // Resumed, Red's recorded turn plays on and Blue's turn follows.
+    tap(kKeyReturn);
+    ASSERT_FALSE(viewer.paused);
+    for (int i = 0; i < 20000 && viewer.turn == 2; ++i) frame();
+    EXPECT_EQ(viewer.turn, 3);
+    EXPECT_EQ(viewer.stopped, "");
+
+    tap(kKeyReturn);  // paused in Blue's turn, then back to Red's day 2
+    ASSERT_TRUE(viewer.paused);
+    tap(kKeyLeft);
+    ASSERT_TRUE(viewer.atTurnStart);
+    tap(kKeyDown);
+    EXPECT_TRUE(viewer.continueChosen);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Match);
+    EXPECT_EQ(game.feed, nullptr);
+    EXPECT_EQ(game.tally.day, 2);
+    EXPECT_EQ(game.currentSide, 0);
+    EXPECT_EQ(game.players[0].type, Human);
+    EXPECT_EQ(game.players[1].type, Computer);
+    EXPECT_EQ(positionHash(), hashOf(scan.turns[2].position));
+    frame();
+    EXPECT_EQ(replayFiles().size(), 2u);
+    // Red plays this turn differently: the infantry stays and the turn is ended at once.
+    endTurn();
+    computerTurn();
+    EXPECT_EQ(game.tally.day, 3);
+}
+
+// A replay played with other rule tables, or damaged, is refused with its message in the viewer's
+// list and the list stays; a command changed in the file stops play at the turn it changed.
+TEST_F(ReplayScenario, ARefusedOrChangedReplayIsToldAndNeverPlayedOn) {
+    playPersonAgainstComputer();
+    leaveForTheTitle();
+    const std::string path = std::string(kReplayFolder) + "/" + replayFiles()[0];
+    std::string text;
+    text = readWholeFile(path);
+
+    // Other tables: the tables line of another hash.
+    const size_t tables = text.find("tables ");
+    ASSERT_NE(tables, std::string::npos);
+    std::string otherTables = text;
+    otherTables.replace(tables + 7, 16, "0123456789abcdef");
+    writeWholeFile(path, otherTables);
+    for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(kKeyDown);
+    tap(kKeyReturn);
+    idle(1);
+    const size_t told = headless::messages().size();
+    tap(kKeyReturn);
+    EXPECT_FALSE(game.replayScreen.viewing);
+    ASSERT_EQ(headless::messages().size(), told + 1);
+    EXPECT_EQ(headless::messages().back().text, "このリプレイは別のルール表で遊ばれたもので、再生できません");
+    tap(kKeyEsc);
+    ASSERT_EQ(game.scene, Scene::Title);
+
+    // The infantry of day 1 changed for the next type: Red's turn ends elsewhere than recorded.
+    std::string changed = text;
+    const size_t buy = changed.find("c 1 0 buy 0 ");
+    ASSERT_NE(buy, std::string::npos);
+    changed.replace(buy, 12, "c 1 0 buy 1 ");
+    writeWholeFile(path, changed);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(path, replay, error)) << error;
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error));
+    EXPECT_EQ(scan.stop, "記録と局面が違います");
+    EXPECT_EQ(scan.stopDay, 1);
+    EXPECT_EQ(scan.stopSide, 0);
+    openNewestReplay();
+    for (int i = 0; i < 5000 && game.replayScreen.stopped.empty(); ++i) frame();
+    EXPECT_EQ(game.replayScreen.stopped, "1日目 Redのターンの終わりが記録と違います");
+    EXPECT_EQ(game.tally.day, 1);
+    // Stopped is stopped: Decide does not play past it.
+    tap(kKeyReturn);
+    const uint64_t held = positionHash();
+    idle(30);
+    EXPECT_EQ(positionHash(), held);
+}
+
+struct DamagedReplay {
+    const char* what;
+    std::string (*damage)(const std::string& text);
+};
+
+void PrintTo(const DamagedReplay& d, std::ostream* os) { *os << d.what; }
+
+class DamagedReplayTest : public ReplayScenario, public ::testing::WithParamInterface<DamagedReplay> {};
+
+// Every damaged file is refused whole with a message, and its line in the list says it cannot be
+// read.
+TEST_P(DamagedReplayTest, IsRefusedWhole) {
+    playPersonAgainstComputer();
+    leaveForTheTitle();
+    const std::string path = std::string(kReplayFolder) + "/" + replayFiles()[0];
+    std::string text;
+    text = readWholeFile(path);
+    writeWholeFile(path, GetParam().damage(text));
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(readReplayFile(path, replay, error));
+    EXPECT_NE(error, "");
+    const std::vector<ReplayEntry> entries = listReplays(kReplayFolder);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].damage, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, DamagedReplayTest,
+    ::testing::Values(
+        DamagedReplay{"cut inside the start position",
+                      [](const std::string& t) { return t.substr(0, t.find("end\n") - 20); }},
+        DamagedReplay{"cut inside a route",
+                      [](const std::string& t) {
+                          const size_t move = t.find(" move ");
+                          return t.substr(0, t.find(',', move) + 1);
+                      }},
+        DamagedReplay{"cut inside a hash",
+                      [](const std::string& t) { return t.substr(0, t.find("\nh ") + 10); }},
+        DamagedReplay{"a line of noise",
+                      [](const std::string& t) { return t + "\x01\x02 ???\n"; }},
+        DamagedReplay{"an unknown version",
+                      [](const std::string& t) { return "vortmark-replay 9" + t.substr(t.find('\n')); }},
+        DamagedReplay{"a unit number out of range",
+                      [](const std::string& t) {
+                          std::string d = t;
+                          const size_t move = d.find(" move ");
+                          return d.replace(move + 6, d.find(' ', move + 6) - move - 6, "99999");
+                      }}),
+    [](const ::testing::TestParamInfo<DamagedReplay>& info) { return "case" + std::to_string(info.index); });
+
+// A person's turn begins with an autosave of its position; the load line offers it beside the save
+// and it loads into that turn.
+TEST_F(ReplayScenario, TheAutosaveKeepsEachPersonsTurnAndLoads) {
+    playPersonAgainstComputer();
+    const uint64_t turnStart = positionHash();
+    ASSERT_TRUE(std::filesystem::exists(kAutosavePath));
+    SavedMatch autosave;
+    std::string text;
+    text = readWholeFile(kAutosavePath);
+    ASSERT_TRUE(parseSaveText(text, game.terrainTypes, game.unitTypes, autosave));
+    EXPECT_EQ(autosave.tally.day, 4);
+    EXPECT_EQ(autosave.sideToMove, 0);
+    EXPECT_EQ(hashOf(text), turnStart);
+
+    // Red moves on, then leaves without saving: the autosave still holds the turn's start.
+    walkInfantryTowardBlue();
+    ASSERT_NE(positionHash(), turnStart);
+    leaveForTheTitle();
+
+    tap(kKeyDown);  // セーブデータのロード
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::LoadSave);
+    EXPECT_TRUE(headless::shown("自動セーブ（新しい方）"));
+    EXPECT_TRUE(headless::shown("ありません"));  // no save was made
+    EXPECT_EQ(game.loadChoice.selected, 1);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Match);
+    EXPECT_EQ(game.tally.day, 4);
+    EXPECT_EQ(game.currentSide, 0);
+    EXPECT_EQ(positionHash(), turnStart);
+}
+
+// A writer killed at any moment leaves the last whole autosave: a child process writes autosaves
+// of changing funds without pause and is killed after a growing delay, again and again.
+TEST_F(ReplayScenario, AKilledWriterNeverLeavesATornAutosave) {
+    playPersonAgainstComputer();
+    const int funds = game.players[0].funds;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) {
+                game.players[0].funds = funds + n % 1000;
+                autosaveForAPerson(game);
+            }
+        }
+        usleep(static_cast<useconds_t>(300 + 700 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string text;
+        text = readWholeFile(kAutosavePath);
+        SavedMatch m;
+        ASSERT_TRUE(parseSaveText(text, game.terrainTypes, game.unitTypes, m)) << "round " << round;
+        EXPECT_GE(m.funds[0], funds);
+        EXPECT_LT(m.funds[0], funds + 1000);
+        EXPECT_EQ(m.tally.day, 4);
+    }
+}
+
+}  // namespace
