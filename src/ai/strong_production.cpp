@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kMostCaptureUnits = 6;
+// A combat type that loses this much in its exchanges (per 1000 funds) is not bought.
+constexpr long long kWorstMerit = -300;
 // Capture units bought before anything else.
 constexpr int kFirstCaptureUnits = 2;
 
@@ -194,14 +196,13 @@ PurchasePlan planStrongProduction(const Position& position) {
         if (static_cast<int>(own.size()) + 1 >= kUnitLimit) break;
         // The best trading type that can get from here to the enemy and that the funds pay for.
         // Money is saved only for a type that trades well and that next turn's income pays for;
-        // otherwise the best type the funds pay for now is bought, even one that trades badly:
-        // funds left in the bank neither hold a cell nor strike.
+        // otherwise the best type the funds pay for now is bought, unless it trades badly.
         int best = -1;
         bool saving = false;
         for (const auto& [merit, i] : combat) {
             const UnitType& t = unitTypes[static_cast<size_t>(i)];
             if (!reachesFrom(t, c)) continue;
-            if (merit <= 0 && saving) break;
+            if (merit <= 0 && (saving || merit < kWorstMerit)) break;
             if (t.price > funds) {
                 saving = saving || (merit > 0 && t.price <= funds + income);
                 continue;
