@@ -28,10 +28,13 @@ void resetAllInputs(Game& game) {
     for (PlayerInput& input : game.inputs) resetInput(input);
 }
 
+// A side whose moves come from a replay or the other machine: no key of this one plays it.
+bool fedSide(const Game& game, int side) { return game.feed && game.feed->feeds(side); }
+
 // The computer's steps are spread over more frames at the normal and slow paces; a battle and the
 // victory screen run as they always do.
 bool pacedComputer(const Game& game, const Player& p) {
-    return (p.type != Human || game.feed) && game.settings.computerPace != kPaceFast && p.mode != Battle &&
+    return (p.type != Human || fedSide(game, p.side)) && game.settings.computerPace != kPaceFast && p.mode != Battle &&
            p.mode != Victory;
 }
 
@@ -70,7 +73,7 @@ void runMatchFrame(Game& game) {
     Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
     advanceTurnBanner(game.banner, now);
-    if (game.banner.showing && p.type == Human && !game.feed && anyActionPressed(*p.input)) game.banner.showing = false;
+    if (game.banner.showing && p.type == Human && !fedSide(game, p.side) && anyActionPressed(*p.input)) game.banner.showing = false;
     if (holdComputer(game, p)) {
         drawMatchOverlays(game, view, now);
         return;
@@ -248,7 +251,7 @@ void handOverTurn(Game& game) {
 
 void autosaveForAPerson(Game& game) {
     const Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    if (p.type != Human || game.feed) return;
+    if (p.type != Human || fedSide(game, p.side)) return;
     const std::string text =
         formatSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, &game.tally);
     // Written like the save: the previous autosave stays whole until the new one is complete.
@@ -275,7 +278,8 @@ void beginMatchRecord(Game& game, const std::string& path) {
 namespace {
 
 void beginMatch(Game& game) {
-    if (!game.feed) {
+    // Watching a replay records nothing; a match with a side played from elsewhere records as any.
+    if (!fedSide(game, 0) || !fedSide(game, 1)) {
         std::error_code ec;
         std::filesystem::create_directories(kReplayFolder, ec);
         pruneReplays(kReplayFolder, kReplaysKept);

@@ -1,5 +1,6 @@
 #include "app/title_menu.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/front_end.h"
@@ -29,6 +30,20 @@ constexpr TitleLine kLines[] = {
 
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
 
+// The lines stand in two columns in the sky above the logo: one column of all of them would run
+// down over it. Up and Down still go through them in order; Left and Right cross to the line
+// beside.
+constexpr int kColumnLines = 4;
+constexpr int kColumnLeft[] = {20, 320};
+constexpr int kTop = 12;
+constexpr int kPitch = 20;
+constexpr int kLineWidth = 180;
+
+int columnOf(int line) { return line / kColumnLines; }
+int lineX(int line) { return kColumnLeft[columnOf(line)]; }
+int lineY(int line) { return kTop + kPitch * (line % kColumnLines); }
+int linesInColumn(int column) { return std::min(kColumnLines, kLineCount - column * kColumnLines); }
+
 }  // namespace
 
 TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
@@ -51,12 +66,30 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     }
     if (state.titleItem < 0) state.titleItem = kLineCount - 1;
     if (state.titleItem >= kLineCount) state.titleItem = 0;
-    const MenuPointing pointing = pointAtMenu(in::mouse(), {20, 20, 200, 20, kLineCount}, state.titleItem);
+    const int across = state.titleItem % kColumnLines;
+    const int column = columnOf(state.titleItem);
+    if ((isPressed(input, Left) && column > 0) || (isPressed(input, Right) && column == 0)) {
+        const int other = 1 - column;
+        state.titleItem = other * kColumnLines + std::min(across, linesInColumn(other) - 1);
+        state.lastStep = now;
+        playSound(Sound::MenuStep);
+    }
+    MenuPointing pointing;
+    for (int c = 0; c < 2; ++c) {
+        int row = columnOf(state.titleItem) == c ? state.titleItem % kColumnLines : -1;
+        const MenuPointing here = pointAtMenu(
+            in::mouse(), {kColumnLeft[c], kTop, kColumnLeft[c] + kLineWidth, kPitch, linesInColumn(c)}, row);
+        if (row >= 0) state.titleItem = c * kColumnLines + row;
+        pointing.stepped = pointing.stepped || here.stepped;
+        pointing.decide = pointing.decide || here.decide;
+    }
     if (pointing.stepped) playSound(Sound::MenuStep);
 
     gfx::image(0, 0, state.backdrop, false);
-    for (int i = 0; i < kLineCount; ++i) gfx::text(20, 20 + 20 * i, kLines[i].text, white(), black());
-    drawHighlight(20, 20 + 20 * state.titleItem, 200, 36 + 20 * state.titleItem);
+    for (int i = 0; i < kLineCount; ++i) gfx::text(lineX(i), lineY(i), kLines[i].text, white(), black());
+    const int x = lineX(state.titleItem);
+    const int y = lineY(state.titleItem);
+    drawHighlight(x, y, x + kLineWidth, y + 16);
 
     bool chosen = isPressed(input, Decide) || pointing.decide;
     endInputFrame(input);

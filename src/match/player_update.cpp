@@ -43,7 +43,7 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
                         BattleDisplay& battle, MatchTally* tally, Notices* notices,
                         std::vector<Command>* commandLog, CommandFeed* feed) {
-    if (feed && player.mode != Victory) {
+    if (feed && feed->feeds(player.side) && player.mode != Victory) {
         // A replayed side answers no key, not even the decide that skips a battle; only its
         // victory screen waits for one, as any other.
         PlayerInput blank;

@@ -131,6 +131,19 @@ std::string hashLine(int day, int side, uint64_t hash) {
 
 std::string resultLine(int winner) { return "result " + std::to_string(winner) + "\n"; }
 
+bool parseItemLine(const std::string& line, ReplayItem& item) {
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    item = ReplayItem{};
+    if (kind == "c") return parseCommandLine(in, item);
+    if (kind != "h") return false;
+    std::string hash, rest;
+    item.isHash = true;
+    return readInt(in, item.day) && kDayRange.holds(item.day) && readInt(in, item.side) && item.side >= 0 &&
+           item.side <= 1 && (in >> hash) && readHex(hash, item.hash) && !(in >> rest);
+}
+
 bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
     Replay r;
     std::istringstream lines(text);
@@ -181,22 +194,17 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
     while (next()) {
         if (line.empty()) continue;
         if (ended) return fail("勝敗の後に行があります");
-        std::istringstream in(line);
-        std::string kind;
-        in >> kind;
-        ReplayItem item;
-        if (kind == "c") {
-            if (!parseCommandLine(in, item)) return fail("命令が正しくありません");
-        } else if (kind == "h") {
-            std::string hash, rest;
-            item.isHash = true;
-            if (!readInt(in, item.day) || !kDayRange.holds(item.day) || !readInt(in, item.side) || item.side < 0 ||
-                item.side > 1 || !(in >> hash) || !readHex(hash, item.hash) || (in >> rest))
-                return fail("局面の印が正しくありません");
-        } else if (kind == "result") {
+        if (line.rfind("result ", 0) == 0) {
+            std::istringstream in(line.substr(7));
             if (!readInt(in, r.winner) || r.winner < 0 || r.winner > 1) return fail("勝敗が正しくありません");
             ended = true;
             continue;
+        }
+        ReplayItem item;
+        if (line.rfind("c ", 0) == 0) {
+            if (!parseItemLine(line, item)) return fail("命令が正しくありません");
+        } else if (line.rfind("h ", 0) == 0) {
+            if (!parseItemLine(line, item)) return fail("局面の印が正しくありません");
         } else {
             return fail("知らない行です");
         }

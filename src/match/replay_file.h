@@ -62,6 +62,9 @@ std::string commandLine(int day, const Command& command);
 std::string hashLine(int day, int side, uint64_t hash);
 std::string resultLine(int winner);
 
+// One command ("c ...") or hash ("h ...") line, without its line end; false when it is not
+// exactly one.
+bool parseItemLine(const std::string& line, ReplayItem& item);
 // Reads a replay's text. False with the reason (in the player's words) when it is not one: a
 // damaged file is refused whole, never half read.
 bool parseReplay(const std::string& text, Replay& replay, std::string& error);

@@ -14,6 +14,9 @@ struct CommandFeed {
     const std::vector<ReplayItem>* items = nullptr;
     size_t next = 0;                   // the next item to play
     std::array<int, 2> types{0, 0};    // who played each side: what the rules allowed them, and their pace
+    // The sides whose moves come from the feed: both for a replay, the other machine's side in a
+    // match over the network.
+    std::array<bool, 2> sides{true, true};
     std::string refusal;               // set when the executor refused a recorded command: play stops there
     int refusedDay = 0;
     int refusedSide = 0;
@@ -21,6 +24,7 @@ struct CommandFeed {
     // The next command of the replay, skipping the hashes; nullptr at its end.
     const ReplayItem* peek();
     bool stopped() const { return !refusal.empty(); }
+    bool feeds(int side) const { return side >= 0 && side < 2 && sides[static_cast<size_t>(side)]; }
 };
 
 // What a player of this type was allowed by the rules.

@@ -154,6 +154,10 @@ TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
                          ::testing::Values(WrapCase{true, kKeyUp, 0, 6}, WrapCase{true, kKeyDown, 6, 0},
                                            WrapCase{true, kKeyDown, 0, 1},
+                                           // The title's two columns: across to the line beside,
+                                           // or the last of a shorter column.
+                                           WrapCase{true, kKeyRight, 1, 5}, WrapCase{true, kKeyLeft, 6, 2},
+                                           WrapCase{true, kKeyRight, 3, 6}, WrapCase{true, kKeyRight, 5, 5},
                                            // ランダムマップ (-1) lies between the last map and the first.
                                            WrapCase{false, kKeyUp, 0, -1}, WrapCase{false, kKeyUp, -1, 5},
                                            WrapCase{false, kKeyDown, 5, -1}, WrapCase{false, kKeyDown, -1, 0},

@@ -110,7 +110,7 @@ std::pair<int, int> textSpot(const std::string& text) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, RowClicks,
     ::testing::Values(
-        ClickCase{"title: 設定", [](MouseScreens&) {}, 100, 20 + 20 * 3 + 8,
+        ClickCase{"title: 設定", [](MouseScreens&) {}, 100, 12 + 20 * 3 + 8,
                   [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Settings); }},
         ClickCase{"map list: the second map",
                   [](MouseScreens& t) {
@@ -265,7 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
                   320, 240, [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::Title); }}));
 
 TEST_F(MouseScreens, MovingOntoALineHighlightsItAndAStillPointerLeavesItToTheKeys) {
-    headless::movePointer(100, 20 + 20 * 4 + 8);
+    frame();
+    // The fifth line, リプレイ, heads the second column.
+    const auto [x, y] = textSpot("リプレイ");
+    headless::movePointer(x + 10, y + 8);
     frame();
     EXPECT_EQ(game->title.titleItem, 4);
     tap(kKeyUp);

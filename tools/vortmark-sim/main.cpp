@@ -16,6 +16,7 @@
 #include "match/replay_file.h"
 #include "result_line.h"
 #include "sim_match.h"
+#include "sim_network.h"
 #include "sim_options.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,51 @@ int playReplay(const Game& base, const SimOptions& options, const std::string& n
     return 0;
 }
 
+// One match over the network, hosted or joined; its line as any match's.
+int playNetwork(const Game& base, const SimOptions& options, const std::string& loadName) {
+    NetSimOptions net;
+    const bool hosting = options.listenPort >= 0;
+    net.localSide = hosting ? 0 : 1;
+    net.localType = options.players[static_cast<size_t>(net.localSide)];
+    net.code = options.code;
+    net.port = hosting ? options.listenPort : options.connectPort;
+    net.host = options.connectHost;
+    net.waitSeconds = options.waitSeconds;
+    net.handshakeSeconds = options.handshakeSeconds;
+    net.fps = options.fps;
+    net.recordPath = options.recordPath;
+    std::unique_ptr<Game> game = freshGame(base);
+    game->settings.computerPace = options.pace;
+    MatchLimits limits;
+    limits.rounds = options.rounds;
+    MatchResult result;
+    std::string error;
+    int status = 0;
+    if (hosting) {
+        const bool loaded = !options.loadPath.empty();
+        const std::string name = loaded ? loadName : options.maps[0];
+        const std::array<int, 2> players{options.players[0], Computer};
+        const bool ready = loaded ? setUpLoadedMatch(*game, options.loadPath, players, error)
+                                  : setUpNewMatch(*game, name, players, error);
+        if (!ready) return fail(error);
+        status = hostNetworkMatch(*game, name, net, limits, result, error);
+        result.name = name;
+    } else {
+        status = joinNetworkMatch(*game, net, limits, result, error);
+    }
+    if (status != 0) {
+        std::cerr << "vortmark-sim: " << error << "\n";
+        return status;
+    }
+    std::printf("%s\n", resultLine(result).c_str());
+    std::printf("%s\n", summaryLine({result}).c_str());
+    if (!options.saveFinalPath.empty() &&
+        writeSaveFile(game->players, game->map, game->terrainTypes, game->units, result.sideToMove, game->tally,
+                      options.saveFinalPath) != 0)
+        return fail("cannot write " + options.saveFinalPath + "\n" + takeKitMessages());
+    return 0;
+}
+
 int run(SimOptions options) {
     // A saved match is named in the output as the caller wrote its path.
     const std::string loadName = options.loadPath;
@@ -111,6 +157,11 @@ int run(SimOptions options) {
     std::string error;
     if (!startSimKit(base, error)) return fail("in '" + options.dataDir + "': " + error);
 
+    if (options.listenPort >= 0 || !options.connectHost.empty()) {
+        const int played = playNetwork(base, options, loadName);
+        stopSimKit(base);
+        return played;
+    }
     if (!options.replayPath.empty()) {
         const int replayed = playReplay(base, options, replayName);
         stopSimKit(base);

@@ -209,6 +209,10 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
         }
         headless::setKey(decideKey, decideDown);
 
+        if (limits.beforeFrame && !limits.beforeFrame(game, error)) {
+            finish(game, name, winner, round, frames, game.currentSide, result);
+            return false;
+        }
         const bool picture = limits.screenshotEvery > 0 && (frames + 1) % limits.screenshotEvery == 0;
         if (picture) headless::setDrawing(true);
         const bool goesOn = runFrame(game);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ struct MatchLimits {
     int rounds = 200;           // rounds played here, a loaded match's earlier days not counted
     int screenshotEvery = 0;    // 0: none
     std::string screenshotDir;  // absolute
+    // Called before every frame (a match over the network talks to the other machine there);
+    // false stops the match with the reason in error.
+    std::function<bool(Game& game, std::string& error)> beforeFrame;
 };
 
 // Starts the headless kit with the working directory as game folder (tables, pictures and

@@ -28,7 +28,18 @@ const char* const kSimUsage =
     "  --replay FILE         play a replay, checking the position at the end of every turn\n"
     "                        against the one recorded; exit status 3 at the first difference\n"
     "                        (its day and side on stderr), 2 for a file that is no replay of\n"
-    "                        these rules\n";
+    "                        these rules\n"
+    "  --players A,remote --listen PORT --code CODE [--map NAME | --load SAVEFILE]\n"
+    "                        host a match over the network: side 1 is played by the joiner\n"
+    "                        (PORT 0 takes a free port, told on stderr); CODE is six digits\n"
+    "  --players remote,B --connect HOST:PORT --code CODE\n"
+    "                        join a hosted match and play side 1 with B\n"
+    "  --wait SECONDS        how long a dropped joiner (or a host not answering) is waited for;\n"
+    "                        default 30. Exit status 4 when it does not come back\n"
+    "  --handshake SECONDS   how long a new connection may stay silent; default 5\n"
+    "  --fps N               run N frames a second in real time (the window runs 60)\n"
+    "  Over the network, exit status 3 when the positions differ or the other machine sends a\n"
+    "  command the rules refuse, 2 when the joiner is turned away (its reason on stderr)\n";
 
 namespace {
 
@@ -43,9 +54,13 @@ bool positiveNumber(const std::string& text, int& value) {
 bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
-    players[0] = typeOfPlayerName(text.substr(0, comma));
-    players[1] = typeOfPlayerName(text.substr(comma + 1));
-    return players[0] >= 0 && players[1] >= 0;
+    const std::string names[2] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (int side = 0; side < 2; ++side) {
+        const int type = names[side] == "remote" ? kRemotePlayer : typeOfPlayerName(names[side]);
+        if (type == -1) return false;
+        players[static_cast<size_t>(side)] = type;
+    }
+    return players[0] != kRemotePlayer || players[1] != kRemotePlayer;
 }
 
 }  // namespace
@@ -85,7 +100,9 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
                                 arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir" ||
-                                arg == "--players" || arg == "--pace" || arg == "--record" || arg == "--replay";
+                                arg == "--players" || arg == "--pace" || arg == "--record" || arg == "--replay" ||
+                                arg == "--listen" || arg == "--connect" || arg == "--code" || arg == "--wait" ||
+                                arg == "--handshake" || arg == "--fps";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -126,6 +143,28 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.recordPath = value;
         } else if (arg == "--replay") {
             options.replayPath = value;
+        } else if (arg == "--listen") {
+            if (!(value == "0" || positiveNumber(value, options.listenPort)) || options.listenPort > 65535) {
+                error = "--listen needs a port from 0 to 65535, not '" + value + "'";
+                return false;
+            }
+            if (value == "0") options.listenPort = 0;
+        } else if (arg == "--connect") {
+            const size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0 ||
+                !positiveNumber(value.substr(colon + 1), options.connectPort) || options.connectPort > 65535) {
+                error = "--connect needs HOST:PORT, not '" + value + "'";
+                return false;
+            }
+            options.connectHost = value.substr(0, colon);
+        } else if (arg == "--code") {
+            options.code = value;
+        } else if (arg == "--wait" || arg == "--handshake" || arg == "--fps") {
+            int& target = arg == "--wait" ? options.waitSeconds : arg == "--handshake" ? options.handshakeSeconds : options.fps;
+            if (!positiveNumber(value, target)) {
+                error = arg + " needs a whole number above 0, not '" + value + "'";
+                return false;
+            }
         } else if (arg == "--screenshot-every") {
             if (!positiveNumber(value, options.screenshotEvery)) {
                 error = "--screenshot-every needs a whole number above 0, not '" + value + "'";
@@ -149,6 +188,33 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         return false;
     }
     const bool mapsGiven = options.allMaps || !options.maps.empty();
+    const bool hosting = options.listenPort >= 0;
+    const bool joining = !options.connectHost.empty();
+    const bool remoteSeat = options.players[0] == kRemotePlayer || options.players[1] == kRemotePlayer;
+    if (hosting || joining || remoteSeat) {
+        if (hosting == joining) {
+            error = "a match over the network either hosts (--listen) or joins (--connect)";
+            return false;
+        }
+        if ((hosting && options.players[1] != kRemotePlayer) || (joining && options.players[0] != kRemotePlayer)) {
+            error = hosting ? "the host plays side 0: --players A,remote" : "the joiner plays side 1: --players remote,B";
+            return false;
+        }
+        if (options.code.size() != 6 || options.code.find_first_not_of("0123456789") != std::string::npos) {
+            error = "--code needs the six digits of the match";
+            return false;
+        }
+        if (options.swap || options.allMaps || options.maps.size() > 1 || !options.replayPath.empty() ||
+            (joining && (mapsGiven || !options.loadPath.empty()))) {
+            error = "a match over the network is one match: the host gives one --map or --load, the joiner neither";
+            return false;
+        }
+        if (hosting && options.loadPath.empty() && options.maps.empty()) {
+            error = "nothing to host: give --map NAME or --load SAVEFILE";
+            return false;
+        }
+        return true;
+    }
     if (!options.replayPath.empty()) {
         if (mapsGiven || !options.loadPath.empty() || options.swap || !options.recordPath.empty() ||
             !options.saveFinalPath.empty()) {

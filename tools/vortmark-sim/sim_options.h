@@ -22,7 +22,18 @@ struct SimOptions {
     std::string recordPath;         // write the replay of the one match played
     std::string replayPath;         // play a replay instead, checking its hashes
     bool help = false;
+    // A match over the network: one side is "remote" in --players, played by the other machine.
+    int listenPort = -1;            // host: the port to listen on (0: any free one)
+    std::string connectHost;        // joiner: the host's name or address
+    int connectPort = 0;
+    std::string code;               // six digits, the same on both
+    int waitSeconds = 30;           // how long a dropped or silent peer is waited for
+    int handshakeSeconds = 5;       // how long a new connection may take to say who it is
+    int fps = 0;                    // frames a second in real time; 0 as fast as it can
 };
+
+// The --players name of the side the other machine plays.
+constexpr int kRemotePlayer = -2;
 
 // "computer" for the computer player, "strong" for the strong one, "rush" for the sparring
 // partner; the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name

@@ -1,0 +1,114 @@
+#include "match/net_message.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr size_t kHelloMost = 64;
+// A whole match as a replay: a 256 x 256 map's start position and some ten thousand commands.
+constexpr size_t kWelcomeMost = 4u << 20;
+constexpr size_t kRefusedMost = 256;
+// A command line with a route across the largest map.
+constexpr size_t kCommandMost = 64u << 10;
+constexpr size_t kTurnHashMost = 64;
+
+bool printable(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool wholeNumber(const std::string& token, int& value) {
+    if (token.empty() || token.size() > 9) return false;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    return ec == std::errc() && end == token.data() + token.size();
+}
+
+}  // namespace
+
+size_t netMessageLimit(uint8_t kind) {
+    switch (static_cast<NetKind>(kind)) {
+        case NetKind::Hello: return kHelloMost;
+        case NetKind::Welcome: return kWelcomeMost;
+        case NetKind::Refused: return kRefusedMost;
+        case NetKind::Command: return kCommandMost;
+        case NetKind::TurnHash: return kTurnHashMost;
+        case NetKind::Bye: return 0;
+    }
+    return 0;
+}
+
+std::string frameMessage(NetKind kind, const std::string& body) {
+    std::string bytes(kNetHeaderBytes, '\0');
+    bytes[0] = static_cast<char>(kind);
+    const uint32_t n = static_cast<uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(1 + i)] = static_cast<char>((n >> (24 - 8 * i)) & 0xff);
+    return bytes + body;
+}
+
+NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error) {
+    if (buffer.empty()) return NetTake::Incomplete;
+    const uint8_t kind = static_cast<uint8_t>(buffer[0]);
+    if (kind < static_cast<uint8_t>(NetKind::Hello) || kind > static_cast<uint8_t>(NetKind::Bye)) {
+        error = "知らない種類の通信を受け取りました";
+        return NetTake::Refused;
+    }
+    if (buffer.size() < kNetHeaderBytes) return NetTake::Incomplete;
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<uint8_t>(buffer[static_cast<size_t>(1 + i)]);
+    if (n > netMessageLimit(kind)) {
+        error = "長すぎる通信を受け取りました";
+        return NetTake::Refused;
+    }
+    if (buffer.size() < kNetHeaderBytes + n) return NetTake::Incomplete;
+    message.kind = static_cast<NetKind>(kind);
+    message.body = buffer.substr(kNetHeaderBytes, n);
+    buffer.erase(0, kNetHeaderBytes + n);
+    return NetTake::Taken;
+}
+
+std::string helloBody(const NetHello& hello) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(hello.tablesHash));
+    return "vortmark-net " + std::to_string(hello.protocol) + " " + hash + " " + hello.code + " " +
+           std::to_string(hello.playerType);
+}
+
+bool validJoinCode(const std::string& code) {
+    if (code.size() != 6) return false;
+    for (char c : code)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool parseHello(const std::string& body, NetHello& hello) {
+    std::istringstream in(body);
+    std::string word, protocol, hash, code, type, rest;
+    if (!(in >> word >> protocol >> hash >> code >> type) || (in >> rest) || word != "vortmark-net") return false;
+    NetHello h;
+    if (!wholeNumber(protocol, h.protocol) || hash.size() != 16 || !validJoinCode(code)) return false;
+    if (!wholeNumber(type, h.playerType) || h.playerType < Human || h.playerType > StrongComputer) return false;
+    const auto [end, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), h.tablesHash, 16);
+    if (ec != std::errc() || end != hash.data() + hash.size()) return false;
+    h.code = code;
+    hello = h;
+    return true;
+}
+
+bool parseCommandBody(const std::string& body, ReplayItem& item) {
+    return body.rfind("c ", 0) == 0 && body.find('\n') == std::string::npos && parseItemLine(body, item) &&
+           !item.isHash;
+}
+
+bool parseTurnHashBody(const std::string& body, ReplayItem& item) {
+    return body.rfind("h ", 0) == 0 && body.find('\n') == std::string::npos && parseItemLine(body, item) &&
+           item.isHash;
+}
+
+bool parseRefusedBody(const std::string& body, std::string& reason) {
+    if (body.empty() || body.size() > kRefusedMost || !printable(body)) return false;
+    reason = body;
+    return true;
+}
