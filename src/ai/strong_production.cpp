@@ -10,6 +10,10 @@
 namespace {
 
 constexpr int kMostCaptureUnits = 6;
+// A combat type that loses this much in its exchanges (per 1000 funds) is not bought.
+constexpr long long kWorstMerit = -300;
+// Capture units bought before anything else.
+constexpr int kFirstCaptureUnits = 2;
 
 // What our unit of type mine wins over the enemy unit, both whole on open ground: the exchange
 // when ours strikes plus the exchange when theirs does, from our side, in funds.
@@ -26,6 +30,18 @@ long long exchange(int mine, int theirs, const UnitTypeTable& unitTypes, const T
     const CombatForecast struck = forecastBattle(enemy, open, ours, open, unitTypes, terrainTypes);
     return lost(b, enemy, strike.defenderLoss) - lost(a, ours, strike.attackerLoss) + lost(b, enemy, struck.attackerLoss) -
            lost(a, ours, struck.defenderLoss);
+}
+
+// Whether our whole unit of type mine takes hit points from their whole one on open ground.
+bool hurts(int mine, int theirs, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+    const UnitType& a = unitTypes[static_cast<size_t>(mine)];
+    const UnitType& b = unitTypes[static_cast<size_t>(theirs)];
+    const Unit ours{0, 0, false, mine, a.maxHp, a.maxFuel, a.maxAmmo, -1};
+    const Unit enemy{0, 0, false, theirs, b.maxHp, b.maxFuel, b.maxAmmo, -1};
+    MapCell open;
+    open.terrain = 0;
+    open.durability = terrainTypes.empty() ? -1 : terrainTypes[0].durability;
+    return forecastBattle(ours, open, enemy, open, unitTypes, terrainTypes).defenderLoss > 0;
 }
 
 }  // namespace
@@ -112,36 +128,117 @@ PurchasePlan planStrongProduction(const Position& position) {
         return t.moveType < 0 || t.moveType >= 3 || toEnemy[t.moveType][static_cast<size_t>(cell)] < kFar;
     };
 
+    // Every type the enemy fields, and every combat type it could buy next turn, must meet a
+    // type of ours that can hurt it.
+    int enemyIncome = 0;
+    int income = 0;
+    for (int c = 0; c < board.width * board.height; ++c) {
+        const TerrainType& row = board.rowOf(c);
+        if (row.owner == board.enemy + 1) enemyIncome += buildingIncome(row, board.mapCell(c));
+        if (row.owner == side + 1) income += buildingIncome(row, board.mapCell(c));
+    }
+    std::vector<uint8_t> toAnswer(unitTypes.size(), 0);
+    for (const Unit& e : enemies) toAnswer[static_cast<size_t>(e.type)] = 1;
+    for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
+        const UnitType& t = unitTypes[static_cast<size_t>(i)];
+        if (t.role == kRoleCombat && t.attack > 0 && t.price <= position.enemyFunds + enemyIncome)
+            toAnswer[static_cast<size_t>(i)] = 1;
+    }
+    std::vector<uint8_t> answered(unitTypes.size(), 0);
+    auto answer = [&](int mine) {
+        for (int e = 0; e < static_cast<int>(unitTypes.size()); ++e)
+            if (hurts(mine, e, unitTypes, terrainTypes)) answered[static_cast<size_t>(e)] = 1;
+    };
+    {
+        std::vector<uint8_t> fielded(unitTypes.size(), 0);
+        for (const Unit& u : own) fielded[static_cast<size_t>(u.type)] = 1;
+        for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i)
+            if (fielded[static_cast<size_t>(i)]) answer(i);
+    }
+    // The type that trades best against an enemy type nobody of ours can hurt, paid for by the
+    // funds and able to leave the factory at cell; -1 when every type is answered.
+    auto answering = [&](int cell) {
+        int best = -1;
+        long long bestTrade = 0;
+        for (int e = 0; e < static_cast<int>(unitTypes.size()); ++e) {
+            if (!toAnswer[static_cast<size_t>(e)] || answered[static_cast<size_t>(e)]) continue;
+            for (const auto& [merit, i] : combat) {
+                const UnitType& t = unitTypes[static_cast<size_t>(i)];
+                if (t.price > funds || !reachesFrom(t, cell) || !hurts(i, e, unitTypes, terrainTypes)) continue;
+                const long long against = exchange(i, e, unitTypes, terrainTypes) * 1000 / t.price;
+                if (best < 0 || against > bestTrade) {
+                    best = i;
+                    bestTrade = against;
+                }
+            }
+        }
+        return best;
+    };
+
     int wantCapture = std::clamp(2 + toCapture / 3, 2, kMostCaptureUnits);
     if (toCapture == 0) wantCapture = 0;
     // Places on the list kept for the capture units still wanted: without them the match
     // cannot be won by capture.
     auto reserved = [&] { return std::max(0, wantCapture - captureUnits); };
+    // The worth of both armies, ours first.
+    long long armies[2] = {0, 0};
+    for (int s = 0; s < 2; ++s)
+        for (const Unit& u : units[static_cast<size_t>(s == 0 ? side : board.enemy)])
+            if (board.typeOf(u).role == kRoleCombat) armies[s] += unitWorth(board.typeOf(u), u.hp);
+    std::vector<int> open;
     for (int c : factories) {
+        plan.cursor = board.cellXY(c);
+        if (board.occupant[static_cast<size_t>(c)] < 0) open.push_back(c);
+    }
+    for (size_t k = 0; k < open.size(); ++k) {
+        const int c = open[k];
         const Cell at = board.cellXY(c);
-        plan.cursor = at;
-        if (board.occupant[static_cast<size_t>(c)] >= 0) continue;
         if (static_cast<int>(own.size()) + 1 >= kUnitLimit) break;
+        // The best trading type that can get from here to the enemy and that the funds pay for.
+        // Money is saved only for a type that trades well and that next turn's income pays for;
+        // otherwise the best type the funds pay for now is bought, unless it trades badly.
+        int best = -1;
+        bool saving = false;
+        for (const auto& [merit, i] : combat) {
+            const UnitType& t = unitTypes[static_cast<size_t>(i)];
+            if (!reachesFrom(t, c)) continue;
+            if (merit <= 0 && (saving || merit < kWorstMerit)) break;
+            if (t.price > funds) {
+                saving = saving || (merit > 0 && t.price <= funds + income);
+                continue;
+            }
+            best = i;
+            break;
+        }
+        // Cheap units come first while another factory is left to spend the rest of the money on
+        // the combat unit; where none is, a cheap unit instead of the combat unit leaves that
+        // money unspent.
+        // An enemy army stronger than ours is answered with combat units before more of them.
+        auto spendsMore = [&](int cheap) {
+            if (best < 0 || cheap < 0 || captureUnits < kFirstCaptureUnits) return false;
+            if (armies[1] > armies[0]) return true;
+            const int left = funds - unitTypes[static_cast<size_t>(cheap)].price;
+            return k + 1 == open.size() || left < unitTypes[static_cast<size_t>(best)].price;
+        };
         int type = -1;
-        if (captureType >= 0 && captureUnits < wantCapture && reachesFrom(unitTypes[static_cast<size_t>(captureType)], c)) {
+        // A capture unit comes before anything: without one the match is never won. Then an
+        // enemy type that none of ours can hurt is answered.
+        const int unanswered = captureUnits > 0 ? answering(c) : -1;
+        if (unanswered >= 0) {
+            type = unanswered;
+        } else if (captureType >= 0 && captureUnits < wantCapture && !spendsMore(captureType) &&
+                   reachesFrom(unitTypes[static_cast<size_t>(captureType)], c)) {
             type = captureType;
             ++captureUnits;
-        } else if (builderType >= 0 && builderWork && builders == 0 &&
+        } else if (builderType >= 0 && builderWork && builders == 0 && !spendsMore(builderType) &&
                    reachesFrom(unitTypes[static_cast<size_t>(builderType)], c)) {
             type = builderType;
             ++builders;
         } else if (static_cast<int>(own.size()) + 1 + reserved() < kUnitLimit) {
-            // The best trading type that can get from here to the enemy and that the funds pay for.
-            for (const auto& [merit, i] : combat) {
-                const UnitType& t = unitTypes[static_cast<size_t>(i)];
-                if (!reachesFrom(t, c)) continue;
-                if (merit <= 0) break;
-                if (t.price > funds) continue;
-                type = i;
-                break;
-            }
+            type = best;
         }
         if (type < 0 || unitTypes[static_cast<size_t>(type)].price > funds) continue;
+        answer(type);
         funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
         Command buy;
         buy.kind = CommandKind::Buy;

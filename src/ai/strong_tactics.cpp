@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ai/strong_board.h"
+#include "ai/strong_safety.h"
 #include "rules/buildings.h"
 #include "rules/combat.h"
 
@@ -36,6 +37,17 @@ constexpr int kPatientDays = 35;
 constexpr int kImpatienceDays = 40;
 // How many of the strongest enemy units that can strike a cell are expected to.
 constexpr int kExpectedStrikers = 3;
+// The guard of the headquarters stays where it can step onto it next turn: further away it is no
+// guard, and near it it may still strike what comes.
+constexpr long long kGuardAway = 1'000'000;
+// How many turns ahead an enemy capture unit calls a guard.
+constexpr int kGuardHorizon = 4;
+constexpr long long kGuardOff = 2000;
+// Each step of movement cost further from the headquarters than it may be.
+constexpr long long kGuardStep = 20'000;
+// Destroying an enemy capture unit within two turns of our headquarters is worth this much more
+// than the unit: it is struck before it gets there.
+constexpr long long kApproachingCapturer = 5000;
 
 bool ownBuilding(const TerrainType& row, int side) { return row.owner == side + 1; }
 bool isFactory(const TerrainType& row) { return (row.flags & kFactoryFlag) != 0; }
@@ -56,9 +68,13 @@ struct Planner {
         int from = -1;
     };
     std::vector<Menace> menace;
-    // The unit that heads for our headquarters because an enemy capture unit is two turns from
-    // it or nearer; -1 when there is no such danger or a unit of ours already stands there.
+    // The unit that guards our headquarters because an enemy capture unit is two turns from it or
+    // nearer, and that would hold it through the enemy's next turn; -1 when there is no such
+    // danger. From the headquarters, the movement cost to every cell for the guard.
     int guard = -1;
+    int guardPost = -1;
+    std::vector<int> guardWay;
+    int guardRange = 0;  // the movement cost from the headquarters within which it may go
     int riskPercent = kRiskPercent;
     // Our army is so much stronger that the match is ours to finish: capture units make for the
     // enemy headquarters and the others keep its approaches free.
@@ -68,7 +84,16 @@ struct Planner {
     std::vector<int> captureWay;
     int ownFactories = 0;
     int enemyFactories = 0;
+    int cheapestPurchase = 0;
     std::vector<Reach> reach;               // per own unit that has not acted
+    // The safety of our headquarters, and what it costs us as our units stand now.
+    const HeadquartersWatch* watch = nullptr;
+    long long headquartersLoss = 0;
+    struct Gain {
+        int unit, to, enemy, enemyHp;
+        long long gain;
+    };
+    mutable std::vector<Gain> gains;  // safety gains worked out this frame, for moves alike
 
     const std::vector<Unit>& own() const { return board.units[static_cast<size_t>(side)]; }
     const std::vector<Unit>& enemies() const { return board.units[static_cast<size_t>(board.enemy)]; }
@@ -240,11 +265,16 @@ struct Planner {
         const bool kills = dealt >= e.hp;
         if (kills) {
             score += 500 + captureThreat[static_cast<size_t>(enemyIndex)];
-        } else if (counted && dealt > 0 && followersFor(index, enemyIndex) > 0) {
-            // A weakened unit answers weakly: another of ours can finish it this turn.
+        }
+        const long long safety = safetyGain(index, cell, enemyIndex, e.hp - dealt, taken >= me.hp);
+        if (!kills && counted && dealt > 0 && followersFor(index, enemyIndex) > 0) {
+            // A weakened unit answers weakly: another of ours can finish it this turn, and what
+            // its end does for our headquarters is half done.
             score += unitWorth(theirs, e.hp - dealt) / 2;
+            score += std::max(safetyGain(index, cell, enemyIndex, 0, taken >= me.hp) - safety, 0LL) / 2;
         }
         score += groundChange(under, f.defenderCell) + groundChange(from, f.attackerCell);
+        score += safety - guardCost(index, cell);
         if (taken >= me.hp) return score - unitWorth(mine, mine.maxHp) / 2;
         me.hp -= taken;
         return score - risk(me, cell, kills ? enemyIndex : -1);
@@ -286,6 +316,44 @@ struct Planner {
         return found;
     }
 
+    // What the guard gives up by standing on cell: it can step back onto the headquarters next turn
+    // only from near it.
+    long long guardCost(int index, int cell) const {
+        if (index != guard || cell == guardPost) return 0;
+        const int way = guardWay[static_cast<size_t>(cell)];
+        if (way <= guardRange) return kGuardOff;
+        // Out of time already, it still comes as near as it can.
+        return kGuardAway + static_cast<long long>(std::min(way, kFar) - guardRange) * kGuardStep;
+    }
+
+    // What moving our unit to cell (and leaving the enemy unit with enemyHp hit points, or
+    // losing ours when dies) does to the safety of our headquarters, in funds. Only moves to or
+    // from the cells the watch keeps an eye on and blows on the enemy units it watches count; a
+    // unit that leaves for elsewhere counts as gone.
+    long long safetyGain(int index, int cell, int enemyIndex = -1, int enemyHp = 0, bool dies = false) const {
+        if (!watch->active()) return 0;
+        const Unit& u = own()[static_cast<size_t>(index)];
+        const bool cellMatters = watch->watchesCell(board.cellOf(u.x, u.y)) || watch->watchesCell(cell);
+        const bool enemyMatters = enemyIndex >= 0 && watch->watchesEnemy(enemyIndex);
+        if (!cellMatters && !enemyMatters) return 0;
+        PositionChange change;
+        if (cellMatters) {
+            change.unit = index;
+            change.to = dies || !watch->watchesCell(cell) ? -1 : cell;
+            if (change.to == board.cellOf(u.x, u.y)) change.unit = -1, change.to = -1;
+        }
+        if (enemyMatters) {
+            change.enemy = enemyIndex;
+            change.enemyHp = std::max(enemyHp, 0);
+        }
+        for (const Gain& g : gains)
+            if (g.unit == change.unit && g.to == change.to && g.enemy == change.enemy && g.enemyHp == change.enemyHp)
+                return g.gain;
+        const long long gain = headquartersLoss - watch->loss(change);
+        gains.push_back(Gain{change.unit, change.to, change.enemy, change.enemyHp, gain});
+        return gain;
+    }
+
     // The best strike of the unit standing on cell, score and enemy index (-1 when none is worth it).
     std::pair<long long, int> bestStrikeFrom(int index, int cell) const {
         const Unit& me = own()[static_cast<size_t>(index)];
@@ -323,17 +391,24 @@ StrongChoice bestAction(const Planner& p) {
         const UnitType& t = b.typeOf(u);
         for (int cell : p.reach[static_cast<size_t>(i)].cells) {
             const TerrainType& row = b.rowOf(cell);
+            const long long safety = p.safetyGain(i, cell) - p.guardCost(i, cell);
             if (capturesBuildings(t) && capturableBy(row, p.side))
-                consider(i, cell, StrongCapture, {-1, -1}, p.captureWorth(cell) - p.risk(u, cell, -1));
+                consider(i, cell, StrongCapture, {-1, -1}, p.captureWorth(cell) + safety - p.risk(u, cell, -1));
             if (buildsAndRepairs(t) && !capturesBuildings(t)) {
                 const long long work = p.workWorth(cell);
-                if (work > 0) consider(i, cell, StrongWork, {-1, -1}, work - p.risk(u, cell, -1));
+                if (work > 0) consider(i, cell, StrongWork, {-1, -1}, work + safety - p.risk(u, cell, -1));
             }
-            // Standing on our building keeps an enemy capture unit off it next turn.
-            if (b.enemyCaptureReach[static_cast<size_t>(cell)] && ownBuilding(row, p.side)) {
-                const long long saved = b.mapCell(cell).terrain == kHeadquartersRow[p.side] ? kGuardHeadquarters / 2
-                                                                                            : p.lossIfTaken(cell) / 2;
-                consider(i, cell, StrongWait, {-1, -1}, saved - (isFactory(row) ? kFactoryWorth : 0) - p.risk(u, cell, -1));
+            // Standing on our building keeps an enemy capture unit off it next turn; on the
+            // headquarters and around it, the watch weighs what standing there does.
+            const bool headquarters = b.mapCell(cell).terrain == kHeadquartersRow[p.side];
+            // A unit bought on a factory keeps it as well, and lets it produce.
+            const bool bought = isFactory(row) && p.funds >= p.cheapestPurchase;
+            if (b.enemyCaptureReach[static_cast<size_t>(cell)] && ownBuilding(row, p.side) && !headquarters && !bought) {
+                consider(i, cell, StrongWait, {-1, -1},
+                         p.lossIfTaken(cell) / 2 + safety - (isFactory(row) ? kFactoryWorth : 0) - p.risk(u, cell, -1));
+            } else if (safety > 0) {
+                consider(i, cell, StrongWait, {-1, -1},
+                         safety - (isFactory(row) ? kFactoryBlocked : 0) - p.risk(u, cell, -1));
             }
             if (!strikes(t, u)) continue;
             for (int e : p.enemiesNextTo(cell)) {
@@ -431,10 +506,10 @@ std::vector<Goal> goalsFor(const Planner& p, int index, const std::vector<int>& 
             continue;
         }
         if (forecastBattle(u, here, e, b.mapCell(cell), b.unitTypes, b.terrainTypes).defenderLoss <= 0) continue;
+        // What comes at our headquarters is met first.
         const UnitType& theirs = b.typeOf(e);
         bool nearHome = false;
-        for (int h : b.ownHeadquarters)
-            nearHome = nearHome || (capturesBuildings(theirs) && manhattan(b.cellXY(h), {e.x, e.y}) <= 2 * theirs.move + 1);
+        for (int h : b.ownHeadquarters) nearHome = nearHome || manhattan(b.cellXY(h), {e.x, e.y}) <= 2 * theirs.move + 1;
         goals.push_back(Goal{cell, nearHome ? 0 : 4});
     }
     // Enemy factories that none of our capture units is coming to take: a unit standing on one
@@ -530,10 +605,10 @@ StrongChoice bestMove(const Planner& p, int index, const Distances& distances, c
                 action = StrongAttack;
                 target = {e.x, e.y};
             } else {
-                score -= p.risk(u, cell, -1);
+                score += p.safetyGain(index, cell) - p.guardCost(index, cell) - p.risk(u, cell, -1);
             }
         } else {
-            score -= p.risk(u, cell, -1);
+            score += p.safetyGain(index, cell) - p.guardCost(index, cell) - p.risk(u, cell, -1);
         }
         if (best.unit < 0 || score > best.score) best = choice(b, index, cell, action, target, score);
     }
@@ -568,7 +643,7 @@ StrongChoice moveOrMakeWay(const Planner& p, int index) {
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
                                 const UnitLists& units, int side, int funds, int day) {
     const StrongBoard board(map, terrainTypes, unitTypes, units, side);
-    Planner p{board, side, funds, {}, {}, {}, -1, kRiskPercent, false, {}, 0, 0, {}};
+    Planner p{board, side, funds, {}, {}, {}, -1, -1, {}, 0, kRiskPercent, false, {}, 0, 0, 0, {}, nullptr, 0, {}};
     long long armies[2] = {0, 0};
     for (int s = 0; s < 2; ++s)
         for (const Unit& u : units[static_cast<size_t>(s)])
@@ -590,6 +665,8 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
         for (int h : board.enemyHeadquarters) held = held || board.occupant[static_cast<size_t>(h)] >= 0;
         if (!held) p.captureWay = distanceToGoals(board, moveType, board.enemyHeadquarters);
     }
+    p.cheapestPurchase = kFar;
+    for (const UnitType& t : unitTypes) p.cheapestPurchase = std::min(p.cheapestPurchase, t.price);
     for (int c = 0; c < board.width * board.height; ++c) {
         const TerrainType& row = board.rowOf(c);
         if (!isFactory(row)) continue;
@@ -620,7 +697,11 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
         }
     }
     if (first < 0) return StrongChoice{};
-    // What each enemy capture unit could take next turn: killing it saves that.
+    // What each enemy capture unit could take next turn: killing it saves that. What it means to
+    // our headquarters the watch weighs; one that comes near it is struck first.
+    const HeadquartersWatch watch(board);
+    p.watch = &watch;
+    p.headquartersLoss = watch.loss();
     p.captureThreat.assign(enemies.size(), 0);
     for (int e = 0; e < static_cast<int>(enemies.size()); ++e) {
         const Unit& u = enemies[static_cast<size_t>(e)];
@@ -628,37 +709,51 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
         long long& threat = p.captureThreat[static_cast<size_t>(e)];
         for (int c : board.enemyReach[static_cast<size_t>(e)]) {
             const TerrainType& row = board.rowOf(c);
-            if (row.owner == -1 || row.owner == board.enemy + 1) continue;
+            if (row.owner == -1 || row.owner == board.enemy + 1 || board.mapCell(c).terrain == kHeadquartersRow[side])
+                continue;
             threat = std::max(threat, p.lossIfTaken(c));
         }
+        if (watch.approaches(e)) threat += kApproachingCapturer;
     }
 
-    // An enemy capture unit two turns from our headquarters or nearer calls the nearest of our
-    // units that have not acted to it, unless one of ours already holds it.
-    bool danger = false;
-    bool held = false;
+    // An enemy capture unit a few turns from our headquarters calls a guard to it, one that gets
+    // there first: the unit of ours standing there if it would hold it through the enemy's next
+    // turn, else the one that gets there soonest, one that would hold it before one that would not,
+    // else the strongest.
+    const int enemyTurns = watch.enemyTurns();
+    // The choice is made among all our units, so that it stays the same through the turn: once
+    // the guard has acted, nobody else is called.
     for (int h : board.ownHeadquarters) {
-        const Cell at = board.cellXY(h);
+        if (enemyTurns > kGuardHorizon) break;
         const int who = board.occupant[static_cast<size_t>(h)];
-        held = held || (who >= 0 && who / kUnitLimit == side);
-        for (const Unit& e : enemies) {
-            const UnitType& t = board.typeOf(e);
-            danger = danger || (capturesBuildings(t) && manhattan(at, {e.x, e.y}) <= 2 * t.move + 1);
-        }
-    }
-    if (danger && !held) {
-        int nearest = kFar;
-        for (int i = 0; i < static_cast<int>(own.size()); ++i) {
-            const Unit& u = own[static_cast<size_t>(i)];
-            if (u.acted) continue;
-            for (int h : board.ownHeadquarters) {
-                const int d = manhattan(board.cellXY(h), {u.x, u.y});
-                if (d < nearest) {
-                    nearest = d;
+        if (who >= 0 && who / kUnitLimit == side && watch.holds(h, who % kUnitLimit)) {
+            p.guard = who % kUnitLimit;
+        } else {
+            long long best = 0;
+            for (int i = 0; i < static_cast<int>(own.size()); ++i) {
+                const Unit& u = own[static_cast<size_t>(i)];
+                const UnitType& t = board.typeOf(u);
+                if (t.move <= 0) continue;
+                const int turns = (manhattan(board.cellXY(h), {u.x, u.y}) + t.move - 1) / t.move;
+                const long long strength = static_cast<long long>(t.defence) * u.hp;
+                const long long key = -static_cast<long long>(turns) * 1'000'000 + (watch.holds(h, i) ? 500'000 : 0) + strength;
+                if (p.guard < 0 || key > best) {
+                    best = key;
                     p.guard = i;
                 }
             }
         }
+        if (p.guard < 0) continue;
+        if (p.acted[static_cast<size_t>(p.guard)]) {
+            p.guard = -1;
+            break;
+        }
+        const UnitType& t = board.typeOf(own[static_cast<size_t>(p.guard)]);
+        p.guardPost = h;
+        p.guardWay = distanceToGoals(board, t.moveType, std::vector<int>{h});
+        // Two turns away, it had better stand there already: the way in may be shut by then.
+        p.guardRange = enemyTurns <= 2 ? 0 : (enemyTurns - 1) * t.move;
+        break;
     }
     // Whom each enemy unit threatens most, as our units stand now.
     p.menace.assign(enemies.size(), Planner::Menace{});

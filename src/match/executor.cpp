@@ -15,7 +15,9 @@ void done(FrameContext& f, const Command& command) {
 }  // namespace
 
 Position positionOf(const FrameContext& f) {
-    return Position{f.map, f.units, f.unitTypes, f.terrainTypes, f.player.side, f.player.funds};
+    const int other = f.player.side == 0 ? 1 : 0;
+    return Position{f.map, f.units, f.unitTypes, f.terrainTypes, f.player.side, f.player.funds,
+                    f.players[static_cast<size_t>(other)].funds};
 }
 
 std::string startMove(FrameContext& f, const Command& command, const Allowance& allowance, bool actionKnown) {

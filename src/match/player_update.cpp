@@ -6,6 +6,7 @@
 #include "match/computer_turn.h"
 #include "match/human_turn.h"
 #include "match/replay_turn.h"
+#include "match/rush_turn.h"
 #include "match/strong_turn.h"
 #include "rules/victory.h"
 
@@ -75,7 +76,7 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     }
     sampleInput(*player.input);
     FrameContext f = context();
-    if (player.type != Human && player.type != Computer && player.type != StrongComputer) {
+    if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush) {
         endInputFrame(*player.input);
         return Continue;
     }
@@ -83,5 +84,6 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     if (player.mode == Victory) return victoryFrame(f);
     if (player.type == Human) return runHumanMode(f);
     if (player.type == StrongComputer) return runStrongComputerMode(f);
+    if (player.type == Rush) return runRushMode(f);
     return runComputerMode(f);
 }

@@ -14,6 +14,7 @@ struct Position {
     const TerrainTable& terrainTypes;
     int sideToMove;
     int funds;  // the side to move's
+    int enemyFunds = 0;  // the other side's: what it could buy next
 };
 
 // "" when the whole command is legal; otherwise the reason, in the player's words.

@@ -170,7 +170,8 @@ struct ComputerWorld {
     // Where the planned route ends.
     Cell destination() const { return scratch.path.empty() ? Cell{-1, -1} : scratch.path.front(); }
     Position position(int side) const {
-        return Position{map, units, unitTypes, terrainTypes, side, players[static_cast<size_t>(side)].funds};
+        return Position{map, units, unitTypes, terrainTypes, side, players[static_cast<size_t>(side)].funds,
+                        players[static_cast<size_t>(1 - side)].funds};
     }
     // The action of the unit at index where it stands now: the computer's choice there, carried
     // out by its Act step.

@@ -244,6 +244,8 @@ errors)
     refused --data "$game" --all-maps --players strong
     refused --data "$game" --all-maps --players computer,best
     refused --data "$game" --map 01_valley --swap --save-final final.vmk
+    refused --data "$game" --map 01_valley --players rush,strong --save-final final.vmk
+    refused --data "$game" --map 01_valley --players strong,rush --record rush.vmr
     refused --data "$game" --all-maps --pace quick
     refused --data "$game" --all-maps --battle-scenes some
     refused --data "$game" --load no_such_save.vmk

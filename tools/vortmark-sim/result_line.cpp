@@ -38,7 +38,7 @@ std::string resultLine(const MatchResult& r) {
 }
 
 std::string summaryLine(const std::vector<MatchResult>& results) {
-    // Players in the order computer, strong computer, each named only when it played.
+    // Players in the order computer, strong computer, rush, each named only when it played.
     std::map<int, int> wins;
     int seats[2] = {0, 0};
     int unfinished = 0;

@@ -18,7 +18,8 @@ const char* const kSimUsage =
     "  --save-final FILE     write the final match as the game saves it, day and tallies\n"
     "                        included (one match only)\n"
     "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
-    "  --players A,B         who plays side 0 and side 1: computer or strong; default\n"
+    "  --players A,B         who plays side 0 and side 1: computer, strong, or rush (a\n"
+    "                        sparring partner that only the simulator plays); default\n"
     "                        computer,computer\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
@@ -71,6 +72,7 @@ bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
 std::string playerName(int type) {
     if (type == Computer) return "computer";
     if (type == StrongComputer) return "strong";
+    if (type == Rush) return "rush";
     // Only a replay has a person at a seat: the sim plays none.
     if (type == Human) return "person";
     return "";
@@ -80,6 +82,7 @@ int typeOfPlayerName(const std::string& name) {
     // The short name earlier versions printed: scripts written for them still run.
     if (name == "computer" || name == "spec") return Computer;
     if (name == "strong") return StrongComputer;
+    if (name == "rush") return Rush;
     return -1;
 }
 
@@ -144,7 +147,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.loadPath = value;
         } else if (arg == "--players") {
             if (!parsePlayers(value, options.players)) {
-                error = "--players needs two of computer and strong, as A,B, not '" + value + "'";
+                error = "--players needs two of computer, strong and rush, as A,B, not '" + value + "'";
                 return false;
             }
         } else if (arg == "--save-final") {
@@ -252,6 +255,12 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
     }
     if (!options.recordPath.empty() && (options.allMaps || options.maps.size() > 1 || options.swap)) {
         error = "--record writes the replay of one match: give one --map or --load";
+        return false;
+    }
+    // The game loads no save or replay with the rush in it.
+    if ((!options.saveFinalPath.empty() || !options.recordPath.empty()) &&
+        (options.players[0] == Rush || options.players[1] == Rush)) {
+        error = "--save-final and --record write a match the game can load: the rush plays only here";
         return false;
     }
     return true;

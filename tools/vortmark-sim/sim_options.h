@@ -36,9 +36,9 @@ struct SimOptions {
 // The --players name of the side the other machine plays.
 constexpr int kRemotePlayer = -2;
 
-// "computer" for the computer player, "strong" for the strong one; the name of any other type is
-// empty. typeOfPlayerName answers -1 for an unknown name (and still knows the short name
-// earlier versions printed for the computer).
+// "computer" for the computer player, "strong" for the strong one, "rush" for the sparring
+// partner; the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name
+// (and still knows the short name earlier versions printed for the computer).
 std::string playerName(int type);
 int typeOfPlayerName(const std::string& name);
 
