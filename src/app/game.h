@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "app/computer_pace.h"
 #include "app/map_editor.h"
@@ -10,6 +11,7 @@
 #include "app/map_select.h"
 #include "app/load_choice.h"
 #include "app/map_view.h"
+#include "app/net_screen.h"
 #include "app/player_setup.h"
 #include "app/rules_reference.h"
 #include "app/replay_screen.h"
@@ -62,6 +64,8 @@ struct Game {
     size_t commandsSeen = 0;           // of the log, by the frames that looked for ends of turn
     ReplayRecorder recorder;
     CommandFeed* feed = nullptr;
+    NetScreenState netScreen;
+    std::shared_ptr<NetMatch> net;  // a match over the network, while there is one
     BattleDisplay battle;
     MatchTally tally;
     Notices notices;

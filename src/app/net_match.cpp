@@ -196,6 +196,7 @@ void netHostBegin(Game& game, NetMatch& net, int joinerType) {
     net.feed.items = &net.record.items;
     net.feed.types = {game.players[0].type, joinerType};
     net.feed.sides = {false, true};
+    net.feed.watching = false;
     game.feed = &net.feed;
     game.scene = Scene::Match;
 }
@@ -259,6 +260,7 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     }
     net.feed.items = &r.items;
     net.feed.sides = {true, true};
+    net.feed.watching = false;
     net.catchingUp = true;
     game.feed = &net.feed;
     game.mapName = r.mapName;

@@ -54,6 +54,7 @@ struct NetMatch {
     size_t hashesChecked = 0;
 
     NetStop stop = NetStop::None;
+    bool askedAboutDrop = false;  // the window asked once whether to wait for the other side
 };
 
 // The host: listens (address "0.0.0.0" for every network, "127.0.0.1" for this machine alone).

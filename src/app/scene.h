@@ -13,4 +13,5 @@ enum class Scene {
     MapEditor = 400,
     Replay = 500,
     RulesReference = 600,
+    Network = 700,
 };

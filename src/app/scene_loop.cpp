@@ -68,6 +68,12 @@ void recordFrame(Game& game) {
 // Scene 100: the map view, then the update of the side whose turn it is, then what is drawn over
 // both so a player can follow the match.
 void runMatchFrame(Game& game) {
+    if (!keepNetworkMatch(game)) {
+        game.currentSide = 0;
+        resetAllInputs(game);
+        game.scene = Scene::Title;
+        return;
+    }
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
     scrollMatchView(game.mapView, game.mapDrag, game.map, p);
     Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
@@ -105,6 +111,7 @@ void runMatchFrame(Game& game) {
             handOverTurn(game);
     } else if (result == ToTitle) {
         stopRecording(game.recorder);
+        endNetworkMatch(game);
         game.currentSide = 0;
         resetAllInputs(game);
         // A match the editor started goes back to the map it was trying.
@@ -134,6 +141,7 @@ void cursorsToHeadquarters(Game& game) {
 }
 
 void startNewMatch(Game& game) {
+    endNetworkMatch(game);
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
     // Red opens every new match, whatever side a replay watched before it ended on.
     game.currentSide = 0;
@@ -156,9 +164,10 @@ bool runScene(Game& game) {
             if (choice == TitleChoice::Quit) return false;
             if (choice == TitleChoice::Settings) game.scene = Scene::Settings;
             if (choice == TitleChoice::MapEditor) game.scene = Scene::MapEditor;
-            if (choice == TitleChoice::Replay) {
+            if (choice != TitleChoice::None) game.netScreen.hosting = false;
+            if (choice == TitleChoice::Replay || choice == TitleChoice::Network) {
                 startNewMatch(game);
-                game.scene = Scene::Replay;
+                game.scene = choice == TitleChoice::Replay ? Scene::Replay : Scene::Network;
             }
             if (choice == TitleChoice::NewGame || choice == TitleChoice::LoadSave || choice == TitleChoice::KeyConfig) {
                 startNewMatch(game);
@@ -183,6 +192,8 @@ bool runScene(Game& game) {
             Scene next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
             if (next == Scene::Quit) return false;
             if (next == Scene::Match) game.banner.pending = true;
+            // A hosted match waits for its joiner before it begins.
+            if (next == Scene::Match && game.netScreen.hosting) next = startHosting(game);
             // Cancel on the setup of a map the editor is trying goes back to the editor.
             if (next == Scene::MapSelect && game.mapEditor.trying) {
                 game.mapEditor.trying = false;
@@ -217,6 +228,9 @@ bool runScene(Game& game) {
         }
         case Scene::Match:
             runMatchFrame(game);
+            return true;
+        case Scene::Network:
+            game.scene = runNetScreen(game);
             return true;
         case Scene::Replay:
             game.scene = runReplayScreen(game);
@@ -293,7 +307,7 @@ namespace {
 
 void beginMatch(Game& game) {
     // Watching a replay records nothing; a match with a side played from elsewhere records as any.
-    if (!fedSide(game, 0) || !fedSide(game, 1)) {
+    if (!game.feed || !game.feed->watching) {
         std::error_code ec;
         std::filesystem::create_directories(kReplayFolder, ec);
         pruneReplays(kReplayFolder, kReplaysKept);

@@ -25,6 +25,7 @@ constexpr TitleLine kLines[] = {
     // window's close button (which the whole screen does not have).
     {"設定", TitleChoice::Settings},
     {"リプレイ", TitleChoice::Replay},
+    {"ネット対戦", TitleChoice::Network},
     {"マップエディタ", TitleChoice::MapEditor},
     {"終了", TitleChoice::Quit},
 };

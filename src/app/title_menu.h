@@ -19,6 +19,7 @@ enum class TitleChoice {
     Settings = 300,
     MapEditor = 400,
     Replay = 500,
+    Network = 700,
     Quit = -1
 };
 

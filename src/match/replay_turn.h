@@ -23,6 +23,8 @@ struct CommandFeed {
 
     // The next command of the replay, skipping the hashes; nullptr at its end.
     const ReplayItem* peek();
+    // A replay being watched (nothing of it is recorded again); a match over the network is not.
+    bool watching = true;
     bool stopped() const { return !refusal.empty(); }
     bool feeds(int side) const { return side >= 0 && side < 2 && sides[static_cast<size_t>(side)]; }
 };

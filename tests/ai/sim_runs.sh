@@ -247,6 +247,15 @@ errors)
     refused --data "$game" --map 01_valley --players rush,strong --save-final final.vmk
     refused --data "$game" --map 01_valley --players strong,rush --record rush.vmr
     refused --data "$game" --all-maps --pace quick
+    # Matches over the network: one side remote, the right end, a code, one match.
+    refused --data "$game" --map 01_valley --players computer,remote --code 123456
+    refused --data "$game" --map 01_valley --players remote,computer --listen 0 --code 123456
+    refused --data "$game" --map 01_valley --players computer,remote --listen 0 --code 12345
+    refused --data "$game" --map 01_valley --players rush,remote --listen 0 --code 123456
+    refused --data "$game" --all-maps --players computer,remote --listen 0 --code 123456
+    refused --data "$game" --map 01_valley --players remote,computer --connect 127.0.0.1:1 --code 123456
+    refused --data "$game" --players remote,computer --connect 127.0.0.1 --code 123456
+    refused --data "$game" --players computer,remote --listen 70000 --code 123456 --map 01_valley
     refused --data "$game" --all-maps --battle-scenes some
     refused --data "$game" --load no_such_save.vmk
     refused --data "$game" --load no_such_save.vmk --swap

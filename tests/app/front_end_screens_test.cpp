@@ -152,12 +152,12 @@ TEST_P(WrapTest, TheHighlightWrapsAtBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
-                         ::testing::Values(WrapCase{true, kKeyUp, 0, 6}, WrapCase{true, kKeyDown, 6, 0},
+                         ::testing::Values(WrapCase{true, kKeyUp, 0, 7}, WrapCase{true, kKeyDown, 7, 0},
                                            WrapCase{true, kKeyDown, 0, 1},
                                            // The title's two columns: across to the line beside,
                                            // or the last of a shorter column.
                                            WrapCase{true, kKeyRight, 1, 5}, WrapCase{true, kKeyLeft, 6, 2},
-                                           WrapCase{true, kKeyRight, 3, 6}, WrapCase{true, kKeyRight, 5, 5},
+                                           WrapCase{true, kKeyRight, 3, 7}, WrapCase{true, kKeyRight, 5, 5},
                                            // ランダムマップ (-1) lies between the last map and the first.
                                            WrapCase{false, kKeyUp, 0, -1}, WrapCase{false, kKeyUp, -1, 5},
                                            WrapCase{false, kKeyDown, 5, -1}, WrapCase{false, kKeyDown, -1, 0},
@@ -167,8 +167,8 @@ TEST_F(FrontEnd, EveryTitleLineGivesItsResult) {
     // The three lines every player knows, then the settings, the replays, the map editor and the
     // way out; the load has a save to load.
     writeWholeFile("gamedata/savedata.vmk", "0\r\n");
-    const int results[] = {10, 17, 200, 300, 500, 400, -1};
-    for (int line = 0; line < 7; ++line) {
+    const int results[] = {10, 17, 200, 300, 500, 700, 400, -1};
+    for (int line = 0; line < 8; ++line) {
         titleFrame();
         for (int step = 0; step < line; ++step) {
             hold(kKeyDown);

@@ -213,6 +213,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             error = hosting ? "the host plays side 0: --players A,remote" : "the joiner plays side 1: --players remote,B";
             return false;
         }
+        if (options.players[0] == Rush || options.players[1] == Rush) {
+            error = "the rush plays in this process only: it is no player of a match over the network";
+            return false;
+        }
         if (options.code.size() != 6 || options.code.find_first_not_of("0123456789") != std::string::npos) {
             error = "--code needs the six digits of the match";
             return false;

@@ -1,0 +1,197 @@
+#include "app/net_screen.h"
+
+#include <random>
+
+#include "app/front_end.h"
+#include "app/game.h"
+#include "config/input.h"
+#include "config/save_file.h"
+#include "data/sounds.h"
+
+namespace {
+
+constexpr const char* kRows[] = {"ホスト（新しい対戦）", "ホスト（セーブデータから）", "参加"};
+constexpr int kRowCount = 3;
+// A match stopped by the network keeps its position here, beside the replay, to find out why.
+constexpr const char* kNetworkStopPath = "gamedata/network_stop.vmk";
+
+int rowY(int row) { return 60 + 24 * row; }
+
+void closeNet(Game& game) {
+    if (game.net) netEnd(*game.net);
+    game.net.reset();
+    game.feed = nullptr;
+}
+
+void saveTo(Game& game, const std::string& path) {
+    writeSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, game.tally, path);
+}
+
+Scene join(Game& game, NetScreenState& s) {
+    std::string address = s.address;
+    if (in::lineString(20, rowY(4), 64, address, true) != 1 || address.empty()) return Scene::Network;
+    std::string host;
+    int port = 0;
+    if (!splitHostPort(address, host, port)) {
+        sys::messageBox("アドレスは「名前またはIP:ポート」で入力してください（例 192.168.1.2:47100）", "ネット対戦", sys::kBoxOk);
+        return Scene::Network;
+    }
+    s.address = address;
+    std::string code;
+    if (in::lineString(20, rowY(5), 6, code, true) != 1) return Scene::Network;
+    game.net = std::make_shared<NetMatch>();
+    game.players[1].type = Human;
+    std::string error;
+    if (!netJoinConnect(*game.net, game, host, port, code, Human, error)) {
+        closeNet(game);
+        sys::messageBox(error, "ネット対戦", sys::kBoxOk);
+        return Scene::Network;
+    }
+    s.mode = NetScreenMode::Joining;
+    return Scene::Network;
+}
+
+}  // namespace
+
+std::string drawJoinCode() {
+    std::random_device device;
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string code;
+    for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(device));
+    return code;
+}
+
+Scene startHosting(Game& game) {
+    NetScreenState& s = game.netScreen;
+    s.hosting = false;
+    game.net = std::make_shared<NetMatch>();
+    s.code = drawJoinCode();
+    std::string error;
+    if (!netHostListen(*game.net, s.listenAddress, s.listenPort, s.code, error)) {
+        closeNet(game);
+        sys::messageBox(error, "ネット対戦", sys::kBoxOk);
+        return Scene::Title;
+    }
+    s.mode = NetScreenMode::HostWaiting;
+    return Scene::Network;
+}
+
+Scene runNetScreen(Game& game) {
+    NetScreenState& s = game.netScreen;
+    if (!s.prepared) {
+        resetAnyDevice(s.input);
+        s.prepared = true;
+    }
+    sampleAnyDevice(s.input);
+    drawScreenBackdrop(s.backdrop);
+    gfx::text(0, 0, "ネット対戦", white(), black());
+    Scene next = Scene::Network;
+    const bool cancel = anyPressed(s.input, game.bindings, Cancel);
+    switch (s.mode) {
+        case NetScreenMode::Choose: {
+            for (int i = 0; i < kRowCount; ++i) gfx::text(20, rowY(i), kRows[i], white(), black());
+            drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);
+            gfx::text(0, 460, "↑↓: 選ぶ　決定: 進む　キャンセル: タイトルに戻る", white(), black());
+            if (cancel) {
+                playSound(Sound::Cancel);
+                next = Scene::Title;
+            } else if (anyPressed(s.input, game.bindings, Up) || anyPressed(s.input, game.bindings, Down)) {
+                s.selected = (s.selected + (anyPressed(s.input, game.bindings, Up) ? kRowCount - 1 : 1)) % kRowCount;
+                playSound(Sound::MenuStep);
+            } else if (anyPressed(s.input, game.bindings, Decide)) {
+                playSound(Sound::Decide);
+                if (s.selected == 0) {
+                    s.hosting = true;
+                    next = Scene::MapSelect;
+                } else if (s.selected == 1) {
+                    const int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes,
+                                                  game.tally, kSavePath);
+                    if (side >= 0) {
+                        game.currentSide = side;
+                        game.mapName = "save";
+                        next = startHosting(game);
+                    }
+                } else {
+                    next = join(game, s);
+                }
+            }
+            break;
+        }
+        case NetScreenMode::HostWaiting: {
+            gfx::text(20, rowY(0), "参加を待っています…", white(), black());
+            gfx::text(20, rowY(1), "ポート " + std::to_string(netPort(game.net->listener)), white(), black());
+            gfx::text(20, rowY(2), "参加コード " + s.code, white(), black());
+            gfx::text(20, rowY(4), "相手にこの機械のアドレス、ポートとコードを伝えてください", white(), black());
+            gfx::text(0, 460, "キャンセル: やめる", white(), black());
+            int joinerType = Human;
+            if (cancel) {
+                playSound(Sound::Cancel);
+                closeNet(game);
+                next = Scene::Title;
+            } else if (netTakeJoiner(game, *game.net, &joinerType)) {
+                netHostBegin(game, *game.net, joinerType);
+                game.banner.pending = true;
+                next = Scene::Match;
+            }
+            break;
+        }
+        case NetScreenMode::Joining: {
+            gfx::text(20, rowY(0), "接続しています… " + s.address, white(), black());
+            gfx::text(0, 460, "キャンセル: やめる", white(), black());
+            std::string error;
+            const NetJoin joined = cancel ? NetJoin::Refused : netJoinPoll(game, *game.net, error);
+            if (joined == NetJoin::Joined) {
+                // The person at this keyboard plays side 1.
+                game.players[1].input = &game.inputs[0];
+                game.banner.pending = true;
+                next = Scene::Match;
+            } else if (joined == NetJoin::Refused) {
+                closeNet(game);
+                if (!cancel) sys::messageBox(error, "ネット対戦", sys::kBoxOk);
+                next = Scene::Title;
+            }
+            break;
+        }
+    }
+    endAnyDeviceFrame(s.input);
+    if (next != Scene::Network) {
+        s.prepared = false;
+        s.mode = NetScreenMode::Choose;
+        s.selected = 0;
+    }
+    return next;
+}
+
+bool keepNetworkMatch(Game& game) {
+    if (!game.net) return true;
+    NetMatch& net = *game.net;
+    std::string error;
+    if (!netBetweenFrames(game, net, error)) {
+        saveTo(game, kNetworkStopPath);
+        sys::messageBox(error + "\n（局面を " + std::string(kNetworkStopPath) + " に保存しました）", "ネット対戦",
+                        sys::kBoxOk);
+        closeNet(game);
+        return false;
+    }
+    if (!netWaitingForPeer(game, net)) {
+        net.askedAboutDrop = false;
+        return true;
+    }
+    if (net.localSide == 1) {
+        sys::messageBox("ホストとの接続が切れました。ホストが対戦を開き直したら、もう一度参加してください", "ネット対戦",
+                        sys::kBoxOk);
+        closeNet(game);
+        return false;
+    }
+    if (net.askedAboutDrop) return true;
+    net.askedAboutDrop = true;
+    const int answer = sys::messageBox(
+        "相手との接続が切れました。相手が同じコードで参加し直すのを待ちますか？\n（いいえ: セーブしてタイトルに戻る）",
+        "ネット対戦", sys::kBoxYesNoDefaultNo);
+    if (answer == sys::kIdYes) return true;
+    saveTo(game, kSavePath);
+    closeNet(game);
+    return false;
+}
+
+void endNetworkMatch(Game& game) { closeNet(game); }

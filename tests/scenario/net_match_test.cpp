@@ -1,0 +1,128 @@
+// A match over the network in the game's own frame loop, both machines in this process on the
+// loopback: the host goes through the title's ネット対戦, the map list and the setup, and waits
+// with a code; the joiner's computer comes in with it, and the person's turns and the computer's
+// land the same on both. Every loop is bounded.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/net_match.h"
+#include "app/net_screen.h"
+#include "data/match_setup.h"
+#include "rules/state_hash.h"
+#include "scenario/human_match_fixture.h"
+
+namespace {
+
+class NetMatchScenario : public HumanMatchScenario {
+public:
+    void TearDown() override {
+        endNetworkMatch(joiner);
+        HumanMatchScenario::TearDown();
+    }
+    // The second machine: the same tables and pictures, nothing else.
+    void prepareJoiner() {
+        joiner.unitTypes = game.unitTypes;
+        joiner.terrainTypes = game.terrainTypes;
+        joiner.images = game.images;
+        joiner.bindings = game.bindings;
+        newMatch(joiner.units, joiner.map, joiner.players, joiner.images, joiner.inputs);
+    }
+    void both(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            headless::clearKeys();
+            ASSERT_TRUE(runFrame(joiner));
+        }
+    }
+    static uint64_t hashOf(const Game& g) { return matchHash(g.map, g.units, g.players, g.currentSide); }
+
+    Game joiner;
+};
+
+TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
+    game.netScreen.listenAddress = "127.0.0.1";
+    game.netScreen.listenPort = 0;
+    idle(2);
+    for (int i = 0; i < titleLineOf(TitleChoice::Network); ++i) tap(kKeyDown);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Network);
+    idle(1);
+    tap(kKeyReturn);  // ホスト（新しい対戦）
+    ASSERT_EQ(game.scene, Scene::MapSelect);
+    idle(1);
+    tap(kKeyDown);  // 02_outpost
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::PlayerSetup);
+    idle(1);
+    tap(kKeyDown);
+    tap(kKeyDown);  // the start line
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Network);
+    ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
+    ASSERT_TRUE(game.net);
+    idle(1);
+    EXPECT_TRUE(headless::shown("参加コード " + game.netScreen.code));
+    const int port = netPort(game.net->listener);
+    ASSERT_GT(port, 0);
+
+    // A joiner with the wrong code is told so, and the host waits on.
+    prepareJoiner();
+    joiner.net = std::make_shared<NetMatch>();
+    std::string error;
+    const std::string wrong = game.netScreen.code == "000000" ? "111111" : "000000";
+    ASSERT_TRUE(netJoinConnect(*joiner.net, joiner, "127.0.0.1", port, wrong, Computer, error)) << error;
+    NetJoin answer = NetJoin::Waiting;
+    for (int i = 0; i < 2000 && answer == NetJoin::Waiting; ++i) {
+        frame();
+        answer = netJoinPoll(joiner, *joiner.net, error);
+    }
+    EXPECT_EQ(answer, NetJoin::Refused);
+    EXPECT_EQ(error, "参加コードが違います");
+    endNetworkMatch(joiner);
+    EXPECT_EQ(game.scene, Scene::Network);
+
+    // The right code: the joiner's computer plays Blue.
+    prepareJoiner();
+    joiner.players[1].type = Computer;
+    joiner.net = std::make_shared<NetMatch>();
+    ASSERT_TRUE(netJoinConnect(*joiner.net, joiner, "127.0.0.1", port, game.netScreen.code, Computer, error));
+    joiner.feed = nullptr;
+    joiner.scene = Scene::Network;
+    joiner.netScreen.mode = NetScreenMode::Joining;
+    for (int i = 0; i < 2000 && (game.scene != Scene::Match || joiner.scene != Scene::Match); ++i) both(1);
+    ASSERT_EQ(game.scene, Scene::Match);
+    ASSERT_EQ(joiner.scene, Scene::Match);
+    EXPECT_EQ(game.players[1].type, Computer);
+
+    // Red (the person at the host) buys and ends its turns; Blue's turns come from the joiner.
+    for (int day = 1; day <= 3; ++day) {
+        for (int i = 0; i < 4000 && game.currentSide != 0; ++i) both(1);
+        ASSERT_EQ(game.currentSide, 0) << "day " << day;
+        both(80);  // the banner
+        if (day == 1) {
+            cursorTo(5, 1);
+            decideInBrowse();
+            ASSERT_EQ(current().mode, Production);
+            tap(kKeyReturn);
+        }
+        idle(6);
+        tap(kKeyEsc);
+        ASSERT_EQ(current().mode, SystemMenu);
+        if (day > 1) headless::queueMessageAnswer(sys::kIdYes);  // yes, the infantry may wait
+        tap(kKeyReturn);
+        ASSERT_EQ(game.currentSide, 1) << "day " << day;
+    }
+    for (int i = 0; i < 4000 && (game.currentSide != 0 || joiner.currentSide != 0 || game.tally.day != 4 ||
+                                 joiner.tally.day != 4);
+         ++i)
+        both(1);
+    both(5);
+    ASSERT_EQ(game.tally.day, 4);
+    EXPECT_FALSE(game.units[1].empty());  // the joiner's computer bought
+    EXPECT_EQ(hashOf(game), hashOf(joiner));
+    EXPECT_EQ(game.turnHashes, joiner.turnHashes);
+    EXPECT_EQ(game.turnHashes.size(), 6u);
+}
+
+}  // namespace
