@@ -318,6 +318,29 @@ void replays(Run& run) {
     frames(run, 2);
 }
 
+// ネット対戦: its three ways, then a new match hosted on 02_outpost, waiting with its code (on
+// this machine's loopback alone), and given up.
+void network(Run& run) {
+    run.game.netScreen.listenAddress = "127.0.0.1";
+    run.game.netScreen.listenPort = 0;
+    for (int i = 0; i < titleLineOf(TitleChoice::Network); ++i) tap(run, Down);
+    tap(run, Decide);
+    frames(run, 2);
+    shot(run, "network");
+    tap(run, Decide);  // ホスト（新しい対戦）
+    frames(run, 2);
+    tap(run, Down);  // 02_outpost
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Down);
+    tap(run, Down);  // the start line
+    tap(run, Decide);
+    frames(run, 2);
+    shot(run, "network_host");
+    tap(run, Cancel);
+    frames(run, 2);
+}
+
 bool copyGame(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (const char* folder : {"gamedata", "mapdata", "img", "sound"}) {
@@ -365,6 +388,7 @@ int main(int argc, char** argv) {
     editor(run);
     match(run);
     replays(run);
+    network(run);
     smallMap(run);
     shutDown(run.game);
     fs::current_path(out, ec);
