@@ -31,11 +31,20 @@ struct NetLinkState {
 };
 
 struct NetListenerState {
+    // First, so it is destroyed last: the pending accept holds a socket of its io_context, and
+    // the listener's io_context destroys that accept only as it goes itself.
+    std::shared_ptr<NetLinkState> waiting;  // the connection the pending accept fills
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor{io};
     std::deque<NetLink> arrived;
-    std::shared_ptr<NetLinkState> waiting;  // the connection the pending accept fills
     bool accepting = false;
+
+    ~NetListenerState() {
+        asio::error_code ignored;
+        acceptor.close(ignored);
+        io.restart();
+        io.poll();
+    }
 };
 
 namespace {
