@@ -17,7 +17,10 @@
 
 namespace {
 
+// At least this many kills; more, up to the cap, until one has come while a save was being
+// written (on a slow or busy machine most of a save can be the formatting, before any file).
 constexpr int kTrials = 30;
+constexpr int kMostTrials = 600;
 constexpr int kMapSide = 128;
 
 // A large map, so that a save takes long enough to be caught half-way.
@@ -71,12 +74,19 @@ TEST(KilledSave, LeavesTheCompleteOldOrTheCompleteNewSave) {
     std::mt19937 random(14u);
     std::uniform_int_distribution<long> delay(0, 2 * saveMicroseconds);
     int killedWithATemporaryFile = 0;
-    for (int trial = 0; trial < kTrials; ++trial) {
+    for (int trial = 0; trial < kMostTrials && (trial < kTrials || killedWithATemporaryFile == 0); ++trial) {
         SCOPED_TRACE(trial);
         writeWholeFile(path, oldText);
+        // The writer says when it starts, so the delay counts from its first save and not from
+        // the fork, which alone can outlast a save (a sanitized build copies a large address space).
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
+            close(started[0]);
+            const char go = 1;
+            if (write(started[1], &go, 1) != 1) _exit(1);
             // Saves over the old save, back and forth, until killed; bounded in case the test
             // that should kill it is gone.
             for (int i = 0; i < 1000; ++i) {
@@ -85,6 +95,10 @@ TEST(KilledSave, LeavesTheCompleteOldOrTheCompleteNewSave) {
             }
             _exit(0);
         }
+        close(started[1]);
+        char go = 0;
+        ASSERT_EQ(read(started[0], &go, 1), 1);
+        close(started[0]);
         usleep(static_cast<useconds_t>(delay(random)));
         kill(writer, SIGKILL);
         int status = 0;
