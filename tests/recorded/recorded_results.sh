@@ -37,7 +37,10 @@ if [ "$mode" = planted ]; then
     mv "$work/unitdata.vmk" "$work/game/gamedata/unitdata.vmk"
 fi
 
-for players in computer,computer strong,computer computer,strong strong,strong; do
+# The planted change needs only one pairing to show: the computer against itself.
+pairings="computer,computer strong,computer computer,strong strong,strong"
+[ "$mode" = planted ] && pairings=computer,computer
+for players in $pairings; do
     "$sim" --data "$work/game" --all-maps --players "$players"
 done > "$work/played.txt"
 
@@ -71,8 +74,12 @@ check)
     fi
     ;;
 planted)
-    # Against the computers' lines alone: the replays' lines (a person at a seat) are not played.
-    grep -v '"person"' "$kept" > "$work/kept.txt" || true
+    # Against the kept lines of the same pairing: the first block, up to its summary line.
+    awk '{ print } /^\{"summary"/ { exit }' "$kept" > "$work/kept.txt"
+    if [ ! -s "$work/kept.txt" ]; then
+        echo "no kept lines of the computer against itself to compare with"
+        exit 1
+    fi
     if cmp -s "$work/kept.txt" "$work/played.txt"; then
         echo "a planted change of play (the infantry's attack 40 -> 50) went unseen"
         exit 1
