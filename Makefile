@@ -1,6 +1,10 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both install what is missing.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Paths inside the checkout are hashed relative to it, so a second clone (CI's among them) compiles
+# from the cache the first one filled.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
 
 .PHONY: run test bench screenshots build configure deps clean sanitize fuzz record-results
 
@@ -45,12 +49,12 @@ screenshots: build
 	@$(BUILD_DIR)/vortmark-shots game docs/screenshots
 
 # The whole test suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
-# (any finding fails), then computer against computer on every shipped map, and the strong
-# computer against it on four maps of vortmark-mapgen (40 rounds). Benchmarks are left out, and each test program runs as one test: starting a
-# sanitized process costs more than most tests. Leaks inside system libraries are suppressed by tests/lsan.supp, nothing of ours. The
-# real window draws through SDL's software path here: Mesa's GL driver leaks on the first frame
-# and is unloaded before the leak report, so its leaks could not even be named (make test keeps
-# the accelerated path).
+# (any finding fails); its recorded results play every pairing of the computers on the shipped
+# maps and ten of vortmark-mapgen, sanitized too. Benchmarks are left out, and each test program
+# runs as one test: starting a sanitized process costs more than most tests. Leaks inside system
+# libraries are suppressed by tests/lsan.supp, nothing of ours. The real window draws through
+# SDL's software path here: Mesa's GL driver leaks on the first frame and is unloaded before the
+# leak report, so its leaks could not even be named (make test keeps the accelerated path).
 SANITIZE_DIR ?= build-sanitize
 # -O1 on top of Debug's -g: the sanitizers find the same faults and the suite runs three to four times
 # as fast, which keeps CI within its time.
@@ -65,15 +69,6 @@ sanitize:
 	  -DVORTMARK_WHOLE_TEST_PROGRAMS=ON "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
-	@echo "== vortmark-sim on every shipped map"
-	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data game --all-maps
-	@echo "== vortmark-sim on maps of vortmark-mapgen"
-	@rm -rf $(SANITIZE_DIR)/generated && mkdir -p $(SANITIZE_DIR)/generated && \
-	  cp -r game/gamedata game/img game/sound $(SANITIZE_DIR)/generated/ && \
-	  rm -f $(SANITIZE_DIR)/generated/gamedata/savedata.vmk
-	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-mapgen $(SANITIZE_DIR)/generated/mapdata --count 4 --seed 14
-	@$(SANITIZE_ENV) $(SANITIZE_DIR)/vortmark-sim --data $(SANITIZE_DIR)/generated --all-maps --players strong,computer \
-	  --rounds 40
 
 # Every fuzz target for FUZZ_SECONDS seconds under libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang). A crash, leak, hang or undefined behaviour fails the run;
