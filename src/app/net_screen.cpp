@@ -104,13 +104,10 @@ Scene runNetScreen(Game& game) {
                     s.hosting = true;
                     next = Scene::MapSelect;
                 } else if (s.selected == 1) {
-                    const int side = readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes,
-                                                  game.tally, kSavePath);
-                    if (side >= 0) {
-                        game.currentSide = side;
-                        game.mapName = "save";
-                        next = startHosting(game);
-                    }
+                    // Loaded as セーブデータのロード loads, the autosave offered beside the save: a
+                    // host whose machine stopped goes on from the start of its last turn.
+                    s.hosting = true;
+                    next = Scene::LoadSave;
                 } else {
                     next = join(game, s);
                 }

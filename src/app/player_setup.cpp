@@ -30,7 +30,7 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
         // A 32-byte name would run into the funds: clipped to its column, a space short of it.
         gfx::textf(0, y, white(), "%s", sys::clippedText(p.name, 24).c_str());
         gfx::textf(200, y, white(), "%d", p.funds);
-        gfx::text(300, y, typeText(p.type), white(), black());
+        gfx::text(300, y, i == 1 && state.hosting ? "ネットワーク" : typeText(p.type), white(), black());
     }
     int row = state.setupItem / 3;
     int column = state.setupItem == kStartItem ? 0 : state.setupItem % 3;
@@ -140,7 +140,7 @@ Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInpu
             state.entered = false;
             return Scene::Match;
         }
-        editItem(item, players);
+        if (!(state.hosting && item == 5)) editItem(item, players);
         state.lastAction = sys::ticks();
         // The Esc that cancelled a line input may still be down: it must not also leave the screen.
         if (item % 3 != 2) {

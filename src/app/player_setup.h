@@ -18,6 +18,8 @@ struct PlayerSetupState {
     std::string mapName;
     int mapWidth = 0;
     int mapHeight = 0;
+    // A hosted match: side 1 is played on the joiner's machine, which chooses its type.
+    bool hosting = false;
 };
 
 // The map the next setup is for: the name it is known by and the map as built.

@@ -164,7 +164,7 @@ bool runScene(Game& game) {
             if (choice == TitleChoice::Quit) return false;
             if (choice == TitleChoice::Settings) game.scene = Scene::Settings;
             if (choice == TitleChoice::MapEditor) game.scene = Scene::MapEditor;
-            if (choice != TitleChoice::None) game.netScreen.hosting = false;
+            if (choice != TitleChoice::None) game.netScreen.hosting = game.playerSetup.hosting = false;
             if (choice == TitleChoice::Replay || choice == TitleChoice::Network) {
                 startNewMatch(game);
                 game.scene = choice == TitleChoice::Replay ? Scene::Replay : Scene::Network;
@@ -182,6 +182,7 @@ bool runScene(Game& game) {
             if (next == Scene::Quit) return false;
             if (next == Scene::PlayerSetup) {
                 nameSetupMap(game.playerSetup, game.mapSelect.chosenName, game.map);
+                game.playerSetup.hosting = game.netScreen.hosting;
                 // The replay of the match is named by its map.
                 game.mapName = game.mapSelect.chosen;
             }
@@ -222,7 +223,8 @@ bool runScene(Game& game) {
                 game.currentSide = side;
                 cursorsToHeadquarters(game);
                 game.banner.pending = true;
-                game.scene = Scene::Match;
+                // ホスト（セーブデータから）: the loaded match waits for its joiner.
+                game.scene = game.netScreen.hosting ? startHosting(game) : Scene::Match;
             }
             return true;
         }

@@ -55,6 +55,17 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
     tap(kKeyReturn);
     ASSERT_EQ(game.scene, Scene::PlayerSetup);
     idle(1);
+    // Blue is played on the joiner's machine, which chooses its type: Decide on it changes nothing.
+    EXPECT_TRUE(headless::shown("ネットワーク"));
+    tap(kKeyRight);
+    tap(kKeyRight);
+    tap(kKeyDown);  // Blue's type
+    const int blueType = game.players[1].type;
+    tap(kKeyReturn);
+    EXPECT_EQ(game.players[1].type, blueType);
+    tap(kKeyLeft);
+    tap(kKeyLeft);
+    tap(kKeyUp);
     tap(kKeyDown);
     tap(kKeyDown);  // the start line
     tap(kKeyReturn);
