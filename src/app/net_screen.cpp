@@ -1,9 +1,12 @@
 #include "app/net_screen.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "app/front_end.h"
 #include "app/game.h"
+#include "app/scene_loop.h"
 #include "config/input.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
@@ -61,9 +64,30 @@ std::string drawJoinCode() {
     return code;
 }
 
+namespace {
+
+// The host may choose where it listens, say a port its router forwards or one address of the
+// machine: VORTMARK_LISTEN=ADDRESS:PORT. Anything else is told and the usual place kept.
+void chooseListenPlace(NetScreenState& s) {
+    const char* place = std::getenv("VORTMARK_LISTEN");
+    if (place == nullptr || *place == '\0') return;
+    std::string address;
+    int port = 0;
+    if (splitHostPort(place, address, port)) {
+        s.listenAddress = address;
+        s.listenPort = port;
+    } else {
+        std::fprintf(stderr, "vortmark: VORTMARK_LISTEN is not ADDRESS:PORT; listening on %s:%d\n",
+                     s.listenAddress.c_str(), s.listenPort);
+    }
+}
+
+}  // namespace
+
 Scene startHosting(Game& game) {
     NetScreenState& s = game.netScreen;
     s.hosting = false;
+    chooseListenPlace(s);
     game.net = std::make_shared<NetMatch>();
     s.code = drawJoinCode();
     std::string error;
@@ -161,10 +185,12 @@ Scene runNetScreen(Game& game) {
 
 bool keepNetworkMatch(Game& game) {
     if (!game.net) return true;
+    // The questions come before the frame draws the match: they are asked over the match as it stood.
     NetMatch& net = *game.net;
     std::string error;
     if (!netBetweenFrames(game, net, error)) {
         saveTo(game, kNetworkStopPath);
+        showMatchStill(game);
         sys::messageBox(error + "\n（局面を " + std::string(kNetworkStopPath) + " に保存しました）", "ネット対戦",
                         sys::kBoxOk);
         closeNet(game);
@@ -175,6 +201,7 @@ bool keepNetworkMatch(Game& game) {
         return true;
     }
     if (net.localSide == 1) {
+        showMatchStill(game);
         sys::messageBox("ホストとの接続が切れました。ホストが対戦を開き直したら、もう一度参加してください", "ネット対戦",
                         sys::kBoxOk);
         closeNet(game);
@@ -182,6 +209,7 @@ bool keepNetworkMatch(Game& game) {
     }
     if (net.askedAboutDrop) return true;
     net.askedAboutDrop = true;
+    showMatchStill(game);
     const int answer = sys::messageBox(
         "相手との接続が切れました。相手が同じコードで参加し直すのを待ちますか？\n（いいえ: セーブしてタイトルに戻る）",
         "ネット対戦", sys::kBoxYesNoDefaultNo);
