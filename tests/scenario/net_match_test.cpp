@@ -37,24 +37,61 @@ public:
     }
     static uint64_t hashOf(const Game& g) { return matchHash(g.map, g.units, g.players, g.currentSide); }
 
+    // From the title through ネット対戦 to the given line of its list, decided.
+    void networkLine(int line) {
+        for (int i = 0; i < titleLineOf(TitleChoice::Network); ++i) tap(kKeyDown);
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, Scene::Network);
+        idle(1);
+        for (int i = 0; i < line; ++i) tap(kKeyDown);
+        tap(kKeyReturn);
+    }
+    // The joiner's computer comes in with the code the host shows, and both reach the match.
+    void joinWithTheComputer() {
+        prepareJoiner();
+        joiner.players[1].type = Computer;
+        joiner.net = std::make_shared<NetMatch>();
+        std::string error;
+        ASSERT_TRUE(netJoinConnect(*joiner.net, joiner, "127.0.0.1", netPort(game.net->listener),
+                                   game.netScreen.code, Computer, error))
+            << error;
+        joiner.feed = nullptr;
+        joiner.scene = Scene::Network;
+        joiner.netScreen.mode = NetScreenMode::Joining;
+        for (int i = 0; i < 2000 && (game.scene != Scene::Match || joiner.scene != Scene::Match); ++i) both(1);
+        ASSERT_EQ(game.scene, Scene::Match);
+        ASSERT_EQ(joiner.scene, Scene::Match);
+    }
+    // ホスト（新しい対戦）, the map list's 02_outpost, its setup.
+    void toHostSetupOnTheOutpost() {
+        game.netScreen.listenAddress = "127.0.0.1";
+        game.netScreen.listenPort = 0;
+        idle(2);
+        networkLine(0);
+        ASSERT_EQ(game.scene, Scene::MapSelect);
+        idle(1);
+        tap(kKeyDown);
+        tap(kKeyReturn);
+        ASSERT_EQ(game.scene, Scene::PlayerSetup);
+        idle(1);
+    }
+    // Both machines until Red's turn of the given day has begun on each.
+    void untilRedsTurn(int day) {
+        for (int i = 0; i < 4000 && (game.currentSide != 0 || joiner.currentSide != 0 || game.tally.day != day ||
+                                     joiner.tally.day != day);
+             ++i)
+            both(1);
+        ASSERT_EQ(game.currentSide, 0);
+        ASSERT_EQ(joiner.currentSide, 0);
+        ASSERT_EQ(game.tally.day, day);
+        ASSERT_EQ(joiner.tally.day, day);
+    }
+
     Game joiner;
 };
 
 TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
-    game.netScreen.listenAddress = "127.0.0.1";
-    game.netScreen.listenPort = 0;
-    idle(2);
-    for (int i = 0; i < titleLineOf(TitleChoice::Network); ++i) tap(kKeyDown);
-    tap(kKeyReturn);
-    ASSERT_EQ(game.scene, Scene::Network);
-    idle(1);
-    tap(kKeyReturn);  // ホスト（新しい対戦）
-    ASSERT_EQ(game.scene, Scene::MapSelect);
-    idle(1);
-    tap(kKeyDown);  // 02_outpost
-    tap(kKeyReturn);
-    ASSERT_EQ(game.scene, Scene::PlayerSetup);
-    idle(1);
+    toHostSetupOnTheOutpost();
     // Blue is played on the joiner's machine, which chooses its type: Decide on it changes nothing.
     EXPECT_TRUE(headless::shown("ネットワーク"));
     tap(kKeyRight);
@@ -94,16 +131,7 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
     EXPECT_EQ(game.scene, Scene::Network);
 
     // The right code: the joiner's computer plays Blue.
-    prepareJoiner();
-    joiner.players[1].type = Computer;
-    joiner.net = std::make_shared<NetMatch>();
-    ASSERT_TRUE(netJoinConnect(*joiner.net, joiner, "127.0.0.1", port, game.netScreen.code, Computer, error));
-    joiner.feed = nullptr;
-    joiner.scene = Scene::Network;
-    joiner.netScreen.mode = NetScreenMode::Joining;
-    for (int i = 0; i < 2000 && (game.scene != Scene::Match || joiner.scene != Scene::Match); ++i) both(1);
-    ASSERT_EQ(game.scene, Scene::Match);
-    ASSERT_EQ(joiner.scene, Scene::Match);
+    joinWithTheComputer();
     EXPECT_EQ(game.players[1].type, Computer);
 
     // Red (the person at the host) buys and ends its turns; Blue's turns come from the joiner.
@@ -124,16 +152,68 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
         tap(kKeyReturn);
         ASSERT_EQ(game.currentSide, 1) << "day " << day;
     }
-    for (int i = 0; i < 4000 && (game.currentSide != 0 || joiner.currentSide != 0 || game.tally.day != 4 ||
-                                 joiner.tally.day != 4);
-         ++i)
-        both(1);
+    untilRedsTurn(4);
     both(5);
-    ASSERT_EQ(game.tally.day, 4);
     EXPECT_FALSE(game.units[1].empty());  // the joiner's computer bought
     EXPECT_EQ(hashOf(game), hashOf(joiner));
     EXPECT_EQ(game.turnHashes, joiner.turnHashes);
     EXPECT_EQ(game.turnHashes.size(), 6u);
+}
+
+// The host's machine stops on Red's second turn: the joiner is told and goes back to its title;
+// the host, started again, hosts from the autosave of that turn with a new code, the joiner comes
+// in with it, and the match goes on the same on both from where it stood.
+TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerComesBack) {
+    toHostSetupOnTheOutpost();
+    tap(kKeyDown);
+    tap(kKeyDown);  // the start line
+    tap(kKeyReturn);
+    ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
+    const std::string firstCode = game.netScreen.code;
+    joinWithTheComputer();
+    untilRedsTurn(1);
+    cursorTo(5, 1);
+    decideInBrowse();
+    ASSERT_EQ(current().mode, Production);
+    tap(kKeyReturn);
+    endTurn();
+    untilRedsTurn(2);
+    const uint64_t whereItStood = hashOf(game);
+    ASSERT_EQ(game.units[0].size(), 1u);
+
+    // No goodbye: the connection just ends, and the replay is left as it was.
+    game.net.reset();
+    game.feed = nullptr;
+    stopRecording(game.recorder);
+    for (int i = 0; i < 500 && joiner.scene != Scene::Title; ++i) ASSERT_TRUE(runFrame(joiner));
+    EXPECT_EQ(joiner.scene, Scene::Title);
+    const std::vector<headless::MessageShown> told = headless::messages();
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().text.find("ホストとの接続が切れました"), std::string::npos) << told.back().text;
+
+    // Started again: ホスト（セーブデータから） offers the autosave, the newer, beside the save.
+    game.scene = Scene::Title;
+    idle(2);
+    networkLine(1);
+    ASSERT_EQ(game.scene, Scene::LoadSave);
+    idle(2);
+    EXPECT_TRUE(headless::shown("自動セーブ"));
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Network);
+    ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
+    EXPECT_EQ(hashOf(game), whereItStood);
+    EXPECT_EQ(game.tally.day, 2);
+    EXPECT_NE(game.netScreen.code, firstCode);  // one in a million draws the same; this is not it
+
+    joinWithTheComputer();
+    EXPECT_EQ(hashOf(joiner), whereItStood);
+    untilRedsTurn(2);
+    endTurn();
+    untilRedsTurn(3);
+    both(5);
+    EXPECT_EQ(hashOf(game), hashOf(joiner));
+    EXPECT_EQ(game.turnHashes, joiner.turnHashes);
+    EXPECT_EQ(game.turnHashes.size(), 2u);
 }
 
 }  // namespace
