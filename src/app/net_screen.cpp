@@ -30,6 +30,34 @@ void saveTo(Game& game, const std::string& path) {
     writeSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, game.tally, path);
 }
 
+// Asks the host at host:port to be let in with the screen's code; the screen then waits for the
+// answer. A host that cannot be reached is told at once.
+Scene connectToHost(Game& game, const std::string& host, int port) {
+    NetScreenState& s = game.netScreen;
+    closeNet(game);
+    game.net = std::make_shared<NetMatch>();
+    std::string error;
+    if (!netJoinConnect(*game.net, game, host, port, s.code, game.players[1].type, error)) {
+        closeNet(game);
+        sys::messageBox(error, "ネット対戦", sys::kBoxOk);
+        return Scene::Network;
+    }
+    s.mode = NetScreenMode::Joining;
+    return Scene::Network;
+}
+
+// The joiner's way back after the connection dropped: the same address, code and player.
+Scene joinAgain(Game& game) {
+    NetScreenState& s = game.netScreen;
+    std::string host;
+    int port = 0;
+    closeNet(game);
+    if (!splitHostPort(s.address, host, port)) return Scene::Title;
+    connectToHost(game, host, port);
+    // A host that cannot be reached has been told of; the player starts again from the title.
+    return s.mode == NetScreenMode::Joining ? Scene::Network : Scene::Title;
+}
+
 Scene join(Game& game, NetScreenState& s) {
     std::string address = s.address;
     if (in::lineString(20, rowY(4), 64, address, true) != 1 || address.empty()) return Scene::Network;
@@ -42,16 +70,9 @@ Scene join(Game& game, NetScreenState& s) {
     s.address = address;
     std::string code;
     if (in::lineString(20, rowY(5), 6, code, true) != 1) return Scene::Network;
-    game.net = std::make_shared<NetMatch>();
+    s.code = code;
     game.players[1].type = Human;
-    std::string error;
-    if (!netJoinConnect(*game.net, game, host, port, code, Human, error)) {
-        closeNet(game);
-        sys::messageBox(error, "ネット対戦", sys::kBoxOk);
-        return Scene::Network;
-    }
-    s.mode = NetScreenMode::Joining;
-    return Scene::Network;
+    return connectToHost(game, host, port);
 }
 
 }  // namespace
@@ -183,8 +204,8 @@ Scene runNetScreen(Game& game) {
     return next;
 }
 
-bool keepNetworkMatch(Game& game) {
-    if (!game.net) return true;
+Scene keepNetworkMatch(Game& game) {
+    if (!game.net) return Scene::Match;
     // The questions come before the frame draws the match: they are asked over the match as it stood.
     NetMatch& net = *game.net;
     std::string error;
@@ -194,29 +215,33 @@ bool keepNetworkMatch(Game& game) {
         sys::messageBox(error + "\n（局面を " + std::string(kNetworkStopPath) + " に保存しました）", "ネット対戦",
                         sys::kBoxOk);
         closeNet(game);
-        return false;
+        return Scene::Title;
     }
     if (!netWaitingForPeer(game, net)) {
         net.askedAboutDrop = false;
-        return true;
+        return Scene::Match;
     }
-    if (net.localSide == 1) {
-        showMatchStill(game);
-        sys::messageBox("ホストとの接続が切れました。ホストが対戦を開き直したら、もう一度参加してください", "ネット対戦",
-                        sys::kBoxOk);
-        closeNet(game);
-        return false;
-    }
-    if (net.askedAboutDrop) return true;
+    if (net.askedAboutDrop) return Scene::Match;
     net.askedAboutDrop = true;
     showMatchStill(game);
+    if (net.localSide == 1) {
+        // The host may still be there waiting (a lost connection, not a stopped machine): joining
+        // again with the same address and code catches up where the match stands.
+        const int answer = sys::messageBox(
+            "ホストとの接続が切れました。もう一度つなぎますか？\n（いいえ: セーブしてタイトルに戻る）", "ネット対戦",
+            sys::kBoxYesNoDefaultNo);
+        if (answer == sys::kIdYes) return joinAgain(game);
+        saveTo(game, kSavePath);
+        closeNet(game);
+        return Scene::Title;
+    }
     const int answer = sys::messageBox(
         "相手との接続が切れました。相手が同じコードで参加し直すのを待ちますか？\n（いいえ: セーブしてタイトルに戻る）",
         "ネット対戦", sys::kBoxYesNoDefaultNo);
-    if (answer == sys::kIdYes) return true;
+    if (answer == sys::kIdYes) return Scene::Match;
     saveTo(game, kSavePath);
     closeNet(game);
-    return false;
+    return Scene::Title;
 }
 
 void endNetworkMatch(Game& game) { closeNet(game); }

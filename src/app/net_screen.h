@@ -38,7 +38,8 @@ Scene runNetScreen(Game& game);
 // The set-up match (new or loaded) is hosted: listening, then waiting on this screen.
 Scene startHosting(Game& game);
 // Between two frames of a match over the network (nothing without one): the link, the other
-// machine's moves, a dropped connection. False ends the match for the title.
-bool keepNetworkMatch(Game& game);
+// machine's moves, a dropped connection. Scene::Match goes on; anything else ends the match for
+// that scene (the title, or this screen joining again).
+Scene keepNetworkMatch(Game& game);
 // The match over the network is over: the link closed.
 void endNetworkMatch(Game& game);

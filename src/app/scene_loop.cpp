@@ -68,10 +68,12 @@ void recordFrame(Game& game) {
 // Scene 100: the map view, then the update of the side whose turn it is, then what is drawn over
 // both so a player can follow the match.
 void runMatchFrame(Game& game) {
-    if (!keepNetworkMatch(game)) {
+    const Scene afterNetwork = keepNetworkMatch(game);
+    if (afterNetwork != Scene::Match) {
+        stopRecording(game.recorder);
         game.currentSide = 0;
         resetAllInputs(game);
-        game.scene = Scene::Title;
+        game.scene = afterNetwork;
         return;
     }
     Player& p = game.players[static_cast<size_t>(game.currentSide)];

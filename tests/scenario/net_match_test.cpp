@@ -4,10 +4,12 @@
 // land the same on both. Every loop is bounded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/net_match.h"
 #include "app/net_screen.h"
+#include "config/save_file.h"
 #include "data/match_setup.h"
 #include "rules/state_hash.h"
 #include "scenario/human_match_fixture.h"
@@ -185,11 +187,14 @@ TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerCo
     game.net.reset();
     game.feed = nullptr;
     stopRecording(game.recorder);
+    // The joiner asks whether to connect again; nobody is there, and that is told too.
+    headless::queueMessageAnswer(sys::kIdYes);
     for (int i = 0; i < 500 && joiner.scene != Scene::Title; ++i) ASSERT_TRUE(runFrame(joiner));
     EXPECT_EQ(joiner.scene, Scene::Title);
     const std::vector<headless::MessageShown> told = headless::messages();
-    ASSERT_FALSE(told.empty());
-    EXPECT_NE(told.back().text.find("ホストとの接続が切れました"), std::string::npos) << told.back().text;
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_NE(told[told.size() - 2].text.find("ホストとの接続が切れました"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(kSavePath));
 
     // Started again: ホスト（セーブデータから） offers the autosave, the newer, beside the save.
     game.scene = Scene::Title;
@@ -214,6 +219,47 @@ TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerCo
     EXPECT_EQ(hashOf(game), hashOf(joiner));
     EXPECT_EQ(game.turnHashes, joiner.turnHashes);
     EXPECT_EQ(game.turnHashes.size(), 2u);
+}
+
+// The connection is lost while the host plays on: the joiner, asked, connects again with the same
+// address and code, catches up on what the host did meanwhile, and the match goes on the same.
+TEST_F(NetMatchScenario, AJoinerWhoseConnectionDroppedConnectsAgainAndCatchesUp) {
+    toHostSetupOnTheOutpost();
+    tap(kKeyDown);
+    tap(kKeyDown);  // the start line
+    tap(kKeyReturn);
+    ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
+    joinWithTheComputer();
+    joiner.netScreen.address = "127.0.0.1:" + std::to_string(netPort(game.net->listener));
+    joiner.netScreen.code = game.netScreen.code;
+    untilRedsTurn(1);
+
+    // The host's end of the connection goes; the joiner notices on Red's turn and is asked.
+    netClose(game.net->link);
+    game.net->connected = false;
+    headless::queueMessageAnswer(sys::kIdYes);
+    for (int i = 0; i < 500 && joiner.scene == Scene::Match; ++i) ASSERT_TRUE(runFrame(joiner));
+    ASSERT_EQ(joiner.scene, Scene::Network);
+    const std::vector<headless::MessageShown> told = headless::messages();
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().text.find("ホストとの接続が切れました"), std::string::npos) << told.back().text;
+
+    // Meanwhile Red buys; the joiner comes in and catches up, Red ends its turn and Blue's
+    // computer answers.
+    cursorTo(5, 1);
+    decideInBrowse();
+    ASSERT_EQ(current().mode, Production);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.units[0].size(), 1u);
+    for (int i = 0; i < 2000 && joiner.scene != Scene::Match; ++i) both(1);
+    ASSERT_EQ(joiner.scene, Scene::Match);
+    endTurn();
+    untilRedsTurn(2);
+    both(5);
+    EXPECT_EQ(hashOf(game), hashOf(joiner));
+    EXPECT_EQ(game.turnHashes, joiner.turnHashes);
+    EXPECT_EQ(game.turnHashes.size(), 2u);
+    EXPECT_EQ(joiner.units[0].size(), 1u);
 }
 
 }  // namespace
