@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/replay_position.h"
 #include "config/save_file.h"
 #include "data/match_setup.h"
 #include "match/net_message.h"
@@ -230,27 +231,19 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
         return NetJoin::Refused;
     }
     Replay& r = net.record;
-    SavedMatch start;
-    if (take != NetTake::Taken || m.kind != NetKind::Welcome || !parseReplay(m.body, r, why) ||
-        r.tablesHash != tablesHash(game.unitTypes, game.terrainTypes) ||
-        !parseSaveText(r.start, game.terrainTypes, game.unitTypes, start)) {
+    const bool readable = take == NetTake::Taken && m.kind == NetKind::Welcome && parseReplay(m.body, r, why) &&
+                          r.tablesHash == tablesHash(game.unitTypes, game.terrainTypes);
+    // A new match's sides, inputs and pictures, then the host's position and players; this side
+    // is played as it was chosen here.
+    std::array<ReplaySeat, 2> seats = r.seats;
+    seats[static_cast<size_t>(net.localSide)].type = game.players[static_cast<size_t>(net.localSide)].type;
+    if (readable) newMatch(game.units, game.map, game.players, game.images, game.inputs);
+    if (!readable || !placeReplayPosition(game, r.start, seats)) {
         error = "ホストから届いた対戦が読めません";
         return NetJoin::Refused;
     }
-    const int localType = game.players[static_cast<size_t>(net.localSide)].type;
-    // A new match's sides, inputs and pictures, then the host's position and players.
-    newMatch(game.units, game.map, game.players, game.images, game.inputs);
-    game.map = std::move(start.map);
-    game.units = std::move(start.units);
-    game.tally = start.tally;
-    game.currentSide = start.sideToMove;
-    for (int side = 0; side < 2; ++side) {
-        Player& p = game.players[static_cast<size_t>(side)];
-        p.funds = start.funds[side];
-        p.type = side == net.localSide ? localType : r.seats[static_cast<size_t>(side)].type;
-        p.name = r.seats[static_cast<size_t>(side)].name;
-        net.feed.types[static_cast<size_t>(side)] = p.type;
-    }
+    for (int side = 0; side < 2; ++side)
+        net.feed.types[static_cast<size_t>(side)] = game.players[static_cast<size_t>(side)].type;
     // The record so far plays both sides until it runs out; then this side is played here.
     for (const ReplayItem& item : r.items) {
         if (item.isHash)

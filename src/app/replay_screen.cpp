@@ -4,6 +4,7 @@
 
 #include "app/front_end.h"
 #include "app/game.h"
+#include "app/replay_position.h"
 #include "app/scene_loop.h"
 #include "config/input.h"
 #include "config/save_file.h"
@@ -59,17 +60,9 @@ void drawList(ReplayScreenState& s) {
 void showTurn(Game& game, ReplayScreenState& s, int index) {
     index = std::clamp(index, 0, static_cast<int>(s.scan.turns.size()) - 1);
     const TurnStart& turn = s.scan.turns[static_cast<size_t>(index)];
-    SavedMatch position;
-    if (!parseSaveText(turn.position, game.terrainTypes, game.unitTypes, position)) return;
-    game.map = std::move(position.map);
-    game.units = std::move(position.units);
-    game.tally = position.tally;
-    game.currentSide = position.sideToMove;
+    if (!placeReplayPosition(game, turn.position, s.replay.seats)) return;
     for (int side = 0; side < 2; ++side) {
         Player& p = game.players[static_cast<size_t>(side)];
-        p.funds = position.funds[side];
-        p.type = s.replay.seats[static_cast<size_t>(side)].type;
-        p.name = s.replay.seats[static_cast<size_t>(side)].name;
         p.mode = 0;
         for (const auto& row : game.map)
             for (const MapCell& cell : row)

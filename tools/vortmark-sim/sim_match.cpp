@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/replay_position.h"
 #include "app/scene_loop.h"
 #include "config/key_bindings.h"
 #include "config/save_file.h"
@@ -132,22 +133,12 @@ bool setUpReplay(Game& game, ReplayCheck& check, std::string& error) {
     headless::setTicks(0);
     headless::clearKeys();
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
-    SavedMatch start;
-    if (!parseSaveText(replay.start, game.terrainTypes, game.unitTypes, start)) {
+    if (!placeReplayPosition(game, replay.start, replay.seats)) {
         error = "リプレイファイルが壊れています（開始局面が読めません）";
         return false;
     }
-    game.map = std::move(start.map);
-    game.units = std::move(start.units);
-    game.tally = start.tally;
-    game.currentSide = start.sideToMove;
-    for (int side = 0; side < 2; ++side) {
-        Player& p = game.players[static_cast<size_t>(side)];
-        p.funds = start.funds[side];
-        p.type = replay.seats[static_cast<size_t>(side)].type;
-        p.name = replay.seats[static_cast<size_t>(side)].name;
-        check.feed.types[static_cast<size_t>(side)] = p.type;
-    }
+    for (int side = 0; side < 2; ++side)
+        check.feed.types[static_cast<size_t>(side)] = game.players[static_cast<size_t>(side)].type;
     check.feed.items = &replay.items;
     game.feed = &check.feed;
     game.mapName = replay.mapName;
