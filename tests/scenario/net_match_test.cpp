@@ -77,6 +77,21 @@ public:
         ASSERT_EQ(game.scene, Scene::PlayerSetup);
         idle(1);
     }
+    // A new match on 02_outpost hosted as it is set up, waiting with its code.
+    void hostOnTheOutpost() {
+        toHostSetupOnTheOutpost();
+        tap(kKeyDown);
+        tap(kKeyDown);  // the start line
+        tap(kKeyReturn);
+        ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
+    }
+    // Red, the person at the host, buys the first type at its factory on 02_outpost.
+    void buyAnInfantryAtTheFactory() {
+        cursorTo(5, 1);
+        decideInBrowse();
+        ASSERT_EQ(current().mode, Production);
+        tap(kKeyReturn);
+    }
     // Both machines until Red's turn of the given day has begun on each.
     void untilRedsTurn(int day) {
         for (int i = 0; i < 4000 && (game.currentSide != 0 || joiner.currentSide != 0 || game.tally.day != day ||
@@ -166,18 +181,11 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
 // the host, started again, hosts from the autosave of that turn with a new code, the joiner comes
 // in with it, and the match goes on the same on both from where it stood.
 TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerComesBack) {
-    toHostSetupOnTheOutpost();
-    tap(kKeyDown);
-    tap(kKeyDown);  // the start line
-    tap(kKeyReturn);
-    ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
+    hostOnTheOutpost();
     const std::string firstCode = game.netScreen.code;
     joinWithTheComputer();
     untilRedsTurn(1);
-    cursorTo(5, 1);
-    decideInBrowse();
-    ASSERT_EQ(current().mode, Production);
-    tap(kKeyReturn);
+    buyAnInfantryAtTheFactory();
     endTurn();
     untilRedsTurn(2);
     const uint64_t whereItStood = hashOf(game);
@@ -224,11 +232,7 @@ TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerCo
 // The connection is lost while the host plays on: the joiner, asked, connects again with the same
 // address and code, catches up on what the host did meanwhile, and the match goes on the same.
 TEST_F(NetMatchScenario, AJoinerWhoseConnectionDroppedConnectsAgainAndCatchesUp) {
-    toHostSetupOnTheOutpost();
-    tap(kKeyDown);
-    tap(kKeyDown);  // the start line
-    tap(kKeyReturn);
-    ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
+    hostOnTheOutpost();
     joinWithTheComputer();
     joiner.netScreen.address = "127.0.0.1:" + std::to_string(netPort(game.net->listener));
     joiner.netScreen.code = game.netScreen.code;
@@ -246,10 +250,7 @@ TEST_F(NetMatchScenario, AJoinerWhoseConnectionDroppedConnectsAgainAndCatchesUp)
 
     // Meanwhile Red buys; the joiner comes in and catches up, Red ends its turn and Blue's
     // computer answers.
-    cursorTo(5, 1);
-    decideInBrowse();
-    ASSERT_EQ(current().mode, Production);
-    tap(kKeyReturn);
+    buyAnInfantryAtTheFactory();
     ASSERT_EQ(game.units[0].size(), 1u);
     for (int i = 0; i < 2000 && joiner.scene != Scene::Match; ++i) both(1);
     ASSERT_EQ(joiner.scene, Scene::Match);

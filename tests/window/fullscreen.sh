@@ -31,15 +31,6 @@ geometry() {
     /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print w "x" h "+" x "+" y}'
 }
 size_is() { geometry "$1" | grep -q "^$2+"; }
-# Waits at most 5 s for a condition (a command).
-wait_until() {
-  local tries=0
-  until "$@"; do
-    [ "$tries" -lt 50 ] || fail "waited 5 s for: $*"
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-}
 display_setting() { tr -d '\r' <"$dir/settings.txt" | awk '$1 == "display" {print $2}'; }
 setting_is() { [ "$(display_setting)" = "$1" ]; }
 
@@ -47,12 +38,12 @@ dir=$(fresh_copy whole)
 start_game "$dir"
 window=$(game_window)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-wait_until size_is "$window" 1280x960
+wait_until 5 size_is "$window" 1280x960
 echo "fullscreen: the window opened at 1280x960 on a 1400x1000 screen"
 
 xdotool key F11
-wait_until size_is "$window" 1400x1000
-wait_until setting_is 1
+wait_until 5 size_is "$window" 1400x1000
+wait_until 5 setting_is 1
 [ "$(geometry "$window")" = "1400x1000+0+0" ] || fail "the whole-screen window lies at $(geometry "$window")"
 sleep 0.3
 # The picture is doubled and centred: 60 px of black at the sides, 20 px above and below.
@@ -63,8 +54,8 @@ lit 700 500 || fail "nothing drawn in the middle of the whole screen"
 echo "fullscreen: F11 covered the screen, picture centred with black bars, kept in settings.txt"
 
 xdotool key F11
-wait_until size_is "$window" 1280x960
-wait_until setting_is 0
+wait_until 5 size_is "$window" 1280x960
+wait_until 5 setting_is 0
 echo "fullscreen: F11 again gave back the 1280x960 window"
 close_game "$window"
 wait_for_exit 10
@@ -73,7 +64,7 @@ wait_for_exit 10
 printf 'display 1\r\nwindow_scale 0\r\n' >"$dir/settings.txt"
 start_game "$dir"
 window=$(game_window)
-wait_until size_is "$window" 1400x1000
+wait_until 5 size_is "$window" 1400x1000
 close_game "$window"
 wait_for_exit 10
 [ "$status" = 0 ] || fail "closing the whole screen ended the game with $status, not 0"
@@ -82,7 +73,7 @@ echo "fullscreen: a game started with display 1 in settings.txt opened on the wh
 printf 'display 0\r\nwindow_scale 3\r\n' >"$dir/settings.txt"
 start_game "$dir"
 window=$(game_window)
-wait_until size_is "$window" 1280x960
+wait_until 5 size_is "$window" 1280x960
 close_game "$window"
 wait_for_exit 10
 [ "$status" = 0 ] || fail "closing the window ended the game with $status, not 0"

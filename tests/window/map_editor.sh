@@ -14,22 +14,6 @@ set -euo pipefail
 on_virtual_display 640x480 "$@"
 [ -x "${VORTMARK_TEXT_PICTURE:-}" ] || fail "VORTMARK_TEXT_PICTURE does not name the text_picture helper"
 
-# Waits at most $1 seconds for the condition (a command) to hold.
-wait_until() {
-  local limit=$1
-  shift
-  local waited=0
-  until "$@"; do
-    [ "$waited" -lt $((limit * 10)) ] || fail "not within $limit s: $*"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
-# A tap of a key: every tap counts once, however short.
-tap() {
-  xdotool key "$1"
-  sleep 0.15
-}
 
 box() { [ "$(pixel "$1" "$2")" = "16 24 48" ]; }
 white_at() { [ "$(pixel "$1" "$2")" = "255 255 255" ]; }

@@ -23,15 +23,6 @@ for _ in $(seq 50); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
 
-# Waits at most 5 s for a condition (a command).
-wait_until() {
-  local tries=0
-  until "$@"; do
-    [ "$tries" -lt 50 ] || fail "waited 5 s for: $*"
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-}
 
 # Where the game's picture lies on the screen: its top left corner and its scale, from the
 # window's place and size (the picture is centred at the largest whole multiple that fits).
@@ -107,23 +98,23 @@ play() {
   fi
 
   click_at 100 28                     # title: ゲームスタート
-  wait_until on_map_list_here
+  wait_until 5 on_map_list_here
   click_at 100 48                     # the first map
-  wait_until on_setup_here
+  wait_until 5 on_setup_here
   click_at 50 68                      # ゲームスタート
   sleep 1.5                           # the turn's banner comes and goes
   map_brightness=$(brightness 300 400)
 
   click_at 208 48                     # Red's factory on cell (6, 1)
-  wait_until list_open
+  wait_until 5 list_open
   press Return                        # the first row
-  wait_until list_closed
+  wait_until 5 list_closed
   menu_spot=$(gpixel 572 56)
   click_at 208 48 3                   # right click: the system menu, away from the cursor
-  wait_until menu_shown
+  wait_until 5 menu_shown
   [ ! -e "$dir/gamedata/savedata.vmk" ] || fail "$what: saved before セーブ was clicked"
   click_at 572 120                    # セーブ
-  wait_until saved
+  wait_until 5 saved
   # Red's one unit, bought this turn, stands on the factory: "6 1 1 0 hp fuel ammo".
   tr -d '\r' <"$dir/gamedata/savedata.vmk" | grep -Eq '^6 1 1 0 [0-9]+ [0-9]+ [0-9]+$' ||
     fail "$what: the save holds no new unit on the factory's cell"

@@ -32,20 +32,6 @@ cleanup() {
   rm -rf "$work"
 }
 
-wait_until() {
-  local limit=$1
-  shift
-  local waited=0
-  until "$@"; do
-    [ "$waited" -lt $((limit * 10)) ] || fail "not within $limit s: $*"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
-tap() {
-  xdotool key "$1"
-  sleep 0.15
-}
 # Keys go to the window that has the focus; there is no window manager to give it.
 focus() {
   xdotool windowfocus "$1"

@@ -103,6 +103,23 @@ lit() {
   [ "$(pixel "$1" "$2")" != "0 0 0" ]
 }
 
+# Waits at most $1 seconds for the condition (a command) to hold.
+wait_until() {
+  local limit=$1
+  shift
+  local waited=0
+  until "$@"; do
+    [ "$waited" -lt $((limit * 10)) ] || fail "not within $limit s: $*"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+# A tap of a key: every tap counts once, however short.
+tap() {
+  xdotool key "$1"
+  sleep 0.15
+}
+
 # Presses key until the condition (a command) holds, at most 8 times.
 press_until() {
   local key=$1
