@@ -215,7 +215,9 @@ PurchasePlan planStrongProduction(const Position& position) {
         // money unspent.
         // An enemy army stronger than ours is answered with combat units before more of them.
         auto spendsMore = [&](int cheap) {
-            if (best < 0 || cheap < 0 || captureUnits < kFirstCaptureUnits) return false;
+            if (cheap < 0 || captureUnits < kFirstCaptureUnits) return false;
+            // Behind in arms, the money goes to a combat unit now or to the one it saves for.
+            if (best < 0) return saving && armies[1] > armies[0];
             if (armies[1] > armies[0]) return true;
             const int left = funds - unitTypes[static_cast<size_t>(cheap)].price;
             return k + 1 == open.size() || left < unitTypes[static_cast<size_t>(best)].price;
