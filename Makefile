@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
 
-.PHONY: run test bench screenshots build configure deps clean sanitize fuzz record-results
+.PHONY: run test bench screenshots catalog build configure deps clean sanitize fuzz record-results
 
 deps:
 	@scripts/install-deps
@@ -43,6 +43,11 @@ record-results: build
 	@VORTMARK_KEEP_REPLAYS=$(CURDIR)/tests/recorded/replays $(BUILD_DIR)/tests/test_scenario \
 	    --gtest_filter='ReplayScenario.APersons*:HumanMatchScenario.WholeMatch*:HumanMatchScenario.TheStrongComputer*' > /dev/null
 	@sh tests/recorded/recorded_results.sh write $(BUILD_DIR)/vortmark-sim $(BUILD_DIR)/vortmark-mapgen game
+
+# The message catalog's template po/vortmark.pot anew from the texts of the code and the rule tables,
+# merged into every po/LANG.po (their new texts then wait there for a translation).
+catalog:
+	@scripts/update-catalog
 
 # The README's gallery: every main screen, played through on the headless kit.
 screenshots: build
