@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
 
-.PHONY: run test bench screenshots build configure deps clean sanitize fuzz record-results
+.PHONY: run test bench screenshots catalog build configure deps clean sanitize fuzz record-results
 
 deps:
 	@scripts/install-deps
@@ -44,9 +44,25 @@ record-results: build
 	    --gtest_filter='ReplayScenario.APersons*:HumanMatchScenario.WholeMatch*:HumanMatchScenario.TheStrongComputer*' > /dev/null
 	@sh tests/recorded/recorded_results.sh write $(BUILD_DIR)/vortmark-sim $(BUILD_DIR)/vortmark-mapgen game
 
-# The README's gallery: every main screen, played through on the headless kit.
+# The message catalog's template po/vortmark.pot anew from the texts of the code and the rule tables,
+# merged into every po/LANG.po (their new texts then wait there for a translation).
+catalog:
+	@scripts/update-catalog
+
+# The README's gallery: every main screen, played through on the headless kit, in Japanese into
+# docs/screenshots/ and in English into docs/screenshots/en/ (each picture with the texts drawn on
+# it beside it). vortmark-shots takes the language from a game folder's settings.txt: two folders
+# in the build lend it the game's data, each with its own.
+SHOTS_DIR = $(BUILD_DIR)/shots
 screenshots: build
-	@$(BUILD_DIR)/vortmark-shots game docs/screenshots
+	@rm -rf $(SHOTS_DIR)
+	@for lang in 0:ja 1:en; do \
+	  dir=$(SHOTS_DIR)/$${lang#*:}; mkdir -p $$dir; \
+	  for d in gamedata mapdata img sound locale; do ln -s $(CURDIR)/game/$$d $$dir/$$d; done; \
+	  printf 'language %s\r\n' $${lang%%:*} > $$dir/settings.txt; \
+	done
+	@$(BUILD_DIR)/vortmark-shots $(SHOTS_DIR)/ja docs/screenshots
+	@$(BUILD_DIR)/vortmark-shots $(SHOTS_DIR)/en docs/screenshots/en
 
 # The whole test suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
 # (any finding fails); its recorded results play every pairing of the computers on the shipped

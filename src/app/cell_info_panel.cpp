@@ -1,4 +1,5 @@
 #include "app/cell_info_panel.h"
+#include "platform/catalog.h"
 
 #include "platform/kit.h"
 
@@ -42,7 +43,7 @@ void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& m
 
     const MapCell& cell = map[static_cast<size_t>(cursorY)][static_cast<size_t>(cursorX)];
     const TerrainType& t = terrainTypes[static_cast<size_t>(cell.terrain)];
-    gfx::textf(xt, top, white, "%s", t.name.c_str());
+    gfx::textf(xt, top, white, "%s", tr(t.name).c_str());
     gfx::image(xt, top + 16, t.image, true);
     gfx::image(xt, top + 48, icon(p, 0), true);
     gfx::textf(xt + 16, top + 48, white, "%d", t.defence);
@@ -54,7 +55,7 @@ void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& m
 
     if (!unit) return;
     const UnitType& y = unitTypes[static_cast<size_t>(unit->type)];
-    gfx::textf(xu, top, white, "%s", y.name.c_str());
+    gfx::textf(xu, top, white, "%s", tr(y.name).c_str());
     gfx::image(xu, top + 16, unit->image, true);
     gfx::image(xu, top + 48, icon(p, 0), true);
     gfx::textf(xu + 16, top + 48, white, "%d", y.defence);

@@ -1,4 +1,5 @@
 #include "app/computer_pace.h"
+#include "platform/catalog.h"
 
 #include "match/turn_scratch.h"
 #include "platform/kit.h"
@@ -25,8 +26,8 @@ std::string purchaseList(const std::vector<Unit>& bought, const UnitTypeTable& u
     }
     std::string text;
     for (const auto& [type, count] : counts) {
-        if (!text.empty()) text += "、";
-        text += type >= 0 && type < static_cast<int>(unitTypes.size()) ? unitTypes[static_cast<size_t>(type)].name : "?";
+        if (!text.empty()) text += tr("、");
+        text += type >= 0 && type < static_cast<int>(unitTypes.size()) ? tr(unitTypes[static_cast<size_t>(type)].name) : "?";
         if (count > 1) text += "×" + std::to_string(count);
     }
     return text;
@@ -68,7 +69,7 @@ std::vector<std::string> describeStep(const StepBefore& before, const Player& co
     const auto& own = units[static_cast<size_t>(computer.side)];
     if (before.mode == Produce && own.size() > before.ownUnits) {
         const std::vector<Unit> bought(own.begin() + static_cast<long>(before.ownUnits), own.end());
-        told.push_back(whoName(computer) + "が" + purchaseList(bought, unitTypes) + "を生産しました");
+        told.push_back(trFormat("%sが%sを生産しました", whoName(computer).c_str(), purchaseList(bought, unitTypes).c_str()));
         return told;
     }
     if (before.mode != Act || !before.unitKnown) return told;
@@ -78,10 +79,11 @@ std::vector<std::string> describeStep(const StepBefore& before, const Player& co
     const TerrainType& nowRow = terrainTypes[static_cast<size_t>(now.terrain)];
     const TerrainType& wasRow = terrainTypes[static_cast<size_t>(was.terrain)];
     if (now.terrain != was.terrain && nowRow.owner == computer.side + 1) {
-        const char* what = wasRow.buildTo != -1 ? "を建設しました" : "を占領しました";
-        told.push_back(whoName(computer) + "が" + nowRow.name + what);
+        const std::string name = tr(nowRow.name);
+        told.push_back(wasRow.buildTo != -1 ? trFormat("%sが%sを建設しました", whoName(computer).c_str(), name.c_str())
+                                            : trFormat("%sが%sを占領しました", whoName(computer).c_str(), name.c_str()));
     } else if (now.terrain == was.terrain && now.durability > was.durability) {
-        told.push_back(whoName(computer) + "が" + nowRow.name + "を修理しました");
+        told.push_back(trFormat("%sが%sを修理しました", whoName(computer).c_str(), tr(nowRow.name).c_str()));
     }
     return told;
 }

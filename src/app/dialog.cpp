@@ -1,4 +1,5 @@
 #include "app/dialog.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 #include <vector>
@@ -88,7 +89,7 @@ void dimScreen() {
     gfx::setBlend(0, 255);
 }
 
-void drawButton(int x, int y, const char* label, bool highlighted) {
+void drawButton(int x, int y, const std::string& label, bool highlighted) {
     const gfx::Color white = gfx::color(255, 255, 255);
     if (highlighted) {
         gfx::setBlend(1, 128);
@@ -113,8 +114,8 @@ void drawBox(const Layout& l, const std::string& caption, bool yesNo, int choice
     }
     y += kPadding;
     if (yesNo) {
-        drawButton(buttonX(l, sys::kIdYes), y, "はい", choice == sys::kIdYes);
-        drawButton(buttonX(l, sys::kIdNo), y, "いいえ", choice == sys::kIdNo);
+        drawButton(buttonX(l, sys::kIdYes), y, tr("はい"), choice == sys::kIdYes);
+        drawButton(buttonX(l, sys::kIdNo), y, tr("いいえ"), choice == sys::kIdNo);
     } else {
         drawButton(buttonX(l, sys::kIdOk), y, "OK", true);
     }

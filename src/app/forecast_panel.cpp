@@ -1,4 +1,5 @@
 #include "app/forecast_panel.h"
+#include "platform/catalog.h"
 
 #include <cstdio>
 
@@ -16,13 +17,13 @@ const Unit* unitAt(const UnitLists& units, Cell cell) {
     return nullptr;
 }
 
-void drawRow(int x, int y, const char* label, const Unit& unit, const UnitTypeTable& unitTypes, const std::string& line,
+void drawRow(int x, int y, const std::string& label, const Unit& unit, const UnitTypeTable& unitTypes, const std::string& line,
              bool destroyed) {
     const gfx::Color white = gfx::color(255, 255, 255);
     gfx::image(x + 4, y, unit.image, true);
     const std::string name =
-        unit.type >= 0 && unit.type < static_cast<int>(unitTypes.size()) ? unitTypes[static_cast<size_t>(unit.type)].name : "";
-    gfx::textf(x + 40, y, white, "%s %s", label, name.c_str());
+        unit.type >= 0 && unit.type < static_cast<int>(unitTypes.size()) ? tr(unitTypes[static_cast<size_t>(unit.type)].name) : "";
+    gfx::textf(x + 40, y, white, "%s %s", label.c_str(), name.c_str());
     gfx::text(x + 40, y + 16, line, destroyed ? gfx::color(255, 90, 70) : white);
 }
 
@@ -32,9 +33,9 @@ std::string forecastHitPoints(int hp, int loss) {
     char line[64];
     const int after = hp - loss;
     if (after <= 0)
-        std::snprintf(line, sizeof line, "%d→0 撃破", hp);
+        std::snprintf(line, sizeof line, "%s", trFormat("%d→0 撃破", hp).c_str());
     else if (loss == 0)
-        std::snprintf(line, sizeof line, "%d→%d 無傷", hp, hp);
+        std::snprintf(line, sizeof line, "%s", trFormat("%d→%d 無傷", hp, hp).c_str());
     else
         std::snprintf(line, sizeof line, "%d→%d (-%d)", hp, after, loss);
     return line;
@@ -54,14 +55,14 @@ void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTyp
     gfx::setBlend(0, 255);
     gfx::rect(x, kTop, x + kForecastWidth, kTop + 18, gfx::color(150, 40, 30), true);
     if (count > 1)
-        gfx::textf(x + 4, kTop + 1, gfx::color(255, 255, 255), "攻撃の予測 %d/%d", rank, count);
+        gfx::text(x + 4, kTop + 1, trFormat("攻撃の予測 %d/%d", rank, count), gfx::color(255, 255, 255));
     else
-        gfx::text(x + 4, kTop + 1, "攻撃の予測", gfx::color(255, 255, 255));
+        gfx::text(x + 4, kTop + 1, tr("攻撃の予測"), gfx::color(255, 255, 255));
 
-    drawRow(x, kTop + 20, "相手", *defender, unitTypes, forecastHitPoints(defender->hp, f.defenderLoss),
+    drawRow(x, kTop + 20, tr("相手"), *defender, unitTypes, forecastHitPoints(defender->hp, f.defenderLoss),
             defender->hp - f.defenderLoss <= 0);
     // A unit without a shot left cannot answer; one that can answers even as it is destroyed.
     const std::string counter =
-        f.defenderAttack == 0 ? "反撃なし" : forecastHitPoints(attacker->hp, f.attackerLoss);
-    drawRow(x, kTop + 20 + kRowHeight, "反撃", *attacker, unitTypes, counter, attacker->hp - f.attackerLoss <= 0);
+        f.defenderAttack == 0 ? tr("反撃なし") : forecastHitPoints(attacker->hp, f.attackerLoss);
+    drawRow(x, kTop + 20 + kRowHeight, tr("反撃"), *attacker, unitTypes, counter, attacker->hp - f.attackerLoss <= 0);
 }

@@ -1,4 +1,5 @@
 #include "app/key_config_screen.h"
+#include "platform/catalog.h"
 
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -33,7 +34,7 @@ constexpr KeyNameEntry kKeyNames[] = {
     {208, "↓"},      {209, "PgDown"}, {210, "Insert"}, {211, "DEL"},
 };
 
-const char* kRowLabels[3] = {"決定", "キャンセル", "高速移動"};
+const char* kRowLabels[3] = {trLater("決定"), trLater("キャンセル"), trLater("高速移動")};
 
 bool isArrowKey(int code) { return code == 200 || code == 203 || code == 205 || code == 208; }
 
@@ -45,25 +46,25 @@ int highestBit(int mask) {
 
 void drawScreen(const KeyConfigState& state, const BindingTable& bindings) {
     const gfx::Color white = gfx::color(255, 255, 255);
-    for (int r = 0; r < 3; ++r) gfx::text(0, 20 + 20 * r, kRowLabels[r], white);
-    gfx::text(120, 80, "キーコンフィグの終了", white);
+    for (int r = 0; r < 3; ++r) gfx::text(0, 20 + 20 * r, tr(kRowLabels[r]), white);
+    gfx::text(120, 80, tr("キーコンフィグの終了"), white);
     // How the screen works, for a player who has never seen it.
     static const char* const kHelp[] = {
-        "↑↓: 項目を選ぶ　←→: キーボードとジョイパッドの切り替え",
-        "項目を選んで割り当てるキー(ボタン)を押す。他の項目と同じなら入れ替え",
-        "「キーコンフィグの終了」で決定: 保存してタイトルに戻る",
+        trLater("↑↓: 項目を選ぶ　←→: キーボードとジョイパッドの切り替え"),
+        trLater("項目を選んで割り当てるキー(ボタン)を押す。他の項目と同じなら入れ替え"),
+        trLater("「キーコンフィグの終了」で決定: 保存してタイトルに戻る"),
     };
-    for (int i = 0; i < 3; ++i) gfx::text(0, 420 + 20 * i, kHelp[i], white);
+    for (int i = 0; i < 3; ++i) gfx::text(0, 420 + 20 * i, tr(kHelp[i]), white);
     if (state.device != 0) gfx::text(100, 0, "←", white);
     if (state.device != in::padCount() && state.device < 2) gfx::text(210, 0, "→", white);
     const KeyBinding& row = bindings[static_cast<size_t>(state.device)];
     if (state.device == 0) {
-        gfx::text(120, 0, "キーボード", white);
+        gfx::text(120, 0, tr("キーボード"), white);
         for (int r = 0; r < 3; ++r) gfx::textf(120, 20 + 20 * r, white, "%s", keyName(row.entries[4 + r]).c_str());
     } else {
-        gfx::textf(120, 0, white, "ジョイパッド%d", state.device - 1);
+        gfx::text(120, 0, trFormat("ジョイパッド%d", state.device - 1), white);
         for (int r = 0; r < 3; ++r)
-            gfx::textf(120, 20 + 20 * r, white, "ボタン%d", highestBit(row.entries[static_cast<size_t>(4 + r)]) - 3);
+            gfx::text(120, 20 + 20 * r, trFormat("ボタン%d", highestBit(row.entries[static_cast<size_t>(4 + r)]) - 3), white);
     }
     gfx::setBlend(1, 128);
     gfx::rect(120, 20 + 20 * state.row, 200, 36 + 20 * state.row, white, true);

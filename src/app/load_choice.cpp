@@ -1,4 +1,5 @@
 #include "app/load_choice.h"
+#include "platform/catalog.h"
 
 #include <chrono>
 #include <ctime>
@@ -31,30 +32,30 @@ std::string localTime(long long milliseconds) {
     return text;
 }
 
-SaveSlot slotOf(const std::string& path, const char* label, const TerrainTable& terrainTypes,
+SaveSlot slotOf(const std::string& path, const std::string& label, const TerrainTable& terrainTypes,
                 const UnitTypeTable& unitTypes) {
     SaveSlot slot{path, label, "", millisecondsWritten(path)};
     NumberStream stream;
     SavedMatch match;
     if (slot.written == 0 || !openNumberStream(stream, path)) {
         slot.written = 0;
-        slot.text = "ありません";
+        slot.text = tr("ありません");
         return slot;
     }
     if (!parseSaveText(stream.text, terrainTypes, unitTypes, match)) {
-        slot.text = localTime(slot.written) + "　壊れています";
+        slot.text = localTime(slot.written) + tr("　壊れています");
         return slot;
     }
-    slot.text = localTime(slot.written) + "　" + std::to_string(match.tally.day) + "日目　マップ " +
-                std::to_string(mapWidth(match.map)) + "×" + std::to_string(mapHeight(match.map));
+    slot.text = localTime(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
+                                                   mapHeight(match.map));
     return slot;
 }
 
 }  // namespace
 
 std::vector<SaveSlot> saveSlots(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes) {
-    return {slotOf(kSavePath, "セーブデータ", terrainTypes, unitTypes),
-            slotOf(kAutosavePath, "自動セーブ", terrainTypes, unitTypes)};
+    return {slotOf(kSavePath, tr("セーブデータ"), terrainTypes, unitTypes),
+            slotOf(kAutosavePath, tr("自動セーブ"), terrainTypes, unitTypes)};
 }
 
 Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
@@ -68,17 +69,17 @@ Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const 
     }
     sampleAnyDevice(s.input);
     drawScreenBackdrop(s.backdrop);
-    gfx::text(0, 0, "ロードするデータを選んでください", white(), black());
+    gfx::text(0, 0, tr("ロードするデータを選んでください"), white(), black());
     const int newer = s.slots[1].written > s.slots[0].written ? 1 : 0;
     for (int i = 0; i < 2; ++i) {
         const SaveSlot& slot = s.slots[static_cast<size_t>(i)];
         const bool there = slot.written != 0;
         const gfx::Color colour = there ? white() : gfx::color(128, 128, 128);
-        gfx::text(20, rowY(i), slot.label + (there && i == newer ? "（新しい方）" : ""), colour, black());
+        gfx::text(20, rowY(i), slot.label + (there && i == newer ? tr("（新しい方）") : ""), colour, black());
         gfx::text(36, rowY(i) + 18, slot.text, colour, black());
     }
     drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);
-    gfx::text(0, 460, "↑↓: 選ぶ　決定: ロード　キャンセル: タイトルに戻る", white(), black());
+    gfx::text(0, 460, tr("↑↓: 選ぶ　決定: ロード　キャンセル: タイトルに戻る"), white(), black());
 
     Scene next = Scene::LoadSave;
     if (anyPressed(s.input, bindings, Cancel)) {

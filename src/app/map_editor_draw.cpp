@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/catalog.h"
 #include "app/front_end.h"
 #include "app/map_editor_parts.h"
 
@@ -10,7 +11,7 @@ constexpr int kPaletteTop = 36;
 constexpr int kPaletteLeft = kPanelX + 7;
 constexpr int kPalettePitch = 38;
 constexpr int kPaletteAcross = 4;
-const char* const kOwnerName[3] = {"中立", "赤軍", "青軍"};
+const char* const kOwnerName[3] = {trLater("中立"), trLater("赤軍"), trLater("青軍")};
 
 gfx::Color grey() { return gfx::color(160, 160, 160); }
 gfx::Color gold() { return gfx::color(255, 224, 128); }
@@ -33,7 +34,7 @@ void drawBox(int x1, int y1, int x2, int y2) {
 }
 
 PaletteLayout paletteLayout(const TerrainTable& terrainTypes) {
-    static const char* const kGroupNames[5] = {"地面", "水", "中立の建物", "赤軍の建物", "青軍の建物"};
+    static const char* const kGroupNames[5] = {trLater("地面"), trLater("水"), trLater("中立の建物"), trLater("赤軍の建物"), trLater("青軍の建物")};
     PaletteLayout layout;
     int y = kPaletteTop;
     int line = 0;
@@ -62,8 +63,8 @@ PaletteLayout paletteLayout(const TerrainTable& terrainTypes) {
 std::string terrainLabel(const TerrainTable& terrainTypes, int row) {
     if (!validRow(terrainTypes, row)) return "?";
     const TerrainType& t = terrainTypes[static_cast<size_t>(row)];
-    if (t.owner < 0 || t.owner > 2) return t.name;
-    return t.name + "(" + kOwnerName[t.owner] + ")";
+    if (t.owner < 0 || t.owner > 2) return tr(t.name);
+    return tr(t.name) + "(" + tr(kOwnerName[t.owner]) + ")";
 }
 
 void drawEditorMap(const MapEditorState& state, const TerrainTable& terrainTypes, int cursorImage) {
@@ -93,10 +94,10 @@ void drawEditorMap(const MapEditorState& state, const TerrainTable& terrainTypes
 
 void drawEditorPanel(const MapEditorState& state, const TerrainTable& terrainTypes, const PaletteLayout& palette) {
     gfx::rect(kPanelX, 0, 640, 480, boxColour(), true);
-    const std::string title = (state.name.empty() ? std::string("(名前なし)") : state.name) + (state.changed ? "*" : "");
+    const std::string title = (state.name.empty() ? std::string(tr("(名前なし)")) : state.name) + (state.changed ? "*" : "");
     gfx::text(kPanelX + 4, 0, sys::clippedText(title, 19), white());
     gfx::text(kPanelX + 4, 18, sys::clippedText(terrainLabel(terrainTypes, state.terrain), 19), gold());
-    for (const PaletteLabel& label : palette.labels) gfx::text(kPanelX + 4, label.y, label.text, grey());
+    for (const PaletteLabel& label : palette.labels) gfx::text(kPanelX + 4, label.y, tr(label.text), grey());
     for (size_t i = 0; i < palette.spots.size(); ++i) {
         const PaletteSpot& spot = palette.spots[i];
         gfx::image(spot.x, spot.y, terrainTypes[static_cast<size_t>(spot.row)].image, true);
@@ -115,31 +116,31 @@ void drawEditorPanel(const MapEditorState& state, const TerrainTable& terrainTyp
     const MapFacts facts = mapFacts(state.grid, terrainTypes);
     int y = palette.bottom + 2;
     char line[64];
-    std::snprintf(line, sizeof line, "大きさ %d×%d", facts.width, facts.height);
+    std::snprintf(line, sizeof line, "%s", trFormat("大きさ %d×%d", facts.width, facts.height).c_str());
     gfx::text(kPanelX + 4, y, line, white());
     y += 18;
     const int columnRight[3] = {kPanelX + 96, kPanelX + 124, kPanelX + 152};
     for (int owner = 0; owner < 3; ++owner) {
-        const std::string& head = owner == 0 ? "中立" : owner == 1 ? "赤" : "青";
+        const std::string& head = owner == 0 ? tr("中立") : owner == 1 ? tr("赤") : tr("青");
         gfx::text(columnRight[owner] - 8 * sys::cp932Length(head), y, head, grey());
     }
     y += 16;
     const struct {
         const char* label;
         const std::array<int, 3>& counts;
-    } rows[] = {{"司令部", facts.headquarters}, {"都市", facts.cities}, {"工場", facts.factories}};
+    } rows[] = {{trLater("司令部"), facts.headquarters}, {trLater("都市"), facts.cities}, {trLater("工場"), facts.factories}};
     for (const auto& r : rows) {
-        gfx::text(kPanelX + 4, y, r.label, white());
+        gfx::text(kPanelX + 4, y, tr(r.label), white());
         for (int owner = 0; owner < 3; ++owner) {
             const std::string count = std::to_string(r.counts[static_cast<size_t>(owner)]);
             gfx::text(columnRight[owner] - 8 * static_cast<int>(count.size()), y, count, white());
         }
         y += 16;
     }
-    static const char* const kSymmetryNames[kSymmetryCount] = {"なし", "点", "左右", "上下"};
+    static const char* const kSymmetryNames[kSymmetryCount] = {trLater("なし"), trLater("点"), trLater("左右"), trLater("上下")};
     y += 4;
-    gfx::text(kPanelX + 4, y, std::string("対称: ") + kSymmetryNames[static_cast<int>(state.symmetry)], white());
-    gfx::text(kPanelX + 4, y + 18, state.fillTool ? "道具: 塗りつぶし" : "道具: ペン", white());
+    gfx::text(kPanelX + 4, y, tr("対称: ") + tr(kSymmetryNames[static_cast<int>(state.symmetry)]), white());
+    gfx::text(kPanelX + 4, y + 18, state.fillTool ? tr("道具: 塗りつぶし") : tr("道具: ペン"), white());
 }
 
 void drawEditorStrip(const MapEditorState& state, const TerrainTable& terrainTypes, int now) {
@@ -154,10 +155,10 @@ void drawEditorStrip(const MapEditorState& state, const TerrainTable& terrainTyp
         first = cell + terrainLabel(terrainTypes, row);
     }
     gfx::text(4, kStripY, first, white());
-    const char* help = "決定: 塗る  高速キー単押し: 地形  キャンセル: メニュー";
-    if (state.mode == EditorMode::Palette) help = "決定: この地形にする  キャンセル: やめる";
-    if (state.mode == EditorMode::Menu) help = "決定: 選ぶ  ←→: 切り替え  キャンセル: 閉じる";
-    if (state.mode == EditorMode::Problems) help = "決定: そのマスへ  キャンセル: 閉じる";
-    if (state.mode == EditorMode::Editing && state.fillTool) help = "決定: 範囲を塗る  高速キー単押し: 地形  キャンセル: メニュー";
-    gfx::text(4, kStripY + 16, help, grey());
+    const char* help = trLater("決定: 塗る  高速キー単押し: 地形  キャンセル: メニュー");
+    if (state.mode == EditorMode::Palette) help = trLater("決定: この地形にする  キャンセル: やめる");
+    if (state.mode == EditorMode::Menu) help = trLater("決定: 選ぶ  ←→: 切り替え  キャンセル: 閉じる");
+    if (state.mode == EditorMode::Problems) help = trLater("決定: そのマスへ  キャンセル: 閉じる");
+    if (state.mode == EditorMode::Editing && state.fillTool) help = trLater("決定: 範囲を塗る  高速キー単押し: 地形  キャンセル: メニュー");
+    gfx::text(4, kStripY + 16, tr(help), grey());
 }

@@ -2,6 +2,7 @@
 // highlighted one.
 #include <algorithm>
 
+#include "platform/catalog.h"
 #include "app/front_end.h"
 #include "app/map_editor_parts.h"
 #include "app/map_select.h"
@@ -29,11 +30,11 @@ void listMaps(MapEditorState& state) {
 }
 
 std::string rowText(const MapEditorState& state, int item) {
-    return item == 0 ? "新しいマップ" : state.names[static_cast<size_t>(item - 1)];
+    return item == 0 ? tr("新しいマップ") : state.names[static_cast<size_t>(item - 1)];
 }
 
 void drawList(const MapEditorState& state, int count) {
-    gfx::text(0, 0, "マップエディタ: 編集するマップを選んでください", white(), black());
+    gfx::text(0, 0, tr("マップエディタ: 編集するマップを選んでください"), white(), black());
     const int shown = std::min(count - state.listFirstShown, kListRows);
     for (int row = 0; row < shown; ++row)
         gfx::text(20, rowY(row), sys::clippedText(rowText(state, state.listFirstShown + row), 22), white(), black());
@@ -44,7 +45,7 @@ void drawList(const MapEditorState& state, int count) {
 }
 
 // One number of the new map's size, asked on the bottom line; 0 when the player cancels.
-int askSide(const char* prompt) {
+int askSide(const std::string& prompt) {
     gfx::rect(0, 456, 640, 480, black(), true);
     gfx::text(20, 460, prompt, white(), black());
     const int value = in::lineNumber(20 + 8 * sys::cp932Length(prompt) + 8, 460, kNewMapSmallest, kNewMapLargest, true);
@@ -103,8 +104,8 @@ Scene runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, Pla
     if (!isPressed(input, Decide) && !pointing.decide) return Scene::MapEditor;
     playSound(Sound::Decide);
     if (state.listItem == 0) {
-        const int width = askSide("新しいマップの幅(5から128):");
-        const int height = width > 0 ? askSide("新しいマップの高さ(5から128):") : 0;
+        const int width = askSide(tr("新しいマップの幅(5から128):"));
+        const int height = width > 0 ? askSide(tr("新しいマップの高さ(5から128):")) : 0;
         // The Esc or Return of the line input may still be down: it must not act here too.
         resetInput(input);
         if (height > 0) startEditing(state, plainMap(width, height), "");

@@ -1,6 +1,7 @@
 // The editor's menu (Cancel on the map), the palette and the list of problems, and saving.
 #include <algorithm>
 
+#include "platform/catalog.h"
 #include "app/front_end.h"
 #include "app/map_editor_parts.h"
 #include "app/map_saving.h"
@@ -15,20 +16,20 @@ constexpr int kMenuLines = 9;
 constexpr int kMenuX = 40;
 constexpr int kMenuY = 40;
 constexpr int kMenuWidth = 240;
-constexpr const char* kCaption = "マップエディタ";
+constexpr const char* kCaption = trLater("マップエディタ");
 
 std::string menuText(const MapEditorState& state, int line) {
-    static const char* const kSymmetryNames[kSymmetryCount] = {"なし", "点対称", "左右対称", "上下対称"};
+    static const char* const kSymmetryNames[kSymmetryCount] = {trLater("なし"), trLater("点対称"), trLater("左右対称"), trLater("上下対称")};
     switch (line) {
-        case SaveLine: return "保存";
-        case PaletteLine: return "地形を選ぶ";
-        case ToolLine: return state.fillTool ? "道具: 塗りつぶし" : "道具: ペン";
-        case SymmetryLine: return std::string("対称: ") + kSymmetryNames[static_cast<int>(state.symmetry)];
-        case UndoLine: return "元に戻す (" + std::to_string(state.history.done.size()) + ")";
-        case RedoLine: return "やり直す (" + std::to_string(state.history.undone.size()) + ")";
-        case CheckLine: return "検査";
-        case TryLine: return "試しに遊ぶ";
-        default: return "エディタの終了";
+        case SaveLine: return tr("保存");
+        case PaletteLine: return tr("地形を選ぶ");
+        case ToolLine: return state.fillTool ? tr("道具: 塗りつぶし") : tr("道具: ペン");
+        case SymmetryLine: return tr("対称: ") + tr(kSymmetryNames[static_cast<int>(state.symmetry)]);
+        case UndoLine: return trFormat("元に戻す (%zu)", state.history.done.size());
+        case RedoLine: return trFormat("やり直す (%zu)", state.history.undone.size());
+        case CheckLine: return tr("検査");
+        case TryLine: return tr("試しに遊ぶ");
+        default: return tr("エディタの終了");
     }
 }
 
@@ -50,7 +51,7 @@ void changeSymmetry(MapEditorState& state, int step) {
 
 bool leaveEditor(MapEditorState& state) {
     if (state.changed &&
-        sys::messageBox("保存していない変更があります。保存せずにエディタを終了しますか?", kCaption,
+        sys::messageBox(tr("保存していない変更があります。保存せずにエディタを終了しますか?"), tr(kCaption),
                         sys::kBoxYesNoDefaultNo) != sys::kIdYes)
         return false;
     state.mode = EditorMode::List;
@@ -65,8 +66,8 @@ bool saveEditedMap(MapEditorState& state, PlayerInput& input) {
     std::string name = state.name;
     if (name.empty()) {
         gfx::rect(0, kStripY, kPanelX, 480, boxColour(), true);
-        gfx::text(4, kStripY, "マップの名前(半角英数字と _ - 、32文字まで):", white());
-        name = saveMapAs(state.grid, 4, kStripY + 16, kCaption);
+        gfx::text(4, kStripY, tr("マップの名前(半角英数字と _ - 、32文字まで):"), white());
+        name = saveMapAs(state.grid, 4, kStripY + 16, tr(kCaption));
         // The Esc or Return of the line input may still be down: it must not act here too.
         resetInput(input);
         if (name.empty()) return false;
@@ -75,7 +76,7 @@ bool saveEditedMap(MapEditorState& state, PlayerInput& input) {
     }
     state.name = name;
     state.changed = false;
-    tellOnStrip(state, "mapdata/" + name + ".vmk に保存しました");
+    tellOnStrip(state, trFormat("mapdata/%s.vmk に保存しました", name.c_str()));
     playSound(Sound::Save);
     return true;
 }
@@ -147,7 +148,7 @@ Scene runEditorMenu(MapEditorState& state, const TerrainTable& terrainTypes, Pla
             playSound(Sound::Decide);
             const std::vector<MapProblem> problems = checkMap(state.grid, terrainTypes);
             if (!problems.empty()) {
-                sys::messageBox(unplayableMessage(problems), kCaption, sys::kBoxOk);
+                sys::messageBox(unplayableMessage(problems), tr(kCaption), sys::kBoxOk);
                 break;
             }
             state.mode = EditorMode::Editing;
@@ -227,7 +228,7 @@ void runEditorProblems(MapEditorState& state, PlayerInput& input, int now) {
     }
     const int shown = std::min(count - state.problemFirstShown, kShown);
     drawBox(16, 32, 464, 32 + 40 + 20 * std::max(shown, 1));
-    gfx::text(32, 40, count == 0 ? "検査: 問題はありません。このマップで遊べます" : "検査: このマップの問題", gfx::color(255, 224, 128));
+    gfx::text(32, 40, count == 0 ? tr("検査: 問題はありません。このマップで遊べます") : tr("検査: このマップの問題"), gfx::color(255, 224, 128));
     for (int row = 0; row < shown; ++row) {
         const MapProblem& p = state.problems[static_cast<size_t>(state.problemFirstShown + row)];
         gfx::text(32, 64 + 20 * row, sys::clippedText(p.text, 52), white());

@@ -1,4 +1,5 @@
 #include "app/map_saving.h"
+#include "platform/catalog.h"
 
 #include "config/map_save.h"
 #include "platform/kit.h"
@@ -7,11 +8,11 @@ std::string saveMapAs(const Grid& grid, int x, int y, const std::string& caption
     std::string typed;
     if (in::lineString(x, y, 32, typed, true) != 1 || typed.empty()) return "";
     if (!validMapName(typed)) {
-        sys::messageBox("マップの名前に使えるのは半角の英字・数字と _ と - だけです(32文字まで)", caption, sys::kBoxOk);
+        sys::messageBox(tr("マップの名前に使えるのは半角の英字・数字と _ と - だけです(32文字まで)"), caption, sys::kBoxOk);
         return "";
     }
     if (mapFileExists(typed) &&
-        sys::messageBox("mapdata/" + typed + ".vmk はもうあります。置き換えますか?", caption,
+        sys::messageBox(trFormat("mapdata/%s.vmk はもうあります。置き換えますか?", typed.c_str()), caption,
                         sys::kBoxYesNoDefaultNo) != sys::kIdYes)
         return "";
     return saveMapTo(grid, typed) ? typed : "";
@@ -19,6 +20,6 @@ std::string saveMapAs(const Grid& grid, int x, int y, const std::string& caption
 
 bool saveMapTo(const Grid& grid, const std::string& name) {
     if (writeMapFile(name, grid)) return true;
-    sys::messageBox("mapdata/" + name + ".vmk を保存できませんでした", "エラー", sys::kBoxOk);
+    sys::messageBox(trFormat("mapdata/%s.vmk を保存できませんでした", name.c_str()), tr("エラー"), sys::kBoxOk);
     return false;
 }

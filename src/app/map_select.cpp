@@ -1,4 +1,5 @@
 #include "app/map_select.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +43,7 @@ void drawMapFacts(const Grid& grid, const TerrainTable& terrainTypes) {
     const int height = static_cast<int>(grid.size());
     char size[32], counts[48];
     std::snprintf(size, sizeof size, "%d×%d", width, height);
-    std::snprintf(counts, sizeof counts, "都市 %d  工場 %d", cities, factories);
+    std::snprintf(counts, sizeof counts, "%s", trFormat("都市 %d  工場 %d", cities, factories).c_str());
     // Below the preview (4 pixels per cell), right-aligned with it; never past the screen.
     const int y = std::min(4 * height + 8, 440);
     for (const char* line : {size, counts}) {
@@ -88,7 +89,7 @@ void drawNames(const MapSelectState& state, int count) {
         const bool dim = i < state.dimmed.size() && state.dimmed[i];
         gfx::textf(20, rowY(row), dim ? gfx::color(112, 112, 112) : white(), "%s", state.names[i].c_str());
     }
-    gfx::text(20, kRandomRowY, "ランダムマップ", white(), black());
+    gfx::text(20, kRandomRowY, tr("ランダムマップ"), white(), black());
     if (state.firstShown > 0) gfx::text(204, rowY(0), "▲", white(), black());
     if (state.firstShown + shown < count) gfx::text(204, rowY(kListRows - 1), "▼", white(), black());
     const int y = state.selected < 0 ? kRandomRowY : rowY(state.selected - state.firstShown);
@@ -148,7 +149,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
         if (saved) forgetMapList(state);
         if (next == Scene::PlayerSetup) {
             state.selected = -1;
-            state.chosenName = "ランダムマップ (シード " + std::to_string(seed) + ")";
+            state.chosenName = trFormat("ランダムマップ (シード %llu)", static_cast<unsigned long long>(seed));
             state.chosen = "random-" + std::to_string(seed);
         }
         endInputFrame(input);
@@ -183,7 +184,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     const bool cancel = isPressed(input, Cancel) || rightClicked(mouse);
 
     drawScreenBackdrop(state.backdrop);
-    gfx::text(0, 0, "マップファイルを選択してください", white(), black());
+    gfx::text(0, 0, tr("マップファイルを選択してください"), white(), black());
     drawNames(state, count);
 
     if (state.selected < 0) {
@@ -209,7 +210,7 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     const size_t chosen = static_cast<size_t>(state.selected);
     if (decide && chosen < state.dimmed.size() && state.dimmed[chosen]) {
         playSound(Sound::Refused);
-        sys::messageBox(unplayableMessage(checkMap(state.preview, terrainTypes)), "マップ", sys::kBoxOk);
+        sys::messageBox(unplayableMessage(checkMap(state.preview, terrainTypes)), tr("マップ"), sys::kBoxOk);
         resetInput(input);
         return Scene::MapSelect;
     }

@@ -1,4 +1,5 @@
 #include "app/net_match.h"
+#include "platform/catalog.h"
 
 #include <charconv>
 #include <cstdio>
@@ -78,11 +79,11 @@ void sendWelcome(NetMatch& net) {
 
 std::string helloRefusal(const Game& game, const NetMatch& net, const NetHello& hello) {
     if (hello.protocol != kNetProtocol)
-        return "プログラムの版が違います（ホスト " + std::to_string(kNetProtocol) + "、参加側 " +
-               std::to_string(hello.protocol) + "）";
-    if (hello.tablesHash != tablesHash(game.unitTypes, game.terrainTypes)) return "ルール表が違います";
-    if (hello.code != net.code) return "参加コードが違います";
-    if (net.connected) return "すでに対戦中です";
+        return tr("プログラムの版が違います（ホスト ") + std::to_string(kNetProtocol) + tr("、参加側 ") +
+               std::to_string(hello.protocol) + tr("）");
+    if (hello.tablesHash != tablesHash(game.unitTypes, game.terrainTypes)) return tr("ルール表が違います");
+    if (hello.code != net.code) return tr("参加コードが違います");
+    if (net.connected) return tr("すでに対戦中です");
     return "";
 }
 
@@ -105,7 +106,7 @@ bool takeMessages(NetMatch& net, std::string& error) {
             return true;
         } else {
             net.stop = NetStop::Mismatch;
-            error = "不正な操作を受け取りました";
+            error = tr("不正な操作を受け取りました");
             return false;
         }
     }
@@ -116,8 +117,8 @@ bool positionsAgree(const Game& game, NetMatch& net, std::string& error) {
         const ReplayItem& theirs = net.peerHashes[net.hashesChecked];
         if (theirs.hash != game.turnHashes[net.hashesChecked]) {
             net.stop = NetStop::Mismatch;
-            error = std::to_string(theirs.day) + "日目 side " + std::to_string(theirs.side) +
-                    " のターンの終わりの局面が相手と違います";
+            error = std::to_string(theirs.day) + tr("日目 side ") + std::to_string(theirs.side) +
+                    tr(" のターンの終わりの局面が相手と違います");
             return false;
         }
         ++net.hashesChecked;
@@ -159,12 +160,12 @@ bool netTakeJoiner(const Game& game, NetMatch& net, int* joinerType) {
         const NetTake take = takeMessage(n.inbox, m, error);
         bool drop = status == NetStatus::Closed;
         if (take == NetTake::Refused) {
-            refuse(n.link, "通信が正しくありません");
+            refuse(n.link, tr("通信が正しくありません"));
             drop = true;
         } else if (take == NetTake::Taken) {
             NetHello hello;
             const std::string why = m.kind != NetKind::Hello || !parseHello(m.body, hello)
-                                        ? "通信が正しくありません"
+                                        ? tr("通信が正しくありません")
                                         : helloRefusal(game, net, hello);
             if (!why.empty()) {
                 std::fprintf(stderr, "vortmark: a joiner was turned away: %s\n", why.c_str());
@@ -181,7 +182,7 @@ bool netTakeJoiner(const Game& game, NetMatch& net, int* joinerType) {
             }
             drop = true;
         } else if (secondsSince(n.opened) > net.handshakeSeconds) {
-            refuse(n.link, "応答がないので切断しました");
+            refuse(n.link, tr("応答がないので切断しました"));
             drop = true;
         }
         if (drop)
@@ -222,12 +223,12 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     const NetTake take = takeMessage(net.inbox, m, why);
     if (take == NetTake::Incomplete) {
         if (status != NetStatus::Closed) return NetJoin::Waiting;
-        error = why.empty() ? "ホストが応答しません" : why;
+        error = why.empty() ? tr("ホストが応答しません") : why;
         return NetJoin::Refused;
     }
     std::string reason;
     if (take == NetTake::Taken && m.kind == NetKind::Refused) {
-        error = parseRefusedBody(m.body, reason) ? reason : "ホストに断られました";
+        error = parseRefusedBody(m.body, reason) ? reason : tr("ホストに断られました");
         return NetJoin::Refused;
     }
     Replay& r = net.record;
@@ -239,7 +240,7 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     seats[static_cast<size_t>(net.localSide)].type = game.players[static_cast<size_t>(net.localSide)].type;
     if (readable) newMatch(game.units, game.map, game.players, game.images, game.inputs);
     if (!readable || !placeReplayPosition(game, r.start, seats)) {
-        error = "ホストから届いた対戦が読めません";
+        error = tr("ホストから届いた対戦が読めません");
         return NetJoin::Refused;
     }
     for (int side = 0; side < 2; ++side)
@@ -296,7 +297,7 @@ bool netBetweenFrames(Game& game, NetMatch& net, std::string& error) {
     }
     if (net.feed.stopped()) {
         net.stop = NetStop::Mismatch;
-        error = "不正な操作を受け取りました（" + std::to_string(net.feed.refusedDay) + "日目: " + net.feed.refusal + "）";
+        error = tr("不正な操作を受け取りました（") + std::to_string(net.feed.refusedDay) + tr("日目: ") + net.feed.refusal + tr("）");
         return false;
     }
     if (!positionsAgree(game, net, error)) return false;

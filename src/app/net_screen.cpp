@@ -1,4 +1,5 @@
 #include "app/net_screen.h"
+#include "platform/catalog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kRows[] = {"ホスト（新しい対戦）", "ホスト（セーブデータから）", "参加"};
+constexpr const char* kRows[] = {trLater("ホスト（新しい対戦）"), trLater("ホスト（セーブデータから）"), trLater("参加")};
 constexpr int kRowCount = 3;
 // A match stopped by the network keeps its position here, beside the replay, to find out why.
 constexpr const char* kNetworkStopPath = "gamedata/network_stop.vmk";
@@ -64,7 +65,7 @@ Scene join(Game& game, NetScreenState& s) {
     std::string host;
     int port = 0;
     if (!splitHostPort(address, host, port)) {
-        sys::messageBox("アドレスは「名前またはIP:ポート」で入力してください（例 192.168.1.2:47100）", "ネット対戦", sys::kBoxOk);
+        sys::messageBox(tr("アドレスは「名前またはIP:ポート」で入力してください（例 192.168.1.2:47100）"), tr("ネット対戦"), sys::kBoxOk);
         return Scene::Network;
     }
     s.address = address;
@@ -114,7 +115,7 @@ Scene startHosting(Game& game) {
     std::string error;
     if (!netHostListen(*game.net, s.listenAddress, s.listenPort, s.code, error)) {
         closeNet(game);
-        sys::messageBox(error, "ネット対戦", sys::kBoxOk);
+        sys::messageBox(error, tr("ネット対戦"), sys::kBoxOk);
         return Scene::Title;
     }
     s.mode = NetScreenMode::HostWaiting;
@@ -129,14 +130,14 @@ Scene runNetScreen(Game& game) {
     }
     sampleAnyDevice(s.input);
     drawScreenBackdrop(s.backdrop);
-    gfx::text(0, 0, "ネット対戦", white(), black());
+    gfx::text(0, 0, tr("ネット対戦"), white(), black());
     Scene next = Scene::Network;
     const bool cancel = anyPressed(s.input, game.bindings, Cancel);
     switch (s.mode) {
         case NetScreenMode::Choose: {
-            for (int i = 0; i < kRowCount; ++i) gfx::text(20, rowY(i), kRows[i], white(), black());
+            for (int i = 0; i < kRowCount; ++i) gfx::text(20, rowY(i), tr(kRows[i]), white(), black());
             drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);
-            gfx::text(0, 460, "↑↓: 選ぶ　決定: 進む　キャンセル: タイトルに戻る", white(), black());
+            gfx::text(0, 460, tr("↑↓: 選ぶ　決定: 進む　キャンセル: タイトルに戻る"), white(), black());
             if (cancel) {
                 playSound(Sound::Cancel);
                 next = Scene::Title;
@@ -160,11 +161,11 @@ Scene runNetScreen(Game& game) {
             break;
         }
         case NetScreenMode::HostWaiting: {
-            gfx::text(20, rowY(0), "参加を待っています…", white(), black());
-            gfx::text(20, rowY(1), "ポート " + std::to_string(netPort(game.net->listener)), white(), black());
-            gfx::text(20, rowY(2), "参加コード " + s.code, white(), black());
-            gfx::text(20, rowY(4), "相手にこの機械のアドレス、ポートとコードを伝えてください", white(), black());
-            gfx::text(0, 460, "キャンセル: やめる", white(), black());
+            gfx::text(20, rowY(0), tr("参加を待っています…"), white(), black());
+            gfx::text(20, rowY(1), tr("ポート ") + std::to_string(netPort(game.net->listener)), white(), black());
+            gfx::text(20, rowY(2), tr("参加コード ") + s.code, white(), black());
+            gfx::text(20, rowY(4), tr("相手にこの機械のアドレス、ポートとコードを伝えてください"), white(), black());
+            gfx::text(0, 460, tr("キャンセル: やめる"), white(), black());
             int joinerType = Human;
             if (cancel) {
                 playSound(Sound::Cancel);
@@ -178,8 +179,8 @@ Scene runNetScreen(Game& game) {
             break;
         }
         case NetScreenMode::Joining: {
-            gfx::text(20, rowY(0), "接続しています… " + s.address, white(), black());
-            gfx::text(0, 460, "キャンセル: やめる", white(), black());
+            gfx::text(20, rowY(0), tr("接続しています… ") + s.address, white(), black());
+            gfx::text(0, 460, tr("キャンセル: やめる"), white(), black());
             std::string error;
             const NetJoin joined = cancel ? NetJoin::Refused : netJoinPoll(game, *game.net, error);
             if (joined == NetJoin::Joined) {
@@ -189,7 +190,7 @@ Scene runNetScreen(Game& game) {
                 next = Scene::Match;
             } else if (joined == NetJoin::Refused) {
                 closeNet(game);
-                if (!cancel) sys::messageBox(error, "ネット対戦", sys::kBoxOk);
+                if (!cancel) sys::messageBox(error, tr("ネット対戦"), sys::kBoxOk);
                 next = Scene::Title;
             }
             break;
@@ -212,7 +213,7 @@ Scene keepNetworkMatch(Game& game) {
     if (!netBetweenFrames(game, net, error)) {
         saveTo(game, kNetworkStopPath);
         showMatchStill(game);
-        sys::messageBox(error + "\n（局面を " + std::string(kNetworkStopPath) + " に保存しました）", "ネット対戦",
+        sys::messageBox(error + tr("\n（局面を ") + std::string(kNetworkStopPath) + tr(" に保存しました）"), tr("ネット対戦"),
                         sys::kBoxOk);
         closeNet(game);
         return Scene::Title;
@@ -228,7 +229,7 @@ Scene keepNetworkMatch(Game& game) {
         // The host may still be there waiting (a lost connection, not a stopped machine): joining
         // again with the same address and code catches up where the match stands.
         const int answer = sys::messageBox(
-            "ホストとの接続が切れました。もう一度つなぎますか？\n（いいえ: セーブしてタイトルに戻る）", "ネット対戦",
+            tr("ホストとの接続が切れました。もう一度つなぎますか？\n（いいえ: セーブしてタイトルに戻る）"), tr("ネット対戦"),
             sys::kBoxYesNoDefaultNo);
         if (answer == sys::kIdYes) return joinAgain(game);
         saveTo(game, kSavePath);
@@ -236,8 +237,8 @@ Scene keepNetworkMatch(Game& game) {
         return Scene::Title;
     }
     const int answer = sys::messageBox(
-        "相手との接続が切れました。相手が同じコードで参加し直すのを待ちますか？\n（いいえ: セーブしてタイトルに戻る）",
-        "ネット対戦", sys::kBoxYesNoDefaultNo);
+        tr("相手との接続が切れました。相手が同じコードで参加し直すのを待ちますか？\n（いいえ: セーブしてタイトルに戻る）"),
+        tr("ネット対戦"), sys::kBoxYesNoDefaultNo);
     if (answer == sys::kIdYes) return Scene::Match;
     saveTo(game, kSavePath);
     closeNet(game);

@@ -1,4 +1,5 @@
 #include "app/player_setup.h"
+#include "platform/catalog.h"
 
 #include "app/front_end.h"
 #include "config/input.h"
@@ -13,31 +14,31 @@ constexpr int kItemLeft[3] = {0, 200, 300};
 constexpr int kItemRight[3] = {150, 300, 400};
 
 const char* typeText(int type) {
-    if (type == Human) return "人間";
-    if (type == Computer) return "コンピュータ";
-    if (type == StrongComputer) return "コンピュータ(強)";
+    if (type == Human) return trLater("人間");
+    if (type == Computer) return trLater("コンピュータ");
+    if (type == StrongComputer) return trLater("コンピュータ(強)");
     return "";
 }
 
 void drawSetup(const PlayerSetupState& state, const Players& players) {
-    gfx::text(0, 0, "プレイヤー名", white(), black());
-    gfx::text(200, 0, "資金", white(), black());
-    gfx::text(300, 0, "プレイヤータイプ", white(), black());
-    gfx::text(0, 60, "ゲームスタート", white(), black());
+    gfx::text(0, 0, tr("プレイヤー名"), white(), black());
+    gfx::text(200, 0, tr("資金"), white(), black());
+    gfx::text(300, 0, tr("プレイヤータイプ"), white(), black());
+    gfx::text(0, 60, tr("ゲームスタート"), white(), black());
     for (int i = 0; i < 2; ++i) {
         const Player& p = players[static_cast<size_t>(i)];
         int y = 20 * (i + 1);
         // A 32-byte name would run into the funds: clipped to its column, a space short of it.
         gfx::textf(0, y, white(), "%s", sys::clippedText(p.name, 24).c_str());
         gfx::textf(200, y, white(), "%d", p.funds);
-        gfx::text(300, y, i == 1 && state.hosting ? "ネットワーク" : typeText(p.type), white(), black());
+        gfx::text(300, y, i == 1 && state.hosting ? tr("ネットワーク") : tr(typeText(p.type)), white(), black());
     }
     int row = state.setupItem / 3;
     int column = state.setupItem == kStartItem ? 0 : state.setupItem % 3;
     drawHighlight(kItemLeft[column], 20 * row + 20, kItemRight[column], 20 * row + 36);
     if (!state.mapName.empty()) {
         const std::string size = std::to_string(state.mapWidth) + "×" + std::to_string(state.mapHeight);
-        gfx::text(0, 140, "マップ", white(), black());
+        gfx::text(0, 140, tr("マップ"), white(), black());
         gfx::text(60, 140, sys::clippedText(state.mapName, 56) + "  " + size, white(), black());
     }
 }

@@ -1,4 +1,5 @@
 #include "app/random_map.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,25 +20,25 @@ int rowY(int row) { return 40 + 20 * row; }
 
 void drawChoice(const RandomMapState& state, const TerrainTable& terrainTypes) {
     if (!state.sizeChosen) {
-        gfx::text(0, 0, "ランダムマップ: 大きさを選んでください", white(), black());
-        for (int i = 0; i < 3; ++i) gfx::text(20, rowY(i), kRandomMapSizes[i].label, white(), black());
+        gfx::text(0, 0, tr("ランダムマップ: 大きさを選んでください"), white(), black());
+        for (int i = 0; i < 3; ++i) gfx::text(20, rowY(i), tr(kRandomMapSizes[i].label), white(), black());
         drawHighlight(20, rowY(state.size), 200, rowY(state.size) + 16);
     } else {
-        gfx::text(0, 0, std::string("ランダムマップ ") + kRandomMapSizes[state.size].label, white(), black());
-        gfx::text(20, rowY(PlayRandomMapLine), "このマップで遊ぶ", white(), black());
-        gfx::text(20, rowY(SaveRandomMapLine), "保存", white(), black());
+        gfx::text(0, 0, tr("ランダムマップ ") + tr(kRandomMapSizes[state.size].label), white(), black());
+        gfx::text(20, rowY(PlayRandomMapLine), tr("このマップで遊ぶ"), white(), black());
+        gfx::text(20, rowY(SaveRandomMapLine), tr("保存"), white(), black());
         drawHighlight(20, rowY(state.line), 200, rowY(state.line) + 16);
-        gfx::text(20, 420, "→: 別のマップ", white(), black());
+        gfx::text(20, 420, tr("→: 別のマップ"), white(), black());
     }
     drawPreview(state.grid, terrainTypes);
     drawMapFacts(state.grid, terrainTypes);
     // Under the size and the counts: the seed, so the same map can be made again.
     char seed[40];
-    std::snprintf(seed, sizeof seed, "シード %llu", static_cast<unsigned long long>(state.seed));
+    std::snprintf(seed, sizeof seed, "%s", trFormat("シード %llu", static_cast<unsigned long long>(state.seed)).c_str());
     const int height = static_cast<int>(state.grid.size());
     gfx::text(638 - 8 * sys::cp932Length(seed), std::min(4 * height + 8, 440) + 36, seed, white(), black());
     if (!state.status.empty()) gfx::text(20, rowY(4), state.status, white(), black());
-    gfx::text(20, 440, state.sizeChosen ? "キャンセル: 大きさを選び直す" : "キャンセル: マップの一覧に戻る", white(),
+    gfx::text(20, 440, state.sizeChosen ? tr("キャンセル: 大きさを選び直す") : tr("キャンセル: マップの一覧に戻る"), white(),
               black());
 }
 
@@ -101,11 +102,11 @@ Scene runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Ter
         return Scene::MapSelect;
     }
     if (state.line == SaveRandomMapLine) {
-        gfx::text(20, rowY(3), "マップの名前(半角英数字と _ - 、32文字まで):", white(), black());
-        const std::string name = saveMapAs(state.grid, 20, rowY(4), "ランダムマップ");
+        gfx::text(20, rowY(3), tr("マップの名前(半角英数字と _ - 、32文字まで):"), white(), black());
+        const std::string name = saveMapAs(state.grid, 20, rowY(4), tr("ランダムマップ"));
         resetInput(input);
         if (!name.empty()) {
-            state.status = "mapdata/" + name + ".vmk に保存しました";
+            state.status = trFormat("mapdata/%s.vmk に保存しました", name.c_str());
             saved = true;
             playSound(Sound::Save);
         }

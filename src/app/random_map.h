@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/scene.h"
+#include "platform/catalog.h"
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,7 @@ struct RandomMapSize {
     int width;
     int height;
 };
-constexpr RandomMapSize kRandomMapSizes[3] = {{"小 20×15", 20, 15}, {"中 32×24", 32, 24}, {"大 48×36", 48, 36}};
+constexpr RandomMapSize kRandomMapSizes[3] = {{trLater("小 20×15"), 20, 15}, {trLater("中 32×24"), 32, 24}, {trLater("大 48×36"), 48, 36}};
 
 // Two steps: the sizes (the highlighted one's map shown), then the map of the chosen size with
 // its two lines, このマップで遊ぶ and 保存.

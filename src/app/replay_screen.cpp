@@ -1,4 +1,5 @@
 #include "app/replay_screen.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 
@@ -20,8 +21,8 @@ constexpr int kListRows = 20;
 int rowY(int row) { return 40 + 20 * row; }
 
 std::string resultText(const Replay& r) {
-    if (r.winner < 0) return "途中まで";
-    return sys::clippedText(r.seats[static_cast<size_t>(r.winner)].name, 16) + "の勝ち";
+    if (r.winner < 0) return tr("途中まで");
+    return trFormat("%sの勝ち", sys::clippedText(r.seats[static_cast<size_t>(r.winner)].name, 16).c_str());
 }
 
 // ---- the list ----------------------------------------------------------------------------------
@@ -33,10 +34,10 @@ bool steps(const ReplayScreenState& s, const BindingTable& bindings, int action,
 
 void drawList(ReplayScreenState& s) {
     drawScreenBackdrop(s.backdrop);
-    gfx::text(0, 0, "リプレイを選択してください", white(), black());
+    gfx::text(0, 0, tr("リプレイを選択してください"), white(), black());
     if (s.entries.empty()) {
-        gfx::text(20, rowY(0), "リプレイはまだありません", white(), black());
-        gfx::text(0, 460, "キャンセル: タイトルに戻る", white(), black());
+        gfx::text(20, rowY(0), tr("リプレイはまだありません"), white(), black());
+        gfx::text(0, 460, tr("キャンセル: タイトルに戻る"), white(), black());
         return;
     }
     const int count = static_cast<int>(s.entries.size());
@@ -46,14 +47,14 @@ void drawList(ReplayScreenState& s) {
         const gfx::Color colour = e.damage.empty() ? white() : gfx::color(128, 128, 128);
         std::string line = e.damage.empty() ? e.date.substr(0, 16) + "  " + sys::clippedText(e.map, 16) + "  " +
                                                   e.names + "  " + e.result
-                                            : e.file + "  （読めません）";
+                                            : e.file + tr("  （読めません）");
         gfx::text(20, rowY(row), sys::clippedText(line, 76), colour, black());
     }
     if (s.firstShown > 0) gfx::text(4, rowY(0), "▲", white(), black());
     if (s.firstShown + shown < count) gfx::text(4, rowY(kListRows - 1), "▼", white(), black());
     const int row = s.selected - s.firstShown;
     drawHighlight(20, rowY(row), 628, rowY(row) + 16);
-    gfx::text(0, 460, "↑↓: 選ぶ　決定: 再生　キャンセル: タイトルに戻る", white(), black());
+    gfx::text(0, 460, tr("↑↓: 選ぶ　決定: 再生　キャンセル: タイトルに戻る"), white(), black());
 }
 
 // Where the viewer starts: the position of turn index, everything of the match before it forgotten.
@@ -98,15 +99,15 @@ bool openReplay(Game& game, ReplayScreenState& s) {
     const ReplayEntry& e = s.entries[static_cast<size_t>(s.selected)];
     std::string error;
     if (!readReplayFile(std::string(kReplayFolder) + "/" + e.file, s.replay, error)) {
-        sys::messageBox(error, "エラー", sys::kBoxOk);
+        sys::messageBox(error, tr("エラー"), sys::kBoxOk);
         return false;
     }
     if (s.replay.tablesHash != tablesHash(game.unitTypes, game.terrainTypes)) {
-        sys::messageBox("このリプレイは別のルール表で遊ばれたもので、再生できません", "エラー", sys::kBoxOk);
+        sys::messageBox(tr("このリプレイは別のルール表で遊ばれたもので、再生できません"), tr("エラー"), sys::kBoxOk);
         return false;
     }
     if (!scanReplay(s.replay, game.unitTypes, game.terrainTypes, s.scan, error)) {
-        sys::messageBox(error, "エラー", sys::kBoxOk);
+        sys::messageBox(error, tr("エラー"), sys::kBoxOk);
         return false;
     }
     s.feed = CommandFeed{};
@@ -162,18 +163,16 @@ void checkTurns(Game& game, ReplayScreenState& s) {
     for (int k = s.turn - s.base; k < ended; ++k) {
         const ReplayItem* recorded = hashRecordedFor(s, s.base + k);
         if (recorded && recorded->hash != game.turnHashes[static_cast<size_t>(k)]) {
-            s.stopped = std::to_string(recorded->day) + "日目 " +
-                        sys::clippedText(s.replay.seats[static_cast<size_t>(recorded->side)].name, 16) +
-                        "のターンの終わりが記録と違います";
+            s.stopped = trFormat("%d日目 %sのターンの終わりが記録と違います", recorded->day,
+                                 sys::clippedText(s.replay.seats[static_cast<size_t>(recorded->side)].name, 16).c_str());
             s.paused = true;
             return;
         }
     }
     s.turn = std::min(s.base + ended, static_cast<int>(s.scan.turns.size()) - 1);
     if (s.feed.stopped()) {
-        s.stopped = std::to_string(s.feed.refusedDay) + "日目 " +
-                    sys::clippedText(s.replay.seats[static_cast<size_t>(s.feed.refusedSide)].name, 16) +
-                    "のターンで記録の操作が受け付けられません";
+        s.stopped = trFormat("%d日目 %sのターンで記録の操作が受け付けられません", s.feed.refusedDay,
+                             sys::clippedText(s.replay.seats[static_cast<size_t>(s.feed.refusedSide)].name, 16).c_str());
         s.paused = true;
     }
 }
@@ -189,21 +188,21 @@ Scene continueFrom(Game& game, ReplayScreenState& s) {
 
 void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     const Player& mover = game.players[static_cast<size_t>(game.currentSide)];
-    std::string line = std::to_string(game.tally.day) + "日目 " + sys::clippedText(mover.name, 16) + "のターン　";
-    line += !s.stopped.empty() ? s.stopped : over ? "終わり" : s.paused ? "一時停止" : "再生中";
+    std::string line = trFormat("%d日目 %sのターン　", game.tally.day, sys::clippedText(mover.name, 16).c_str());
+    line += !s.stopped.empty() ? s.stopped : over ? tr("終わり") : s.paused ? tr("一時停止") : tr("再生中");
     gfx::setBlend(1, 160);
     gfx::rect(0, 440, 640, 480, black(), true);
     gfx::setBlend(0, 255);
     gfx::text(4, 442, sys::clippedText(line, 78), white());
-    std::string help = "決定: 一時停止・再開　←→: 前・次のターン　キャンセル: 一覧に戻る";
+    std::string help = tr("決定: 一時停止・再開　←→: 前・次のターン　キャンセル: 一覧に戻る");
     gfx::text(4, 460, help, gfx::color(200, 200, 200));
     if (s.paused && s.atTurnStart && s.stopped.empty()) {
         gfx::setBlend(1, 200);
         gfx::rect(400, 400, 636, 436, black(), true);
         gfx::setBlend(0, 255);
-        gfx::text(408, 402, s.continueChosen ? "ここから続ける" : "ここから続ける（↓で選ぶ）", white());
+        gfx::text(408, 402, s.continueChosen ? tr("ここから続ける") : tr("ここから続ける（↓で選ぶ）"), white());
         if (s.continueChosen) drawHighlight(408, 402, 520, 418);
-        gfx::text(408, 420, "決定: 新しい対戦として遊ぶ", gfx::color(200, 200, 200));
+        gfx::text(408, 420, tr("決定: 新しい対戦として遊ぶ"), gfx::color(200, 200, 200));
     }
 }
 
@@ -265,7 +264,7 @@ std::vector<ReplayEntry> listReplays(const std::string& folder) {
         }
         e.date = r.date;
         e.map = r.mapName;
-        e.names = sys::clippedText(r.seats[0].name, 12) + " 対 " + sys::clippedText(r.seats[1].name, 12);
+        e.names = trFormat("%s 対 %s", sys::clippedText(r.seats[0].name, 12).c_str(), sys::clippedText(r.seats[1].name, 12).c_str());
         e.result = resultText(r);
         entries.push_back(e);
     }

@@ -1,4 +1,5 @@
 #include "app/rules_reference.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ void drawPage(const RulesReferenceState& state) {
     gfx::rect(0, 0, 640, 480, gfx::color(10, 12, 18), true);
     gfx::setBlend(0, 255);
     // The titles of every page, the one shown lit.
-    gfx::text(kLeft, 4, "ルール説明", gfx::color(255, 224, 128), black());
+    gfx::text(kLeft, 4, tr("ルール説明"), gfx::color(255, 224, 128), black());
     int x = kLeft + 8 * 12;
     for (size_t i = 0; i < state.pages.size(); ++i) {
         const bool current = static_cast<int>(i) == state.page;
@@ -33,7 +34,7 @@ void drawPage(const RulesReferenceState& state) {
         gfx::text(kLeft, kTop + kRowHeight * row, page.lines[static_cast<size_t>(state.firstLine + row)], white());
     if (state.firstLine > 0) gfx::text(640 - 24, kTop, "▲", white());
     if (state.firstLine + kRulesRows < count) gfx::text(640 - 24, kTop + kRowHeight * (kRulesRows - 1), "▼", white());
-    gfx::text(kLeft, 460, "←→: ページ　↑↓: スクロール　決定・キャンセル・F1: もどる", gfx::color(190, 190, 190));
+    gfx::text(kLeft, 460, tr("←→: ページ　↑↓: スクロール　決定・キャンセル・F1: もどる"), gfx::color(190, 190, 190));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/scene_loop.h"
+#include "platform/catalog.h"
 
 #include <filesystem>
 #include "match/player_update.h"
@@ -254,7 +255,7 @@ bool runScene(Game& game) {
                 // 試しに遊ぶ: a new match on the map as it stands, set up as usual.
                 startNewMatch(game);
                 buildMapFromGrid(game.terrainTypes, game.mapEditor.grid, game.map);
-                nameSetupMap(game.playerSetup, game.mapEditor.name.empty() ? "新しいマップ" : game.mapEditor.name,
+                nameSetupMap(game.playerSetup, game.mapEditor.name.empty() ? tr("新しいマップ") : game.mapEditor.name,
                              game.map);
                 game.mapName = game.mapEditor.name.empty() ? "editor" : game.mapEditor.name;
             }
@@ -288,7 +289,7 @@ void autosaveForAPerson(Game& game) {
         formatSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, &game.tally);
     // Written like the save: the previous autosave stays whole until the new one is complete.
     if (!writeTemporaryFile(kAutosavePath, text) || !replaceWithTemporaryFile(kAutosavePath))
-        postNotice(game.notices, "自動セーブに失敗しました", sys::ticks());
+        postNotice(game.notices, tr("自動セーブに失敗しました"), sys::ticks());
 }
 
 void beginMatchRecord(Game& game, const std::string& path) {
@@ -333,6 +334,9 @@ int startUp(Game& game) {
     sys::setTitle("Vortmark");
     if (sys::init() == -1) return -1;
     gfx::setTarget(-2);
+    // The messages of the start-up already speak the player's language; a catalog that cannot be
+    // read is told when the settings are applied below.
+    sys::setLanguage(languageInSettingsFile());
     if (loadTables(game.unitTypes, game.terrainTypes) != 0) {
         // A table that cannot be read ends the program before any frame is shown.
         sys::end();

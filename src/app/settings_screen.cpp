@@ -14,9 +14,9 @@ constexpr int kValueX = 180;
 constexpr int kValueRight = 356;
 
 const char* const kHelp[] = {
-    "↑↓: 項目を選ぶ　←→・決定: 値を変える　「ルール説明」で決定: ルールを読む",
-    "キャンセル、または「設定の終了」で決定: タイトルに戻る",
-    "F11・Alt+Return: どの画面でもウィンドウとフルスクリーンを切り替え",
+    trLater("↑↓: 項目を選ぶ　←→・決定: 値を変える　「ルール説明」で決定: ルールを読む"),
+    trLater("キャンセル、または「設定の終了」で決定: タイトルに戻る"),
+    trLater("F11・Alt+Return: どの画面でもウィンドウとフルスクリーンを切り替え"),
 };
 
 int rowY(int row) { return 20 + 20 * row; }
@@ -30,19 +30,19 @@ int highestValue(const SettingEntry& entry) {
 void drawScreen(const SettingsScreenState& state, const Settings& settings) {
     const gfx::Color white = gfx::color(255, 255, 255);
     const std::span<const SettingEntry> entries = settingEntries();
-    gfx::text(0, 0, "設定", white);
+    gfx::text(0, 0, tr("設定"), white);
     for (size_t i = 0; i < entries.size(); ++i) {
         const SettingEntry& entry = entries[i];
         const int value = settings.*entry.field;
         const int y = rowY(static_cast<int>(i));
-        gfx::text(0, y, entry.label, white);
+        gfx::text(0, y, tr(entry.label), white);
         if (value > entry.minValue) gfx::text(kValueX - 20, y, "←", white);
         gfx::text(kValueX, y, settingValueText(entry, value), white);
         if (value < highestValue(entry)) gfx::text(kValueRight + 4, y, "→", white);
     }
-    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), "ルール説明", white);
-    gfx::text(kValueX, rowY(static_cast<int>(entries.size()) + 1), "設定の終了", white);
-    for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), kHelp[i], white);
+    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), tr("ルール説明"), white);
+    gfx::text(kValueX, rowY(static_cast<int>(entries.size()) + 1), tr("設定の終了"), white);
+    for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), tr(kHelp[i]), white);
     gfx::setBlend(1, 128);
     gfx::rect(kValueX, rowY(state.row), kValueRight, rowY(state.row) + 16, white, true);
     gfx::setBlend(0, 255);
@@ -58,6 +58,15 @@ void applySettings(const Settings& settings) {
     sys::setWindowScale(settings.windowScale);
     sys::setFullscreen(settings.display == kDisplayFullscreen);
     snd::setVolumes(settings.musicVolume, settings.effectsVolume);
+    // A catalog that cannot be read is told once each time its language is chosen, not at every
+    // change of another setting; the texts then stay Japanese.
+    static int refused = -1;
+    if (settings.language != sys::language() && settings.language != refused) {
+        const std::string problem = sys::setLanguage(settings.language);
+        refused = problem.empty() ? -1 : settings.language;
+        if (!problem.empty()) sys::messageBox(problem, "エラー", sys::kBoxOk);
+    }
+    if (settings.language == sys::language()) refused = -1;
 }
 
 Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,

@@ -1,4 +1,5 @@
 #include "app/status_strip.h"
+#include "platform/catalog.h"
 
 #include <string>
 
@@ -14,9 +15,9 @@ void drawStatusStrip(const Players& players, int currentSide, int day, int x, in
     gfx::rect(x, y, x + 4, y + kStatusStripHeight, currentSide == 0 ? gfx::color(220, 50, 40) : gfx::color(50, 100, 230),
               true);
     // Long names are cut so the strip keeps to its half of the screen.
-    const std::string dayText = std::to_string(day) + "日目 ";
-    const int nameBytes = (kStatusStripWidth - 16) / 8 - static_cast<int>(dayText.size()) - 8;
-    gfx::text(x + 10, y + 2, dayText + sys::clippedText(me.name, nameBytes) + "のターン", white);
-    gfx::textf(x + 10, y + 18, white, "資金 %d", me.funds);
-    gfx::textf(x + 10 + 18 * 8, y + 18, gfx::color(190, 190, 190), "相手 %d", other.funds);
+    const int dayBytes = static_cast<int>(std::to_string(day).size()) + 7;
+    const int nameBytes = (kStatusStripWidth - 16) / 8 - dayBytes - 8;
+    gfx::text(x + 10, y + 2, trFormat("%d日目 %sのターン", day, sys::clippedText(me.name, nameBytes).c_str()), white);
+    gfx::text(x + 10, y + 18, trFormat("資金 %d", me.funds), white);
+    gfx::text(x + 10 + 18 * 8, y + 18, trFormat("相手 %d", other.funds), gfx::color(190, 190, 190));
 }

@@ -6,6 +6,7 @@
 #include "app/front_end.h"
 #include "config/input.h"
 #include "config/save_file.h"
+#include "config/settings.h"
 #include "config/pointer.h"
 #include "data/images.h"
 #include "data/sounds.h"
@@ -18,16 +19,16 @@ struct TitleLine {
 };
 
 constexpr TitleLine kLines[] = {
-    {"ゲームスタート", TitleChoice::NewGame},
-    {"セーブデータのロード", TitleChoice::LoadSave},
-    {"キーコンフィグ", TitleChoice::KeyConfig},
+    {trLater("ゲームスタート"), TitleChoice::NewGame},
+    {trLater("セーブデータのロード"), TitleChoice::LoadSave},
+    {trLater("キーコンフィグ"), TitleChoice::KeyConfig},
     // Below the three lines every player knows: the settings, and a way out without the
     // window's close button (which the whole screen does not have).
-    {"設定", TitleChoice::Settings},
-    {"リプレイ", TitleChoice::Replay},
-    {"ネット対戦", TitleChoice::Network},
-    {"マップエディタ", TitleChoice::MapEditor},
-    {"終了", TitleChoice::Quit},
+    {kSettingsLine, TitleChoice::Settings},
+    {trLater("リプレイ"), TitleChoice::Replay},
+    {trLater("ネット対戦"), TitleChoice::Network},
+    {trLater("マップエディタ"), TitleChoice::MapEditor},
+    {trLater("終了"), TitleChoice::Quit},
 };
 
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
@@ -95,7 +96,7 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
 
     gfx::image(0, 0, state.backdrop, false);
     for (int i = 0; i < kLineCount; ++i)
-        gfx::text(lineX(i), lineY(i), kLines[i].text, lineOffered(kLines[i]) ? white() : gfx::color(120, 120, 120),
+        gfx::text(lineX(i), lineY(i), tr(kLines[i].text), lineOffered(kLines[i]) ? white() : gfx::color(120, 120, 120),
                   black());
     const int x = lineX(state.titleItem);
     const int y = lineY(state.titleItem);

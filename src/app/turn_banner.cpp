@@ -1,4 +1,5 @@
 #include "app/turn_banner.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 
@@ -15,11 +16,11 @@ gfx::Color sideColour(int side) { return side == 0 ? gfx::color(220, 50, 40) : g
 }  // namespace
 
 std::string turnBannerText(int day, const std::string& nameUtf8) {
-    return std::to_string(day) + "日目 " + nameUtf8 + "のターン";
+    return trFormat("%d日目 %sのターン", day, nameUtf8.c_str());
 }
 
 std::string turnMoneyText(int income, int repairs) {
-    return "収入 +" + std::to_string(income) + "　修理 -" + std::to_string(repairs);
+    return trFormat("収入 +%d　修理 -%d", income, repairs);
 }
 
 void openTurnBanner(TurnBanner& banner, int side, int repairs) {

@@ -1,4 +1,5 @@
 #include "app/victory_screen.h"
+#include "platform/catalog.h"
 
 #include "platform/kit.h"
 
@@ -12,8 +13,8 @@ int centredX(int panelX, const std::string& lineUtf8) {
 }  // namespace
 
 void drawVictoryScreen(const std::string& nameUtf8, int winnerSide, int x, int y) {
-    const std::string winner = nameUtf8 + "の勝利です";
-    const std::string prompt = "決定ボタンで次に進みます...";
+    const std::string winner = trFormat("%sの勝利です", nameUtf8.c_str());
+    const std::string prompt = tr("決定ボタンで次に進みます...");
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color rim = winnerSide == 0 ? gfx::color(220, 50, 40) : gfx::color(50, 100, 230);
 

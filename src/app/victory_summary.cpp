@@ -1,4 +1,5 @@
 #include "app/victory_summary.h"
+#include "platform/catalog.h"
 
 #include <string>
 
@@ -29,15 +30,15 @@ void drawVictorySummary(const MatchTally& tally, const Players& players, const G
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color grey = gfx::color(200, 200, 200);
     const int top = y + kTop;
-    gfx::text(x + kLabelX, top, std::to_string(tally.day) + "日間の戦い", white);
+    gfx::text(x + kLabelX, top, trFormat("%d日間の戦い", tally.day), white);
     const gfx::Color sideColour[2] = {gfx::color(255, 120, 100), gfx::color(120, 160, 255)};
     for (int side = 0; side < 2; ++side)
         gfx::text(x + kSideX[side], top + kLine, sys::clippedText(players[static_cast<size_t>(side)].name, 14),
                   sideColour[side]);
-    const char* labels[4] = {"生産", "損失", "拠点", "収入"};
+    const char* labels[4] = {trLater("生産"), trLater("損失"), trLater("拠点"), trLater("収入")};
     for (int line = 0; line < 4; ++line) {
         const int lineY = top + 2 * kLine + kLine * line;
-        gfx::text(x + kLabelX, lineY, labels[line], grey);
+        gfx::text(x + kLabelX, lineY, tr(labels[line]), grey);
         for (int side = 0; side < 2; ++side) {
             const size_t s = static_cast<size_t>(side);
             const int value = line == 0   ? tally.bought[s]

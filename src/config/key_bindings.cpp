@@ -1,4 +1,5 @@
 #include "config/key_bindings.h"
+#include "platform/catalog.h"
 
 #include "config/atomic_file.h"
 #include "config/number_stream.h"
@@ -37,7 +38,7 @@ std::string formatBindings(const BindingTable& table) {
     return text;
 }
 
-void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
+void showError(const std::string& text) { sys::messageBox(text, tr("エラー"), sys::kBoxOk); }
 
 }  // namespace
 
@@ -47,11 +48,11 @@ void setDefaultBindings(std::array<PlayerInput, 2>& inputs, BindingTable& table)
 }
 
 void readConfigFile(BindingTable& table, const std::string& path) {
-    const char* const failure = "コンフィグファイルの読み込みに失敗しました。デフォルト設定を使用します";
+    const char* const failure = trLater("コンフィグファイルの読み込みに失敗しました。デフォルト設定を使用します");
     NumberStream stream;
     if (!openNumberStream(stream, path)) {
         // No file yet: the table as it stands (the defaults at start-up) becomes the file.
-        showError(failure);
+        showError(tr(failure));
         writeConfigFile(table, path);
         return;
     }
@@ -61,11 +62,11 @@ void readConfigFile(BindingTable& table, const std::string& path) {
         table = parsed;
         return;
     }
-    showError(failure);
+    showError(tr(failure));
     fillDefaults(table);
     writeConfigFile(table, path);
 }
 
 void writeConfigFile(const BindingTable& table, const std::string& path) {
-    if (!replaceFileContents(path, formatBindings(table))) showError("コンフィグファイルの書き込みに失敗しました");
+    if (!replaceFileContents(path, formatBindings(table))) showError(tr("コンフィグファイルの書き込みに失敗しました"));
 }

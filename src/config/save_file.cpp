@@ -1,4 +1,5 @@
 #include "config/save_file.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 #include <array>
@@ -213,7 +214,7 @@ bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTyp
     return true;
 }
 
-void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
+void showError(const std::string& text) { sys::messageBox(text, tr("エラー"), sys::kBoxOk); }
 
 }  // namespace
 
@@ -281,7 +282,7 @@ namespace {
 
 int writeSave(const std::string& text, const std::string& path) {
     if (!writeTemporaryFile(path, text) || !replaceWithTemporaryFile(path)) {
-        showError("セーブに失敗しました");
+        showError(tr("セーブに失敗しました"));
         return -1;
     }
     return 0;
@@ -291,12 +292,12 @@ int readSave(Players& players, GameMap& map, const TerrainTable& terrainTypes, U
              const UnitTypeTable& unitTypes, MatchTally* tally, const std::string& path) {
     NumberStream in;
     if (!openNumberStream(in, path)) {
-        showError("セーブファイルが存在しないか読み込みに失敗しました");
+        showError(tr("セーブファイルが存在しないか読み込みに失敗しました"));
         return -1;
     }
     SavedMatch match;
     if (!parseSave(in, terrainTypes, unitTypes, match, tally != nullptr)) {
-        showError("セーブファイルの読み込みに失敗しました");
+        showError(tr("セーブファイルの読み込みに失敗しました"));
         return -1;
     }
     map = std::move(match.map);

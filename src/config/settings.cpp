@@ -10,20 +10,23 @@
 
 namespace {
 
-constexpr const char* kDisplayTexts[] = {"ウィンドウ", "フルスクリーン"};
-constexpr const char* kScaleTexts[] = {"自動", "1倍", "2倍", "3倍", "4倍"};
-constexpr const char* kPaceTexts[] = {"速い", "ふつう", "ゆっくり"};
-constexpr const char* kBattleSceneTexts[] = {"すべて", "コンピュータのみ省略", "なし"};
-constexpr const char* kConfirmTexts[] = {"しない", "する"};
+constexpr const char* kDisplayTexts[] = {trLater("ウィンドウ"), trLater("フルスクリーン")};
+constexpr const char* kScaleTexts[] = {trLater("自動"), trLater("1倍"), trLater("2倍"), trLater("3倍"), trLater("4倍")};
+constexpr const char* kPaceTexts[] = {trLater("速い"), trLater("ふつう"), trLater("ゆっくり")};
+constexpr const char* kBattleSceneTexts[] = {trLater("すべて"), trLater("コンピュータのみ省略"), trLater("なし")};
+constexpr const char* kConfirmTexts[] = {trLater("しない"), trLater("する")};
+// Each language by its own name, in every language.
+constexpr const char* kLanguageTexts[] = {"日本語", "English"};
 
 constexpr SettingEntry kSettingEntries[] = {
-    {"display", "画面", &Settings::display, kDisplayWindow, kDisplayFullscreen, kDisplayTexts},
-    {"window_scale", "ウィンドウの大きさ", &Settings::windowScale, 0, 4, kScaleTexts},
-    {"computer_pace", "コンピュータの速さ", &Settings::computerPace, kPaceFast, kPaceSlow, kPaceTexts},
-    {"music_volume", "音楽の音量", &Settings::musicVolume, 0, 10, nullptr},
-    {"effects_volume", "効果音の音量", &Settings::effectsVolume, 0, 10, nullptr},
-    {"battle_scenes", "戦闘シーン", &Settings::battleScenes, kBattleScenesAll, kBattleScenesNone, kBattleSceneTexts},
-    {"confirm_end_turn", "ターン終了の確認", &Settings::confirmEndTurn, 0, 1, kConfirmTexts},
+    {"display", trLater("画面"), &Settings::display, kDisplayWindow, kDisplayFullscreen, kDisplayTexts},
+    {"window_scale", trLater("ウィンドウの大きさ"), &Settings::windowScale, 0, 4, kScaleTexts},
+    {"computer_pace", trLater("コンピュータの速さ"), &Settings::computerPace, kPaceFast, kPaceSlow, kPaceTexts},
+    {"music_volume", trLater("音楽の音量"), &Settings::musicVolume, 0, 10, nullptr},
+    {"effects_volume", trLater("効果音の音量"), &Settings::effectsVolume, 0, 10, nullptr},
+    {"battle_scenes", trLater("戦闘シーン"), &Settings::battleScenes, kBattleScenesAll, kBattleScenesNone, kBattleSceneTexts},
+    {"confirm_end_turn", trLater("ターン終了の確認"), &Settings::confirmEndTurn, 0, 1, kConfirmTexts},
+    {"language", kLanguageLabel, &Settings::language, kLanguageJapanese, kLanguageCount - 1, kLanguageTexts},
 };
 
 // Far more than any settings file; a bigger one is not ours and is read no further.
@@ -63,7 +66,20 @@ int findEntry(const std::string& name) {
     return -1;
 }
 
-void showError(const char* text) { sys::messageBox(text, "エラー", sys::kBoxOk); }
+void showError(const char* text) { sys::messageBox(tr(text), tr("エラー"), sys::kBoxOk); }
+
+// The first kLargestFile bytes of the file; false when it cannot be opened. tooLarge tells that
+// there was more.
+bool readFileStart(const std::string& path, std::string& text, bool& tooLarge) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(static_cast<size_t>(kLargestFile) + 1, '\0');
+    in.read(text.data(), kLargestFile + 1);
+    text.resize(static_cast<size_t>(in.gcount()));
+    tooLarge = static_cast<std::streamsize>(text.size()) > kLargestFile;
+    if (tooLarge) text.resize(static_cast<size_t>(kLargestFile));
+    return true;
+}
 
 }  // namespace
 
@@ -71,7 +87,8 @@ std::span<const SettingEntry> settingEntries() { return kSettingEntries; }
 
 std::string settingValueText(const SettingEntry& entry, int value) {
     if (entry.valueTexts == nullptr || value < entry.minValue || value > entry.maxValue) return std::to_string(value);
-    return entry.valueTexts[value - entry.minValue];
+    if (entry.field == &Settings::language) return entry.valueTexts[value - entry.minValue];
+    return tr(entry.valueTexts[value - entry.minValue]);
 }
 
 bool parseSettings(const std::string& text, Settings& settings) {
@@ -114,19 +131,22 @@ std::string formatSettings(const Settings& settings) {
     return text;
 }
 
+int languageInSettingsFile(const std::string& path) {
+    std::string text;
+    bool tooLarge = false;
+    Settings settings;
+    if (readFileStart(path, text, tooLarge)) parseSettings(text, settings);
+    return settings.language;
+}
+
 void readSettingsFile(Settings& settings, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    bool tooLarge = false;
+    if (!readFileStart(path, text, tooLarge)) {
         settings = Settings{};
         writeSettingsFile(settings, path);
         return;
     }
-    std::string text(static_cast<size_t>(kLargestFile) + 1, '\0');
-    in.read(text.data(), kLargestFile + 1);
-    text.resize(static_cast<size_t>(in.gcount()));
-    in.close();
-    const bool tooLarge = static_cast<std::streamsize>(text.size()) > kLargestFile;
-    if (tooLarge) text.resize(static_cast<size_t>(kLargestFile));
     if (parseSettings(text, settings) && !tooLarge) return;
     showError("設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します");
     writeSettingsFile(settings, path);

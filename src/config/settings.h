@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 
+#include "platform/catalog.h"
+
 struct Settings {
     int display = 0;      // 0 in a window, 1 on the whole screen
     int windowScale = 0;  // 0 automatic (largest that fits the desktop), 1-4 whole multiples
@@ -24,6 +26,7 @@ struct Settings {
     int effectsVolume = 8;  // 0 silent to 10 full
     int battleScenes = 0;   // which battles are played as scenes (kBattleScenes...)
     int confirmEndTurn = 1; // 1: ending a turn while units have not acted asks first
+    int language = 0;       // the texts: 0 Japanese, 1 English (platform/catalog.h)
 };
 
 constexpr int kDisplayWindow = 0;
@@ -49,8 +52,14 @@ struct SettingEntry {
     const char* const* valueTexts;
 };
 
+// The label of the language's line, the same in every language: a player who reads neither half
+// still finds the way to the other language (the title's line to this screen reads alike).
+constexpr const char* kLanguageLabel = "言語 / Language";
+constexpr const char* kSettingsLine = "設定 / Settings";
+
 std::span<const SettingEntry> settingEntries();
-// The text the settings screen shows for value of entry.
+// The text the settings screen shows for value of entry, in the language in force (each
+// language's name is written in that language).
 std::string settingValueText(const SettingEntry& entry, int value);
 
 constexpr const char* kSettingsPath = "settings.txt";
@@ -62,6 +71,10 @@ constexpr const char* kSettingsPath = "settings.txt";
 bool parseSettings(const std::string& text, Settings& settings);
 // The text of the file: every entry in table order.
 std::string formatSettings(const Settings& settings);
+
+// The language settings.txt at path chooses, read without a word to the player (a damaged file is
+// told when it is read whole): the texts of the start-up's messages are then already in it.
+int languageInSettingsFile(const std::string& path = kSettingsPath);
 
 // Loads the file into settings. A missing file is a first start: the defaults are kept and
 // written, with nothing to tell. A file with any fault is told once, keeps what it held right,

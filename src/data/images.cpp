@@ -1,4 +1,5 @@
 #include "data/images.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 #include <map>
@@ -74,18 +75,18 @@ std::vector<int> cutFixed(const std::string& folder, const FixedPicture& picture
 
 PictureNeed mapTilesNeed(const TerrainTable& terrainTypes) {
     const int rows = static_cast<int>(terrainTypes.size());
-    return countedNeed("img/mapchip.png", kMapTileSize, rows, "地形表の" + std::to_string(rows) + "行に1枚ずつ");
+    return countedNeed("img/mapchip.png", kMapTileSize, rows, trFormat("地形表の%d行に1枚ずつ", rows));
 }
 
 PictureNeed miniTilesNeed(const TerrainTable& terrainTypes) {
     const int rows = static_cast<int>(terrainTypes.size());
-    return countedNeed("img/minimapchip.png", kMiniTileSize, rows, "地形表の" + std::to_string(rows) + "行に1枚ずつ");
+    return countedNeed("img/minimapchip.png", kMiniTileSize, rows, trFormat("地形表の%d行に1枚ずつ", rows));
 }
 
 PictureNeed unitTilesNeed(const UnitTypeTable& unitTypes) {
     const int types = static_cast<int>(unitTypes.size());
     return countedNeed("img/unitchip.png", kUnitTileSize, 2 * types,
-                       "ユニット" + std::to_string(types) + "種類に赤と青の2枚ずつ");
+                       trFormat("ユニット%d種類に赤と青の2枚ずつ", types));
 }
 
 PictureNeed battleTilesNeed(const TerrainTable& terrainTypes) {
@@ -97,7 +98,7 @@ PictureNeed battleTilesNeed(const TerrainTable& terrainTypes) {
     std::string rowsText;
     for (int row : rows) rowsText += (rowsText.empty() ? "" : ", ") + std::to_string(row);
     return countedNeed("img/battle.png", kBattleTileSize, highest + 1,
-                       "地形" + rowsText + "が戦闘背景" + std::to_string(highest) + "を使います");
+                       trFormat("地形%sが戦闘背景%dを使います", rowsText.c_str(), highest));
 }
 
 PictureNeed cursorNeed() {
@@ -120,7 +121,7 @@ PictureNeed fixedNeed(const FixedPicture& picture) {
 std::vector<PictureNeed> pictureNeeds(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes) {
     std::vector<PictureNeed> needs{mapTilesNeed(terrainTypes), miniTilesNeed(terrainTypes), unitTilesNeed(unitTypes),
                                    battleTilesNeed(terrainTypes), cursorNeed()};
-    for (const FixedPicture* fixed : {&kCommandPicture, &kMenuPicture, &kInfoPicture, &kExplosionPicture,
+    for (const FixedPicture* fixed : {&kCommandPicture, &kMenuPicture, &kCommandPictureEnglish, &kMenuPictureEnglish, &kInfoPicture, &kExplosionPicture,
                                       &kNumberPicture, &kTitlePicture, &kScreenPicture})
         needs.push_back(fixedNeed(*fixed));
     return needs;
@@ -132,12 +133,12 @@ std::string pictureSizeProblem(const PictureNeed& need, int width, int height) {
         const int w = need.tileW * need.across;
         const int h = need.tileH * need.down;
         if (width == w && height == h) return "";
-        return "大きさが" + size(width, height) + "です: " + size(w, h) + "が必要です";
+        return trFormat("大きさが%sです: %sが必要です", size(width, height).c_str(), size(w, h).c_str());
     }
     const int tiles = (width / need.tileW) * (height / need.tileH);
     if (tiles >= need.needed) return "";
-    return size(need.tileW, need.tileH) + "のタイルが" + std::to_string(tiles) + "枚しかありません(" +
-           size(width, height) + "): " + need.why + "、" + std::to_string(need.needed) + "枚必要です";
+    return trFormat("%sのタイルが%d枚しかありません(%s): %s、%d枚必要です", size(need.tileW, need.tileH).c_str(), tiles,
+                    size(width, height).c_str(), need.why.c_str(), need.needed);
 }
 
 LoadProblems loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, ImageBank& bank,
@@ -171,6 +172,8 @@ LoadProblems loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, Im
     cutFixed(folder, kCommandPicture, bank.command, problems);
     cutFixed(folder, kMenuPicture, bank.menu, problems);
     cutFixed(folder, kInfoPicture, bank.info, problems);
+    cutFixed(folder, kCommandPictureEnglish, bank.commandEnglish, problems);
+    cutFixed(folder, kMenuPictureEnglish, bank.menuEnglish, problems);
     return problems;
 }
 

@@ -26,6 +26,9 @@ struct FixedPicture {
 };
 constexpr FixedPicture kCommandPicture{"img/command.png", 64, 32, 1, 5};
 constexpr FixedPicture kMenuPicture{"img/menu.png", 64, 32, 1, 4};
+// The two menus' buttons are pictures of their words: these are the English ones.
+constexpr FixedPicture kCommandPictureEnglish{"img/command_en.png", 64, 32, 1, 5};
+constexpr FixedPicture kMenuPictureEnglish{"img/menu_en.png", 64, 32, 1, 4};
 constexpr FixedPicture kInfoPicture{"img/infochip.png", 16, 16, 6, 1};
 constexpr FixedPicture kExplosionPicture{"img/explosion.png", 32, 32, 16, 1};
 constexpr FixedPicture kNumberPicture{"img/number.png", 30, 30, 11, 1};

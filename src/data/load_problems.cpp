@@ -1,4 +1,5 @@
 #include "data/load_problems.h"
+#include "platform/catalog.h"
 
 #include "platform/kit.h"
 
@@ -16,19 +17,19 @@ LoadProblems fontProblems() {
     const gfx::FontInUse font = gfx::fontInUse();
     if (font.ownProblem.empty()) return {};
     if (font.path.empty())
-        return {{font.ownFile, font.ownProblem + "。ほかに使えるフォントもなく、文字を表示できません"}};
-    return {{font.ownFile, font.ownProblem + "。代わりに" + font.path + "を使います"}};
+        return {{font.ownFile, trFormat("%s。ほかに使えるフォントもなく、文字を表示できません", font.ownProblem.c_str())}};
+    return {{font.ownFile, trFormat("%s。代わりに%sを使います", font.ownProblem.c_str(), font.path.c_str())}};
 }
 
 std::string describeLoadProblems(const LoadProblems& problems) {
-    std::string text = "次のファイルを使えません(画像は市松模様、音は無音で代わりにします):";
+    std::string text = tr("次のファイルを使えません(画像は市松模様、音は無音で代わりにします):");
     for (size_t i = 0; i < problems.size() && i < kLinesShown; ++i)
         text += "\n" + problems[i].file + ": " + problems[i].problem;
-    if (problems.size() > kLinesShown) text += "\nほか" + std::to_string(problems.size() - kLinesShown) + "件";
+    if (problems.size() > kLinesShown) text += trFormat("\nほか%zu件", problems.size() - kLinesShown);
     return text;
 }
 
 void reportLoadProblems(const LoadProblems& problems) {
     if (problems.empty()) return;
-    sys::messageBox(describeLoadProblems(problems), "エラー", sys::kBoxOk);
+    sys::messageBox(describeLoadProblems(problems), tr("エラー"), sys::kBoxOk);
 }

@@ -1,10 +1,11 @@
 #include "data/map_check.h"
+#include "platform/catalog.h"
 
 #include "data/map_edit.h"
 
 namespace {
 
-const char* const kSideName[2] = {"赤軍", "青軍"};
+const char* const kSideName[2] = {trLater("赤軍"), trLater("青軍")};
 // The movement types that go over the ground (the third one flies): a building only they can
 // use must be reachable by one of them.
 constexpr int kGroundMoveTypes[] = {0, 1};
@@ -72,7 +73,7 @@ bool canLeave(const Grid& grid, const TerrainTable& terrainTypes, Cell c) {
 std::vector<MapProblem> checkMap(const Grid& grid, const TerrainTable& terrainTypes) {
     std::vector<MapProblem> problems;
     if (grid.empty() || grid[0].empty()) {
-        problems.push_back({{-1, -1}, "マップが空です"});
+        problems.push_back({{-1, -1}, tr("マップが空です")});
         return problems;
     }
     std::vector<Cell> headquarters[2];
@@ -88,27 +89,27 @@ std::vector<MapProblem> checkMap(const Grid& grid, const TerrainTable& terrainTy
 
     for (int side = 0; side < 2; ++side) {
         const std::vector<Cell>& own = headquarters[side];
-        if (own.empty()) problems.push_back({{-1, -1}, std::string(kSideName[side]) + "の司令部がありません"});
+        if (own.empty()) problems.push_back({{-1, -1}, trFormat("%sの司令部がありません", tr(kSideName[side]).c_str())});
         // The second and later ones, each where it stands, so each can be found and taken away.
         for (size_t i = 1; i < own.size(); ++i)
-            problems.push_back({own[i], std::string(kSideName[side]) + "の司令部が2つ以上あります: " + at(own[i])});
+            problems.push_back({own[i], trFormat("%sの司令部が2つ以上あります: %s", tr(kSideName[side]).c_str(), at(own[i]).c_str())});
     }
     for (int side = 0; side < 2; ++side)
         if (factories[side + 1].empty())
-            problems.push_back({{-1, -1}, std::string(kSideName[side]) + "の工場がありません: 部隊を生産できません"});
+            problems.push_back({{-1, -1}, trFormat("%sの工場がありません: 部隊を生産できません", tr(kSideName[side]).c_str())});
     if (headquarters[0].size() == 1 && headquarters[1].size() == 1 &&
         !groundJoined(grid, terrainTypes, headquarters[1][0], headquarters[0][0]))
-        problems.push_back({headquarters[0][0], "地上部隊が両軍の司令部の間を行き来できません"});
-    const char* const ownerName[3] = {"中立", kSideName[0], kSideName[1]};
+        problems.push_back({headquarters[0][0], tr("地上部隊が両軍の司令部の間を行き来できません")});
+    const char* const ownerName[3] = {trLater("中立"), kSideName[0], kSideName[1]};
     for (int owner = 0; owner < 3; ++owner)
         for (const Cell& c : factories[owner])
             if (!canLeave(grid, terrainTypes, c))
-                problems.push_back({c, std::string(ownerName[owner]) + "の工場" + at(c) + "が囲まれて部隊が出られません"});
+                problems.push_back({c, trFormat("%sの工場%sが囲まれて部隊が出られません", tr(ownerName[owner]).c_str(), at(c).c_str())});
     return problems;
 }
 
 std::string unplayableMessage(const std::vector<MapProblem>& problems) {
-    std::string text = "このマップでは遊べません:";
-    for (const MapProblem& p : problems) text += "\n・" + p.text;
+    std::string text = tr("このマップでは遊べません:");
+    for (const MapProblem& p : problems) text += tr("\n・") + p.text;
     return text;
 }

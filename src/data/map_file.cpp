@@ -1,4 +1,5 @@
 #include "data/map_file.h"
+#include "platform/catalog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +9,9 @@
 
 namespace {
 
-const char* kListFailed = "ファイルの取得に失敗しました";
-const char* kReadFailed = "マップの読み込みに失敗しました";
-const char* kCaption = "エラー";
+const char* kListFailed = trLater("ファイルの取得に失敗しました");
+const char* kReadFailed = trLater("マップの読み込みに失敗しました");
+const char* kCaption = trLater("エラー");
 const std::string kMapFolder = "mapdata";
 const std::string kMapExtension = ".vmk";
 
@@ -80,7 +81,7 @@ private:
     int tokenLine_ = 1;
 };
 
-std::string cellName(int x, int y) { return "マス(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string cellName(int x, int y) { return trFormat("マス(%d, %d)", x, y); }
 
 }  // namespace
 
@@ -88,7 +89,7 @@ Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, Map
     fault = MapFault{};
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        fault.problem = "ファイルを開けません";
+        fault.problem = tr("ファイルを開けません");
         return {};
     }
     NumberReader reader(file.get());
@@ -100,7 +101,7 @@ Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, Map
         Token got = reader.next(value, found);
         if (got != Token::Number) {
             fault.line = got == Token::End && &side == &size[0] ? 0 : reader.tokenLine();
-            fault.problem = "先頭に幅と高さの2つの数値がありません";
+            fault.problem = tr("先頭に幅と高さの2つの数値がありません");
             return {};
         }
         side = value;
@@ -109,8 +110,7 @@ Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, Map
     const long long height = size[1];
     if (width < 1 || height < 1 || width > kMaxMapSide || height > kMaxMapSide) {
         fault.line = reader.tokenLine();
-        fault.problem = "幅と高さは1から" + std::to_string(kMaxMapSide) + "です(幅" + std::to_string(width) +
-                        " 高さ" + std::to_string(height) + ")";
+        fault.problem = trFormat("幅と高さは1から%dです(幅%lld 高さ%lld)", kMaxMapSide, width, height);
         return {};
     }
 
@@ -121,18 +121,17 @@ Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, Map
             Token got = reader.next(value, found);
             if (got == Token::End) {
                 fault.line = reader.tokenLine();
-                fault.problem = "ファイルが途中で終わっています: " + cellName(x, y) + "から先の地形番号がありません";
+                fault.problem = trFormat("ファイルが途中で終わっています: %sから先の地形番号がありません", cellName(x, y).c_str());
                 return {};
             }
             if (got == Token::NotNumber) {
                 fault.line = reader.tokenLine();
-                fault.problem = cellName(x, y) + "の地形番号が数値ではありません: \"" + found + "\"";
+                fault.problem = trFormat("%sの地形番号が数値ではありません: \"%s\"", cellName(x, y).c_str(), found.c_str());
                 return {};
             }
             if (value < 0 || value >= rows) {
                 fault.line = reader.tokenLine();
-                fault.problem = cellName(x, y) + "の地形番号" + std::to_string(value) + "は地形表にありません(0から" +
-                                std::to_string(rows - 1) + ")";
+                fault.problem = trFormat("%sの地形番号%lldは地形表にありません(0から%d)", cellName(x, y).c_str(), value, static_cast<int>(rows - 1));
                 return {};
             }
             grid[y][x] = static_cast<int>(value);
@@ -150,7 +149,7 @@ bool listMapNames(std::vector<std::string>& names) {
             if (file.size() > kMapExtension.size()) names.push_back(file.substr(0, file.size() - kMapExtension.size()));
     }
     if (names.empty()) {
-        sys::messageBox(kListFailed, kCaption, sys::kBoxOk);
+        sys::messageBox(tr(kListFailed), tr(kCaption), sys::kBoxOk);
         return false;
     }
     return true;
@@ -175,7 +174,7 @@ std::string formatMapFile(const Grid& grid) {
 Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool report) {
     MapFault fault;
     Grid grid = parseMapFile(mapFilePath(name), terrainTypes, fault);
-    if (grid.empty() && report) sys::messageBox(kReadFailed, kCaption, sys::kBoxOk);
+    if (grid.empty() && report) sys::messageBox(tr(kReadFailed), tr(kCaption), sys::kBoxOk);
     return grid;
 }
 

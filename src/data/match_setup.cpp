@@ -23,6 +23,8 @@ void newMatch(UnitLists& units, GameMap& map, Players& players, const ImageBank&
         p.cursorImage = images.cursor;
         p.commandImages = &images.command;
         p.menuImages = &images.menu;
+        p.commandImagesEnglish = &images.commandEnglish;
+        p.menuImagesEnglish = &images.menuEnglish;
         p.infoImages = &images.info;
         // The previous match's selection and range grid must not point into the new one.
         p.selSide = 0;

@@ -109,6 +109,9 @@ struct ImageBank {
     std::array<int, 4> menu{-1, -1, -1, -1};
     std::array<int, 6> info{-1, -1, -1, -1, -1, -1};
     int cursor = -1;
+    // The command and menu buttons labelled in English.
+    std::array<int, 5> commandEnglish{-1, -1, -1, -1, -1};
+    std::array<int, 4> menuEnglish{-1, -1, -1, -1};
 };
 
 using Grid = std::vector<std::vector<int>>;
@@ -138,6 +141,8 @@ struct Player {
     int cursorImage = -1;
     const std::array<int, 5>* commandImages = nullptr;
     const std::array<int, 4>* menuImages = nullptr;
+    const std::array<int, 5>* commandImagesEnglish = nullptr;
+    const std::array<int, 4>* menuImagesEnglish = nullptr;
     const std::array<int, 6>* infoImages = nullptr;
     int savedX = 0;
     int savedY = 0;

@@ -1,4 +1,5 @@
 #include "data/rule_tables.h"
+#include "platform/catalog.h"
 
 #include <climits>
 #include <cstdlib>
@@ -83,21 +84,20 @@ struct Reader {
     std::vector<TableProblem>& problems;
     void fault(int line, const std::string& what) { problems.push_back({file, line, what}); }
     // "価格は0から1000000です(1000001)": the field, its range and what the file says.
-    void checkRange(int line, const char* field, int value, ValueRange range) {
+    void checkRange(int line, const std::string& field, int value, ValueRange range) {
         if (range.holds(value)) return;
-        fault(line, std::string(field) + "は" + std::to_string(range.low) + "から" + std::to_string(range.high) +
-                        "です(" + std::to_string(value) + ")");
+        fault(line, trFormat("%sは%dから%dです(%d)", field.c_str(), range.low, range.high, value));
     }
 };
 
 // Walks the rows of a table, linesPerRow lines each, up to a remainder of blank lines; readRow
 // gets the index of a row's name line. A row cut short or too many rows are faults.
 template <typename ReadRow>
-void readRows(const TextLines& text, Reader& r, size_t linesPerRow, const char* cutShort, ReadRow readRow) {
+void readRows(const TextLines& text, Reader& r, size_t linesPerRow, const std::string& cutShort, ReadRow readRow) {
     size_t rows = 0;
     for (size_t i = 0; i < text.lines.size() && !restIsEmpty(text, i); i += linesPerRow, ++rows) {
         if (rows >= kMaxRows) {
-            r.fault(static_cast<int>(i + 1), "行が多すぎます");
+            r.fault(static_cast<int>(i + 1), tr("行が多すぎます"));
             return;
         }
         if (i + linesPerRow > text.lines.size()) {
@@ -111,12 +111,12 @@ void readRows(const TextLines& text, Reader& r, size_t linesPerRow, const char* 
 bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
     size_t before = r.problems.size();
     std::vector<int> v;
-    readRows(text, r, 2, "名前の次に数値の行がありません", [&](size_t i) {
+    readRows(text, r, 2, tr("名前の次に数値の行がありません"), [&](size_t i) {
         UnitType u;
         u.name = sys::cp932ToUtf8(text.lines[i]);
         int numbersLine = static_cast<int>(i + 2);
         if (!parseInts(text.lines[i + 1], 9, false, v)) {
-            r.fault(numbersLine, "数値が9個そろっていません");
+            r.fault(numbersLine, tr("数値が9個そろっていません"));
         } else {
             u.price = v[0];
             u.move = v[1];
@@ -127,31 +127,31 @@ bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
             u.maxFuel = v[6];
             u.maxAmmo = v[7];
             u.maxHp = v[8];
-            r.checkRange(numbersLine, "価格", u.price, kPriceRange);
-            r.checkRange(numbersLine, "移動力", u.move, kMovePointsRange);
-            r.checkRange(numbersLine, "移動タイプ", u.moveType, kMoveTypeRange);
-            r.checkRange(numbersLine, "攻撃力", u.attack, kStrengthRange);
-            r.checkRange(numbersLine, "防御力", u.defence, kStrengthRange);
-            r.checkRange(numbersLine, "最大燃料", u.maxFuel, kSupplyRange);
-            r.checkRange(numbersLine, "最大弾薬", u.maxAmmo, kSupplyRange);
-            r.checkRange(numbersLine, "最大HP", u.maxHp, kHitPointsRange);
+            r.checkRange(numbersLine, tr("価格"), u.price, kPriceRange);
+            r.checkRange(numbersLine, tr("移動力"), u.move, kMovePointsRange);
+            r.checkRange(numbersLine, tr("移動タイプ"), u.moveType, kMoveTypeRange);
+            r.checkRange(numbersLine, tr("攻撃力"), u.attack, kStrengthRange);
+            r.checkRange(numbersLine, tr("防御力"), u.defence, kStrengthRange);
+            r.checkRange(numbersLine, tr("最大燃料"), u.maxFuel, kSupplyRange);
+            r.checkRange(numbersLine, tr("最大弾薬"), u.maxAmmo, kSupplyRange);
+            r.checkRange(numbersLine, tr("最大HP"), u.maxHp, kHitPointsRange);
         }
         table.push_back(u);
     });
-    if (table.empty() && r.problems.size() == before) r.fault(0, "ユニットが1つもありません");
+    if (table.empty() && r.problems.size() == before) r.fault(0, tr("ユニットが1つもありません"));
     return r.problems.size() == before;
 }
 
 bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std::vector<int>& rowLines) {
     size_t before = r.problems.size();
     std::vector<int> v;
-    readRows(text, r, 3, "名前の次に数値の行と移動コストの行が必要です", [&](size_t i) {
+    readRows(text, r, 3, tr("名前の次に数値の行と移動コストの行が必要です"), [&](size_t i) {
         TerrainType t;
         t.name = sys::cp932ToUtf8(text.lines[i]);
         int numbersLine = static_cast<int>(i + 2);
         int costLine = static_cast<int>(i + 3);
         if (!parseInts(text.lines[i + 1], 8, false, v)) {
-            r.fault(numbersLine, "数値が8個そろっていません");
+            r.fault(numbersLine, tr("数値が8個そろっていません"));
         } else {
             t.defence = v[0];
             t.durability = v[1];
@@ -161,19 +161,18 @@ bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std
             t.income = v[5];
             t.flags = v[6];
             t.battleImage = v[7];
-            r.checkRange(numbersLine, "防御効果", t.defence, kCoverRange);
+            r.checkRange(numbersLine, tr("防御効果"), t.defence, kCoverRange);
             if (t.durability != -1 && !kDurabilityRange.holds(t.durability))
-                r.fault(numbersLine, "耐久度は-1(壊れない)か1から" + std::to_string(kDurabilityRange.high) + "です(" +
-                                         std::to_string(t.durability) + ")");
-            r.checkRange(numbersLine, "所有者", t.owner, kOwnerRange);
-            r.checkRange(numbersLine, "戦闘背景の番号", t.battleImage, kBackdropRange);
+                r.fault(numbersLine, trFormat("耐久度は-1(壊れない)か1から%dです(%d)", kDurabilityRange.high, t.durability));
+            r.checkRange(numbersLine, tr("所有者"), t.owner, kOwnerRange);
+            r.checkRange(numbersLine, tr("戦闘背景の番号"), t.battleImage, kBackdropRange);
         }
         if (!parseInts(text.lines[i + 2], 3, true, v)) {
-            r.fault(costLine, "移動コストは3個の数値です");
+            r.fault(costLine, tr("移動コストは3個の数値です"));
         } else {
             for (int k = 0; k < 3; ++k) {
                 t.moveCost[k] = v[k];
-                r.checkRange(costLine, "移動コスト(99は通行不能)", v[k], kMoveCostRange);
+                r.checkRange(costLine, tr("移動コスト(99は通行不能)"), v[k], kMoveCostRange);
             }
         }
         table.push_back(t);
@@ -193,13 +192,13 @@ void checkTerrainContent(const TerrainTable& table, const std::vector<int>& rowL
     for (int i = 0; i < rows; ++i) {
         const TerrainType& t = table[i];
         int line = rowLines[i];
-        if (t.wreckTo < 0 || t.wreckTo >= rows) r.fault(line, "壊れた後の地形が存在しません");
-        if (t.buildTo != -1 && !groupStartsAt(t.buildTo)) r.fault(line, "建設先は中立・赤・青の3行の先頭です");
-        if (t.owner >= 0 && !groupStartsAt(i - t.owner)) r.fault(line, "所有できる地形は中立・赤・青の3行の組です");
-        if (t.income == 1 && (t.owner == -1 || t.durability < 0)) r.fault(line, "収入のある地形は所有でき耐久度を持ちます");
+        if (t.wreckTo < 0 || t.wreckTo >= rows) r.fault(line, tr("壊れた後の地形が存在しません"));
+        if (t.buildTo != -1 && !groupStartsAt(t.buildTo)) r.fault(line, tr("建設先は中立・赤・青の3行の先頭です"));
+        if (t.owner >= 0 && !groupStartsAt(i - t.owner)) r.fault(line, tr("所有できる地形は中立・赤・青の3行の組です"));
+        if (t.income == 1 && (t.owner == -1 || t.durability < 0)) r.fault(line, tr("収入のある地形は所有でき耐久度を持ちます"));
     }
     if (rows <= 8 || table[7].owner != 1 || table[8].owner != 2)
-        r.fault(0, "7行目と8行目の地形(0から数えて)は赤と青の司令部です");
+        r.fault(0, tr("7行目と8行目の地形(0から数えて)は赤と青の司令部です"));
 }
 
 const char* kUnitFile = "unitdata.vmk";
@@ -216,7 +215,7 @@ TableStatus readTables(const std::string& folder, UnitTypeTable& unitTypes, Terr
     if (unitRead == ReadResult::Missing) return TableStatus::Missing;
     Reader unitReader{unitPath, problems};
     if (unitRead == ReadResult::TooLarge) {
-        unitReader.fault(0, "ファイルが大きすぎます");
+        unitReader.fault(0, tr("ファイルが大きすぎます"));
         damaged = true;
     } else if (!readUnitTable(unitText, unitReader, unitTypes)) {
         damaged = true;
@@ -229,7 +228,7 @@ TableStatus readTables(const std::string& folder, UnitTypeTable& unitTypes, Terr
     Reader terrainReader{terrainPath, problems};
     std::vector<int> rowLines;
     if (terrainRead == ReadResult::TooLarge) {
-        terrainReader.fault(0, "ファイルが大きすぎます");
+        terrainReader.fault(0, tr("ファイルが大きすぎます"));
         damaged = true;
     } else if (!readTerrainTable(terrainText, terrainReader, terrainTypes, rowLines)) {
         damaged = true;
@@ -247,14 +246,14 @@ int loadTables(UnitTypeTable& unitTypes, TerrainTable& terrainTypes) {
     if (status == TableStatus::Missing) return -1;
     if (status == TableStatus::Damaged) {
         std::ostringstream text;
-        text << "データファイルが壊れています";
+        text << tr("データファイルが壊れています");
         for (size_t i = 0; i < problems.size() && i < 8; ++i) {
             text << "\n" << problems[i].file;
-            if (problems[i].line > 0) text << " " << problems[i].line << "行目";
+            if (problems[i].line > 0) text << " " << trFormat("%d行目", problems[i].line);
             text << ": " << problems[i].problem;
         }
         if (problems.size() > 8) text << "\n...";
-        sys::messageBox(text.str(), "エラー", sys::kBoxOk);
+        sys::messageBox(text.str(), tr("エラー"), sys::kBoxOk);
         return -1;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "match/net_message.h"
+#include "platform/catalog.h"
 
 #include <charconv>
 #include <cstdio>
@@ -52,14 +53,14 @@ NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error
     if (buffer.empty()) return NetTake::Incomplete;
     const uint8_t kind = static_cast<uint8_t>(buffer[0]);
     if (kind < static_cast<uint8_t>(NetKind::Hello) || kind > static_cast<uint8_t>(NetKind::Bye)) {
-        error = "知らない種類の通信を受け取りました";
+        error = tr("知らない種類の通信を受け取りました");
         return NetTake::Refused;
     }
     if (buffer.size() < kNetHeaderBytes) return NetTake::Incomplete;
     uint32_t n = 0;
     for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<uint8_t>(buffer[static_cast<size_t>(1 + i)]);
     if (n > netMessageLimit(kind)) {
-        error = "長すぎる通信を受け取りました";
+        error = tr("長すぎる通信を受け取りました");
         return NetTake::Refused;
     }
     if (buffer.size() < kNetHeaderBytes + n) return NetTake::Incomplete;

@@ -1,4 +1,6 @@
 #include "match/production.h"
+#include "match/refusal_text.h"
+#include "platform/catalog.h"
 
 #include "config/input.h"
 #include "config/pointer.h"
@@ -11,22 +13,22 @@ namespace {
 // Movement, attack and defence of each type, in columns between its name and its price, and after
 // the price what else it can do.
 constexpr int kStatColumns[3] = {256, 296, 336};
-constexpr const char* kStatHeadings[3] = {"移動", "攻撃", "防御"};
+constexpr const char* kStatHeadings[3] = {trLater("移動"), trLater("攻撃"), trLater("防御")};
 constexpr int kRoleColumn = 440;
 // The panel hides the map under it, so the numbers read on any terrain.
 gfx::Color panelColour() { return gfx::color(16, 20, 28); }
 
 void drawStatHeadings(gfx::Color colour) {
     gfx::rect(160, 48, 480, 64, panelColour(), true);
-    for (int c = 0; c < 3; ++c) gfx::text(kStatColumns[c], 48, kStatHeadings[c], colour);
-    gfx::text(kRoleColumn, 48, "役割", colour);
+    for (int c = 0; c < 3; ++c) gfx::text(kStatColumns[c], 48, tr(kStatHeadings[c]), colour);
+    gfx::text(kRoleColumn, 48, tr("役割"), colour);
 }
 
 // The roles a player asks about before buying: takes buildings, builds and repairs them.
 const char* roleText(const UnitType& t) {
-    if (capturesBuildings(t) && buildsAndRepairs(t)) return "占/建";
-    if (capturesBuildings(t)) return "占領";
-    if (buildsAndRepairs(t)) return "建設";
+    if (capturesBuildings(t) && buildsAndRepairs(t)) return trLater("占/建");
+    if (capturesBuildings(t)) return trLater("占領");
+    if (buildsAndRepairs(t)) return trLater("建設");
     return "";
 }
 
@@ -36,11 +38,11 @@ void drawTypeRow(const UnitType& t, int side, int y, bool affordable) {
     if (!affordable) gfx::setBrightness(150, 150, 150);
     gfx::image(160, y - 8, t.images[static_cast<size_t>(side)], true);
     gfx::setBrightness(255, 255, 255);
-    gfx::textf(192, y, colour, "%s", t.name.c_str());
+    gfx::textf(192, y, colour, "%s", tr(t.name).c_str());
     const int stats[3] = {t.move, t.attack, t.defence};
     for (int c = 0; c < 3; ++c) gfx::textf(kStatColumns[c] + 8, y, colour, "%3d", stats[c]);
     gfx::textf(384, y, colour, "%6d", t.price);
-    gfx::text(kRoleColumn, y, roleText(t), affordable ? gfx::color(255, 224, 128) : colour);
+    gfx::text(kRoleColumn, y, tr(roleText(t)), affordable ? gfx::color(255, 224, 128) : colour);
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ int productionList(FrameContext& f) {
     gfx::rect(160, 32, 480, 48, panelColour(), true);
     gfx::rect(160, 64, 480, 448, panelColour(), true);
     gfx::rect(159, 31, 481, 449, gfx::color(90, 96, 110), false);
-    gfx::text(160, 32, "資金", whiteColor(), blackColor());
+    gfx::text(160, 32, tr("資金"), whiteColor(), blackColor());
     gfx::textf(384, 32, whiteColor(), "%6d", p.funds);
     drawStatHeadings(whiteColor());
     const int types = static_cast<int>(f.unitTypes.size());
@@ -100,7 +102,7 @@ void productionFrame(FrameContext& f) {
     // A purchase the funds or the list cannot take is told why.
     const std::string refusal = buyUnits(f, {buy}, kPlayerAllowance);
     if (!refusal.empty()) {
-        f.notify(refusal);
+        f.notify(refusalInLanguage(refusal));
         playSound(Sound::Refused);
     }
     p.mode = Browse;

@@ -1,4 +1,5 @@
 #include "match/replay_file.h"
+#include "platform/catalog.h"
 
 #include <charconv>
 #include <cstdio>
@@ -150,7 +151,7 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        error = "リプレイファイルが壊れています（" + std::to_string(number) + "行目: " + why + "）";
+        error = trFormat("リプレイファイルが壊れています（%d行目: %s）", number, why.c_str());
         return false;
     };
     auto next = [&]() {
@@ -160,53 +161,53 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
         return true;
     };
     if (!next() || line.rfind("vortmark-replay ", 0) != 0) {
-        error = "リプレイファイルではありません";
+        error = tr("リプレイファイルではありません");
         return false;
     }
     if (line != "vortmark-replay " + std::to_string(kReplayVersion)) {
-        error = "このリプレイファイルの版には対応していません（" + line.substr(16) + "）";
+        error = trFormat("このリプレイファイルの版には対応していません（%s）", line.substr(16).c_str());
         return false;
     }
-    if (!next() || line.rfind("date ", 0) != 0) return fail("日付がありません");
+    if (!next() || line.rfind("date ", 0) != 0) return fail(tr("日付がありません"));
     r.date = line.substr(5);
-    if (!next() || line.rfind("map ", 0) != 0) return fail("マップ名がありません");
+    if (!next() || line.rfind("map ", 0) != 0) return fail(tr("マップ名がありません"));
     r.mapName = line.substr(4);
-    if (!next() || line.rfind("tables ", 0) != 0 || !readHex(line.substr(7), r.tablesHash)) return fail("ルール表の印がありません");
+    if (!next() || line.rfind("tables ", 0) != 0 || !readHex(line.substr(7), r.tablesHash)) return fail(tr("ルール表の印がありません"));
     for (int side = 0; side < 2; ++side) {
         const std::string head = "player " + std::to_string(side) + " ";
-        if (!next() || line.rfind(head, 0) != 0) return fail("プレイヤーがありません");
+        if (!next() || line.rfind(head, 0) != 0) return fail(tr("プレイヤーがありません"));
         std::istringstream in(line.substr(head.size()));
         ReplaySeat& seat = r.seats[static_cast<size_t>(side)];
-        if (!readInt(in, seat.type) || seat.type < Human || seat.type > StrongComputer) return fail("プレイヤーの種類が違います");
+        if (!readInt(in, seat.type) || seat.type < Human || seat.type > StrongComputer) return fail(tr("プレイヤーの種類が違います"));
         std::string name;
         std::getline(in, name);
         if (!name.empty() && name.front() == ' ') name.erase(0, 1);
-        if (!plainText(name) || name.size() > 64) return fail("プレイヤー名が正しくありません");
+        if (!plainText(name) || name.size() > 64) return fail(tr("プレイヤー名が正しくありません"));
         seat.name = name;
     }
-    if (!next() || line != "start") return fail("開始局面がありません");
+    if (!next() || line != "start") return fail(tr("開始局面がありません"));
     for (;;) {
-        if (!next()) return fail("開始局面が終わっていません");
+        if (!next()) return fail(tr("開始局面が終わっていません"));
         if (line == "end") break;
         r.start += line + "\r\n";
     }
     bool ended = false;
     while (next()) {
         if (line.empty()) continue;
-        if (ended) return fail("勝敗の後に行があります");
+        if (ended) return fail(tr("勝敗の後に行があります"));
         if (line.rfind("result ", 0) == 0) {
             std::istringstream in(line.substr(7));
-            if (!readInt(in, r.winner) || r.winner < 0 || r.winner > 1) return fail("勝敗が正しくありません");
+            if (!readInt(in, r.winner) || r.winner < 0 || r.winner > 1) return fail(tr("勝敗が正しくありません"));
             ended = true;
             continue;
         }
         ReplayItem item;
         if (line.rfind("c ", 0) == 0) {
-            if (!parseItemLine(line, item)) return fail("命令が正しくありません");
+            if (!parseItemLine(line, item)) return fail(tr("命令が正しくありません"));
         } else if (line.rfind("h ", 0) == 0) {
-            if (!parseItemLine(line, item)) return fail("局面の印が正しくありません");
+            if (!parseItemLine(line, item)) return fail(tr("局面の印が正しくありません"));
         } else {
-            return fail("知らない行です");
+            return fail(tr("知らない行です"));
         }
         r.items.push_back(std::move(item));
     }
@@ -217,7 +218,7 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
 bool readReplayFile(const std::string& path, Replay& replay, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = "リプレイファイルが開けません";
+        error = tr("リプレイファイルが開けません");
         return false;
     }
     std::string text;
@@ -227,11 +228,11 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& error)
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        error = "リプレイファイルが読めません";
+        error = tr("リプレイファイルが読めません");
         return false;
     }
     if (text.size() > kLargestReplay) {
-        error = "リプレイファイルが大きすぎます";
+        error = tr("リプレイファイルが大きすぎます");
         return false;
     }
     return parseReplay(text, replay, error);

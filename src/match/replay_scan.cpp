@@ -1,4 +1,6 @@
 #include "match/replay_scan.h"
+#include "match/refusal_text.h"
+#include "platform/catalog.h"
 
 #include "config/save_file.h"
 #include "match/replay_turn.h"
@@ -10,7 +12,7 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
     scan = ReplayScan{};
     SavedMatch start;
     if (!parseSaveText(replay.start, terrainTypes, unitTypes, start)) {
-        error = "リプレイファイルが壊れています（開始局面が読めません）";
+        error = tr("リプレイファイルが壊れています（開始局面が読めません）");
         return false;
     }
     Players players;
@@ -39,15 +41,15 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
     for (size_t i = 0; i < replay.items.size(); ++i) {
         const ReplayItem& item = replay.items[i];
         if (item.isHash) {
-            if (!hashDue || item.hash != endedHash) return stopAt("記録と局面が違います", item.day, item.side);
+            if (!hashDue || item.hash != endedHash) return stopAt(tr("記録と局面が違います"), item.day, item.side);
             hashDue = false;
             scan.turns.push_back(TurnStart{i + 1, start.tally.day, sideToMove, position()});
             continue;
         }
-        if (hashDue) return stopAt("ターンの終わりの局面の記録がありません", item.day, item.side);
+        if (hashDue) return stopAt(tr("ターンの終わりの局面の記録がありません"), item.day, item.side);
         const Command& c = item.command;
         if (c.side != sideToMove || item.day != start.tally.day)
-            return stopAt("手番の順が記録と合いません", item.day, item.side);
+            return stopAt(tr("手番の順が記録と合いません"), item.day, item.side);
         if (c.kind == CommandKind::EndTurn) {
             endedHash = matchHash(start.map, start.units, players, sideToMove);
             hashDue = true;
@@ -59,7 +61,7 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
         // Bought and lost units are counted as the match counts them, for the victory summary of
         // a match continued from here.
         tallyListChanges(start.tally, sizes, start.units);
-        if (!refusal.empty()) return stopAt("記録の操作が受け付けられません（" + refusal + "）", item.day, item.side);
+        if (!refusal.empty()) return stopAt(trFormat("記録の操作が受け付けられません（%s）", refusalInLanguage(refusal).c_str()), item.day, item.side);
         if (winner >= 0) {
             scan.winner = winner;
             break;

@@ -1,4 +1,6 @@
 #include "match/replay_turn.h"
+#include "match/refusal_text.h"
+#include "platform/catalog.h"
 
 #include "config/input.h"
 #include "match/executor.h"
@@ -14,7 +16,7 @@ const Allowance& allowanceOf(int playerType) { return playerType == Computer ? k
 namespace {
 
 void refuse(CommandFeed& feed, const ReplayItem& item, const std::string& reason) {
-    feed.refusal = reason;
+    feed.refusal = refusalInLanguage(reason);
     feed.refusedDay = item.day;
     feed.refusedSide = item.side;
 }
@@ -66,7 +68,7 @@ UpdateResult runReplayMode(FrameContext& f, CommandFeed& feed) {
             const ReplayItem* item = feed.peek();
             if (!item) return Continue;
             if (!belongs(f, *item)) {
-                refuse(feed, *item, "手番の順が記録と合いません");
+                refuse(feed, *item, tr("手番の順が記録と合いません"));
                 return Continue;
             }
             if (item->command.kind != CommandKind::Move) {

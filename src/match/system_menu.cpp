@@ -1,4 +1,5 @@
 #include "match/system_menu.h"
+#include "platform/catalog.h"
 
 #include "config/input.h"
 #include "data/sounds.h"
@@ -15,7 +16,7 @@ namespace {
 bool endTurnConfirmed(const FrameContext& f) {
     if (f.settings == nullptr || f.settings->confirmEndTurn == 0 || !anyUnitWaiting(f.units, f.player.side))
         return true;
-    return sys::messageBox("行動していないユニットがあります。ターンを終了しますか？", "確認",
+    return sys::messageBox(tr("行動していないユニットがあります。ターンを終了しますか？"), tr("確認"),
                            sys::kBoxYesNoDefaultNo) == sys::kIdYes;
 }
 
@@ -72,7 +73,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
             case SaveItem:
                 // A failure has been told to the player by the writer.
                 if (saveMatch(f) == 0) {
-                    f.notify("セーブしました");
+                    f.notify(tr("セーブしました"));
                     playSound(Sound::Save);
                 } else {
                     playSound(Sound::Refused);
@@ -80,7 +81,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
                 break;
             case ReturnToTitleItem:
                 playSound(Sound::Decide);
-                if (sys::messageBox("タイトルに戻ってよろしいでしょうか？\n(自動セーブはされません)", "確認",
+                if (sys::messageBox(tr("タイトルに戻ってよろしいでしょうか？\n(自動セーブはされません)"), tr("確認"),
                                     sys::kBoxYesNoDefaultNo) == sys::kIdYes) {
                     endInputFrame(f.input());
                     return ToTitle;

@@ -7,6 +7,7 @@
 #include "match/cursor.h"
 #include "match/executor.h"
 #include "match/pointer_on_map.h"
+#include "platform/catalog.h"
 #include "rules/buildings.h"
 #include "rules/victory.h"
 
@@ -168,7 +169,11 @@ PointerRows menuRows(const FrameContext& f) { return {menuLeft(f), 40, menuLeft(
 
 void drawMenu(const FrameContext& f, int kind) {
     const int x = menuLeft(f);
-    const int* icons = kind == 0 ? f.player.commandImages->data() : f.player.menuImages->data();
+    // The buttons are pictures of their words, one set for each language.
+    const bool english = sys::language() == kLanguageEnglish && f.player.commandImagesEnglish != nullptr &&
+                         f.player.menuImagesEnglish != nullptr;
+    const int* icons = kind == 0 ? (english ? f.player.commandImagesEnglish : f.player.commandImages)->data()
+                                 : (english ? f.player.menuImagesEnglish : f.player.menuImages)->data();
     const int iconCount = kind == 0 ? 5 : 4;
     int y = 40;
     for (int bit = 0; bit < 32; ++bit) {

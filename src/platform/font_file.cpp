@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/catalog.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/whole_file.h"
@@ -65,7 +66,7 @@ std::string listed(const std::vector<char32_t>& points) {
         text += code;
         text += ')';
     }
-    if (points.size() > kShown) text += " ほか" + std::to_string(points.size() - kShown) + "文字";
+    if (points.size() > kShown) text += trFormat(" ほか%zu文字", points.size() - kShown);
     return text;
 }
 
@@ -75,7 +76,7 @@ namespace kit {
 
 TTF_Font* openCheckedFont(const std::string& path, const std::string& text, std::string& bytes, std::string& problem) {
     if (!readFileBytes(path, bytes)) {
-        problem = "ファイルがないか読めません";
+        problem = tr("ファイルがないか読めません");
         return nullptr;
     }
     problem = fontDamage(bytes);
@@ -83,7 +84,7 @@ TTF_Font* openCheckedFont(const std::string& path, const std::string& text, std:
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* font = source ? TTF_OpenFontRW(source, 1, 16) : nullptr;
     if (!font) {
-        problem = std::string("開けません(") + TTF_GetError() + ")";
+        problem = trFormat("開けません(%s)", TTF_GetError());
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_MONO);
@@ -101,9 +102,9 @@ TTF_Font* openCheckedFont(const std::string& path, const std::string& text, std:
         }
     }
     if (!missing.empty())
-        problem = "この文字がありません: " + listed(missing);
+        problem = tr("この文字がありません: ") + listed(missing);
     else if (!undrawn.empty())
-        problem = "壊れています: この文字を描けません: " + listed(undrawn);
+        problem = tr("壊れています: この文字を描けません: ") + listed(undrawn);
     if (problem.empty()) return font;
     TTF_CloseFont(font);
     return nullptr;
@@ -115,7 +116,7 @@ namespace gfx {
 
 std::string fontFileProblem(const std::string& path, const std::string& text) {
     // Balanced with the TTF_Quit below; the kit's own TTF_Init stays in force.
-    if (TTF_Init() != 0) return std::string("フォントを読む準備ができません(") + TTF_GetError() + ")";
+    if (TTF_Init() != 0) return trFormat("フォントを読む準備ができません(%s)", TTF_GetError());
     std::string bytes;
     std::string problem;
     if (TTF_Font* font = kit::openCheckedFont(path, text, bytes, problem)) TTF_CloseFont(font);

@@ -1,4 +1,5 @@
 #include "platform/net_link.h"
+#include "platform/catalog.h"
 
 #define ASIO_STANDALONE
 #define ASIO_NO_DEPRECATED
@@ -24,7 +25,7 @@ struct NetLinkState {
     void fail(const asio::error_code& ec) {
         if (status == NetStatus::Closed) return;
         status = NetStatus::Closed;
-        error = ec == asio::error::eof ? "相手が接続を閉じました" : "通信が切れました（" + ec.message() + "）";
+        error = ec == asio::error::eof ? tr("相手が接続を閉じました") : trFormat("通信が切れました（%s）", ec.message().c_str());
         asio::error_code ignored;
         socket.close(ignored);
     }
@@ -102,7 +103,7 @@ bool netListen(NetListener& listener, const std::string& address, int port, std:
     asio::error_code ec;
     const asio::ip::address ip = asio::ip::make_address(address, ec);
     if (ec || port < 0 || port > 65535) {
-        error = "待ち受けるアドレスが正しくありません";
+        error = tr("待ち受けるアドレスが正しくありません");
         return false;
     }
     const asio::ip::tcp::endpoint at(ip, static_cast<unsigned short>(port));
@@ -111,7 +112,7 @@ bool netListen(NetListener& listener, const std::string& address, int port, std:
     if (!ec) state->acceptor.bind(at, ec);
     if (!ec) state->acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        error = "ポート " + std::to_string(port) + " で待ち受けられません（" + ec.message() + "）";
+        error = trFormat("ポート %d で待ち受けられません（%s）", static_cast<int>(port), ec.message().c_str());
         return false;
     }
     listener.state = std::move(state);
@@ -149,21 +150,21 @@ void netStopListening(NetListener& listener) {
 bool netConnect(NetLink& link, const std::string& host, int port, std::string& error) {
     auto state = std::make_shared<NetLinkState>();
     if (port <= 0 || port > 65535) {
-        error = "ポート番号が正しくありません";
+        error = tr("ポート番号が正しくありません");
         return false;
     }
     asio::ip::tcp::resolver resolver(state->io);
     asio::error_code ec;
     const auto found = resolver.resolve(host, std::to_string(port), ec);
     if (ec || found.empty()) {
-        error = "相手が見つかりません（" + host + "）";
+        error = trFormat("相手が見つかりません（%s）", host.c_str());
         return false;
     }
     NetLinkState& s = *state;
     asio::async_connect(s.socket, found, [&s](const asio::error_code& failed, const asio::ip::tcp::endpoint&) {
         if (failed) {
             s.fail(failed);
-            s.error = "接続できませんでした（" + failed.message() + "）";
+            s.error = trFormat("接続できませんでした（%s）", failed.message().c_str());
             return;
         }
         asio::error_code ignored;
@@ -176,7 +177,7 @@ bool netConnect(NetLink& link, const std::string& host, int port, std::string& e
 
 NetStatus netPoll(NetLink& link, std::string& received, std::string& error) {
     if (!link.state) {
-        error = "接続していません";
+        error = tr("接続していません");
         return NetStatus::Closed;
     }
     NetLinkState& s = *link.state;

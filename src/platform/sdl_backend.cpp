@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/catalog.h"
 #include "platform/backend.h"
 #include "platform/controllers.h"
 #include "platform/kit.h"
@@ -357,9 +358,11 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
     bool yesNo = style == sys::kBoxYesNoDefaultNo;
     SDL_MessageBoxButtonData okButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, sys::kIdOk, "OK"}};
+    const std::string yes = tr("はい");
+    const std::string no = tr("いいえ");
     SDL_MessageBoxButtonData yesNoButtons[] = {
-        {0, sys::kIdYes, "はい"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, sys::kIdNo, "いいえ"}};
+        {0, sys::kIdYes, yes.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, sys::kIdNo, no.c_str()}};
     SDL_MessageBoxData data{};
     data.flags = yesNo ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
     data.window = shown_ ? window_ : nullptr;

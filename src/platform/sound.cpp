@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/catalog.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -116,7 +117,7 @@ Slot* prepare(std::array<Slot, snd::kSlots>& slots, int slot, const std::string&
 // What is wrong with the file at path, by the check of its format; "" when it is whole.
 std::string damageOf(const std::string& path, std::string (*check)(const std::string&)) {
     std::string bytes;
-    if (!readFileBytes(path, bytes)) return "ファイルがないか読めません";
+    if (!readFileBytes(path, bytes)) return tr("ファイルがないか読めません");
     return check(bytes);
 }
 
@@ -189,7 +190,7 @@ bool loadEffect(int slot, const std::string& path, std::string& error) {
     error = damageOf(path, [](const std::string& bytes) { return waveDamage(bytes); });
     if (!error.empty()) return false;
     s->chunk.reset(Mix_LoadWAV(path.c_str()));
-    if (!s->chunk) error = std::string("音として読めません(") + Mix_GetError() + ")";
+    if (!s->chunk) error = trFormat("音として読めません(%s)", Mix_GetError());
     return s->chunk != nullptr;
 }
 
@@ -203,7 +204,7 @@ bool loadMusic(int slot, const std::string& path, std::string& error) {
     if (!error.empty()) return false;
     s->music.reset(Mix_LoadMUS(path.c_str()));
     if (!s->music) {
-        error = std::string("曲として読めません(") + Mix_GetError() + ")";
+        error = trFormat("曲として読めません(%s)", Mix_GetError());
         return false;
     }
     const double seconds = Mix_MusicDuration(s->music.get());

@@ -1,4 +1,5 @@
 #include "platform/whole_file.h"
+#include "platform/catalog.h"
 
 #include <ogg/ogg.h>
 
@@ -45,45 +46,45 @@ bool letters(const std::string& tag) {
 
 std::string pngDamage(const std::string& bytes) {
     static const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (bytes.compare(0, signature.size(), signature) != 0) return "PNGファイルではありません";
+    if (bytes.compare(0, signature.size(), signature) != 0) return tr("PNGファイルではありません");
     size_t at = signature.size();
     bool imageData = false;
     for (int chunk = 0;; ++chunk) {
-        if (bytes.size() - at < 12) return "壊れています: ファイルが途中で終わっています(IENDチャンクがありません)";
+        if (bytes.size() - at < 12) return tr("壊れています: ファイルが途中で終わっています(IENDチャンクがありません)");
         const uint32_t length = bigEndian(bytes, at);
         const std::string tag = bytes.substr(at + 4, 4);
-        if (!letters(tag)) return "壊れています: " + std::to_string(chunk + 1) + "番目のチャンクが読めません";
-        if (length > bytes.size() - at - 12) return "壊れています: ファイルが" + tag + "チャンクの途中で終わっています";
+        if (!letters(tag)) return trFormat("壊れています: %d番目のチャンクが読めません", static_cast<int>(chunk + 1));
+        if (length > bytes.size() - at - 12) return trFormat("壊れています: ファイルが%sチャンクの途中で終わっています", tag.c_str());
         if (pngCrc(bytes, at + 4, 4 + length) != bigEndian(bytes, at + 8 + length))
-            return "壊れています: " + tag + "チャンクのチェックサムが合いません";
-        if (chunk == 0 && (tag != "IHDR" || length != 13)) return "壊れています: IHDRチャンクで始まっていません";
+            return trFormat("壊れています: %sチャンクのチェックサムが合いません", tag.c_str());
+        if (chunk == 0 && (tag != "IHDR" || length != 13)) return tr("壊れています: IHDRチャンクで始まっていません");
         at += 12 + length;
         if (tag == "IDAT") imageData = true;
         if (tag == "IEND") break;
     }
-    if (!imageData) return "壊れています: 画像データ(IDATチャンク)がありません";
-    if (at != bytes.size()) return "壊れています: IENDチャンクの後に余分なデータがあります";
+    if (!imageData) return tr("壊れています: 画像データ(IDATチャンク)がありません");
+    if (at != bytes.size()) return tr("壊れています: IENDチャンクの後に余分なデータがあります");
     return "";
 }
 
 std::string waveDamage(const std::string& bytes, WaveChunks* chunks) {
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return "WAVファイルではありません";
+        return tr("WAVファイルではありません");
     if (littleEndian(bytes, 4, 4) + uint64_t{8} != bytes.size())
-        return "壊れています: RIFFの長さがファイルの大きさと違います";
+        return tr("壊れています: RIFFの長さがファイルの大きさと違います");
     WaveChunks found;
     size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const std::string id = bytes.substr(at, 4);
         const uint32_t size = littleEndian(bytes, at + 4, 4);
-        if (size > bytes.size() - at - 8) return "壊れています: " + id + "チャンクがファイルの終わりを越えます";
+        if (size > bytes.size() - at - 8) return trFormat("壊れています: %sチャンクがファイルの終わりを越えます", id.c_str());
         if (id == "fmt ") {
-            if (size < 16) return "壊れています: fmtチャンクが短すぎます";
+            if (size < 16) return tr("壊れています: fmtチャンクが短すぎます");
             found.format = at + 8;
             found.formatSize = size;
         } else if (id == "data") {
-            if (found.formatSize == 0) return "壊れています: fmtチャンクがdataチャンクの前にありません";
-            if (size == 0) return "音がありません(dataチャンクが空です)";
+            if (found.formatSize == 0) return tr("壊れています: fmtチャンクがdataチャンクの前にありません");
+            if (size == 0) return tr("音がありません(dataチャンクが空です)");
             found.data = at + 8;
             found.dataSize = size;
             if (chunks) *chunks = found;
@@ -91,11 +92,11 @@ std::string waveDamage(const std::string& bytes, WaveChunks* chunks) {
         }
         at += 8 + size + (size & 1);
     }
-    return "壊れています: dataチャンクがありません";
+    return tr("壊れています: dataチャンクがありません");
 }
 
 std::string oggDamage(const std::string& bytes) {
-    if (bytes.compare(0, 4, "OggS") != 0) return "Ogg Vorbisファイルではありません";
+    if (bytes.compare(0, 4, "OggS") != 0) return tr("Ogg Vorbisファイルではありません");
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
@@ -109,25 +110,25 @@ std::string oggDamage(const std::string& bytes) {
     while ((result = ogg_sync_pageout(&sync, &page)) != 0) {
         // A page that does not hold together, or anything after the end of the stream.
         if (result < 0 || ended) {
-            problem = "壊れています: " + std::to_string(pages + 1) + "ページ目が読めません";
+            problem = trFormat("壊れています: %dページ目が読めません", static_cast<int>(pages + 1));
             break;
         }
         ++pages;
         ended = ogg_page_eos(&page) != 0;
     }
-    if (problem.empty() && !ended) problem = "壊れています: ストリームが途中で終わっています";
+    if (problem.empty() && !ended) problem = tr("壊れています: ストリームが途中で終わっています");
     ogg_sync_clear(&sync);
     return problem;
 }
 
 std::string fontDamage(const std::string& bytes) {
-    if (bytes.size() < 12) return "フォントファイルではありません";
+    if (bytes.size() < 12) return tr("フォントファイルではありません");
     const uint32_t version = bigEndian(bytes, 0);
     if (version != 0x00010000u && version != 0x4F54544Fu /* OTTO */ && version != 0x74727565u /* true */)
-        return "フォントファイルではありません";
+        return tr("フォントファイルではありません");
     const size_t tables = static_cast<uint8_t>(bytes[4]) << 8 | static_cast<uint8_t>(bytes[5]);
-    if (tables == 0) return "壊れています: テーブルがありません";
-    if (bytes.size() < 12 + 16 * tables) return "壊れています: ファイルがテーブルの一覧の途中で終わっています";
+    if (tables == 0) return tr("壊れています: テーブルがありません");
+    if (bytes.size() < 12 + 16 * tables) return tr("壊れています: ファイルがテーブルの一覧の途中で終わっています");
     for (size_t i = 0; i < tables; ++i) {
         const size_t record = 12 + 16 * i;
         const std::string tag = bytes.substr(record, 4);
@@ -135,7 +136,7 @@ std::string fontDamage(const std::string& bytes) {
         const size_t offset = bigEndian(bytes, record + 8);
         const size_t length = bigEndian(bytes, record + 12);
         if (offset > bytes.size() || length > bytes.size() - offset)
-            return "壊れています: ファイルが" + tag + "テーブルの途中で終わっています";
+            return trFormat("壊れています: ファイルが%sテーブルの途中で終わっています", tag.c_str());
         // The sum of the table as 32-bit words, the last one padded with zeros; the head table's
         // checkSumAdjustment (its third word) counts as zero.
         uint32_t sum = 0;
@@ -148,7 +149,7 @@ std::string fontDamage(const std::string& bytes) {
             if (tag == "head" && word == 2) v = 0;
             sum += v;
         }
-        if (sum != checksum) return "壊れています: " + tag + "テーブルのチェックサムが合いません";
+        if (sum != checksum) return trFormat("壊れています: %sテーブルのチェックサムが合いません", tag.c_str());
     }
     return "";
 }

@@ -27,7 +27,10 @@ protected:
         ASSERT_EQ(sys::init(), 0);
         setDefaultBindings(inputs, bindings);
     }
-    void TearDown() override { sys::end(); }
+    void TearDown() override {
+        sys::setLanguage(kLanguageJapanese);
+        sys::end();
+    }
 
     int frame() {
         gfx::clear();
@@ -238,6 +241,39 @@ TEST_F(SettingsScreenTest, AHeldRightRepeatsEvery150Milliseconds) {
     headless::setTicks(1150);
     ASSERT_EQ(frame(), 300);
     EXPECT_EQ(settings.windowScale, 2);
+}
+
+// The language line is labelled in both languages, and its change shows in the very next frame:
+// every text of the screen in the other language, and back again.
+TEST_F(SettingsScreenTest, SwitchingTheLanguageChangesTheNextFramesTexts) {
+    const int languageRow = kRulesRow - 1;
+    const int y = 20 + 20 * languageRow;
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(textAt(0, y), "言語 / Language");
+    EXPECT_EQ(textAt(180, y), "日本語");
+    EXPECT_EQ(textAt(0, 0), "設定");
+    state.row = languageRow;
+
+    headless::setKey(kKeyRight, true);
+    ASSERT_EQ(frame(), 300);
+    headless::setKey(kKeyRight, false);
+    EXPECT_EQ(settings.language, kLanguageEnglish);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(textAt(0, 0), "Settings");
+    EXPECT_EQ(textAt(0, 20), "Display");
+    EXPECT_EQ(textAt(180, 20), "Window");
+    EXPECT_EQ(textAt(0, y), "言語 / Language");
+    EXPECT_EQ(textAt(180, y), "English");
+    EXPECT_EQ(textAt(180, y + 40), "Done");
+
+    headless::setKey(kKeyLeft, true);
+    ASSERT_EQ(frame(), 300);
+    headless::setKey(kKeyLeft, false);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.language, kLanguageJapanese);
+    EXPECT_EQ(textAt(0, 0), "設定");
+    EXPECT_EQ(textAt(180, 20), "ウィンドウ");
+    EXPECT_EQ(textAt(180, y + 40), "設定の終了");
 }
 
 }  // namespace

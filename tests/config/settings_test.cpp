@@ -15,10 +15,10 @@ const std::string kReadFailure = "設定ファイルに読めない項目があ�
 const std::string kWriteFailure = "設定ファイルの書き込みに失敗しました";
 const std::string kDefaultFile =
     "display 0\r\nwindow_scale 0\r\ncomputer_pace 1\r\nmusic_volume 7\r\neffects_volume 8\r\n"
-    "battle_scenes 0\r\nconfirm_end_turn 1\r\n";
+    "battle_scenes 0\r\nconfirm_end_turn 1\r\nlanguage 0\r\n";
 // What the entries after the first two hold in every file below that does not set them.
 const std::string kDefaultRest =
-    "computer_pace 1\r\nmusic_volume 7\r\neffects_volume 8\r\nbattle_scenes 0\r\nconfirm_end_turn 1\r\n";
+    "computer_pace 1\r\nmusic_volume 7\r\neffects_volume 8\r\nbattle_scenes 0\r\nconfirm_end_turn 1\r\nlanguage 0\r\n";
 
 struct ParseCase {
     const char* what;
@@ -138,6 +138,32 @@ TEST_F(SettingsFile, AnEnormousFileIsReadNoFurtherThanItsStart) {
     EXPECT_EQ(settings.display, 1);
     EXPECT_EQ(settings.windowScale, 2);
     EXPECT_EQ(readWholeFile(path), "display 1\r\nwindow_scale 2\r\n" + kDefaultRest);
+}
+
+// The language is read before anything else at start-up, without a word: a file written before
+// the entry existed, a damaged one or none at all leave the game Japanese.
+TEST_F(SettingsFile, TheLanguageIsReadQuietlyAndAnOlderFileWithoutItStaysJapanese) {
+    const struct {
+        const char* what;
+        std::string text;
+        int language;
+    } cases[] = {
+        {"written before the entry existed", "display 0\r\nwindow_scale 0\r\ncomputer_pace 1\r\nmusic_volume 7\r\n"
+                                             "effects_volume 8\r\nbattle_scenes 0\r\nconfirm_end_turn 1\r\n", 0},
+        {"English", "display 1\r\nlanguage 1\r\n", 1},
+        {"English beside a damaged line", "display 9\r\nlanguage 1\r\n", 1},
+        {"a language there is none of", "language 2\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        writeWholeFile(path, c.text);
+        EXPECT_EQ(languageInSettingsFile(path), c.language) << c.what;
+        Settings settings;
+        readSettingsFile(settings, path);
+        EXPECT_EQ(settings.language, c.language) << c.what;
+    }
+    EXPECT_EQ(languageInSettingsFile(folder.file("none.txt")), 0);
+    // Only the damaged files were told, when read whole.
+    EXPECT_EQ(messageTexts(), std::vector<std::string>(2, kReadFailure));
 }
 
 TEST_F(SettingsFile, AFailedWriteIsToldAndLeavesTheOldFile) {

@@ -59,6 +59,7 @@ const std::vector<Picture> kGoodPictures{
     {"battle.png", 7, 1, 200, 200},   {"cursor.png", 1, 1, 32, 32},     {"command.png", 1, 5, 64, 32},
     {"menu.png", 1, 4, 64, 32},       {"infochip.png", 6, 1, 16, 16},   {"explosion.png", 16, 1, 32, 32},
     {"number.png", 11, 1, 30, 30},    {"title.png", 1, 1, 640, 480},    {"screen.png", 1, 1, 640, 480},
+    {"command_en.png", 1, 5, 64, 32}, {"menu_en.png", 1, 4, 64, 32},
 };
 
 class DataCheckTest : public ::testing::Test {
@@ -128,6 +129,8 @@ TEST_F(DataCheckTest, BrokenFolderReportsEveryFaultWithItsPlace) {
         {"number.png", 11, 1, 30, 30},
         {"title.png", 1, 1, 320, 240},   // half the size of the screen
         {"screen.png", 1, 1, 640, 480},
+        {"command_en.png", 1, 5, 64, 32},
+        {"menu_en.png", 1, 4, 64, 32},
     });
     // Not a whole number of 4 x 4 tiles, though it holds enough of them.
     ASSERT_TRUE(writeTiledPng(folder.file("img/minimapchip.png"), 17, 1, 4, 4, 2, 0));

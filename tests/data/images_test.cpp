@@ -131,11 +131,15 @@ TEST_F(ImagesTest, MenuPicturesFillTheBankInTileOrder) {
     picture("menu.png", 1, 4, 64, 32);
     picture("infochip.png", 6, 1, 16, 16);
     picture("cursor.png", 1, 1, 32, 32);
+    picture("command_en.png", 1, 5, 64, 32);
+    picture("menu_en.png", 1, 4, 64, 32);
     TerrainTable terrain = terrainRows(2);
     loadImages(terrain, noUnits, bank, folder.path.string());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(tileShown(bank.command[i]), i) << "command " << i;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tileShown(bank.menu[i]), i) << "menu " << i;
     for (int i = 0; i < 6; ++i) EXPECT_EQ(tileShown(bank.info[i]), i) << "info " << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(tileShown(bank.commandEnglish[i]), i) << "English command " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tileShown(bank.menuEnglish[i]), i) << "English menu " << i;
     expectSize(bank.command[4], 64, 32);
     expectSize(bank.info[5], 16, 16);
     EXPECT_EQ(tileShown(bank.cursor), 0);
@@ -175,6 +179,8 @@ TEST_F(ImagesTest, MissingPicturesGetStandInsAndAreNamed) {
     for (int h : bank.command) EXPECT_EQ(h, gfx::placeholderImage(64, 32));
     for (int h : bank.menu) EXPECT_EQ(h, gfx::placeholderImage(64, 32));
     for (int h : bank.info) EXPECT_EQ(h, gfx::placeholderImage(16, 16));
+    for (int h : bank.commandEnglish) EXPECT_EQ(h, gfx::placeholderImage(64, 32));
+    for (int h : bank.menuEnglish) EXPECT_EQ(h, gfx::placeholderImage(64, 32));
     std::vector<std::string> named;
     for (const LoadProblem& p : problems) {
         named.push_back(p.file.substr(folder.path.string().size() + 1));
@@ -182,7 +188,8 @@ TEST_F(ImagesTest, MissingPicturesGetStandInsAndAreNamed) {
     }
     EXPECT_EQ(named, (std::vector<std::string>{"img/mapchip.png", "img/minimapchip.png", "img/battle.png",
                                                "img/unitchip.png", "img/cursor.png", "img/command.png",
-                                               "img/menu.png", "img/infochip.png"}));
+                                               "img/menu.png", "img/infochip.png", "img/command_en.png",
+                                               "img/menu_en.png"}));
 
     std::vector<int> explosion{7};
     std::vector<int> numbers;

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     sheets.cursor = drawCursor();
     sheets.commands = drawCommandButtons(font);
     sheets.menu = drawMenuButtons(font);
+    sheets.commandsEnglish = drawCommandButtonsEnglish(font);
+    sheets.menuEnglish = drawMenuButtonsEnglish(font);
     sheets.infoIcons = drawInfoIcons();
     sheets.explosion = drawExplosionFrames();
     sheets.numbers = drawNumberTiles();
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
         {"battle.png", &sheets.backdrops},   {"unitchip.png", &sheets.unitChips},
         {"cursor.png", &sheets.cursor},      {"command.png", &sheets.commands},
         {"menu.png", &sheets.menu},          {"infochip.png", &sheets.infoIcons},
+        {"command_en.png", &sheets.commandsEnglish}, {"menu_en.png", &sheets.menuEnglish},
         {"explosion.png", &sheets.explosion}, {"number.png", &sheets.numbers},
         {"title.png", &sheets.title},        {"screen.png", &sheets.screen},
     };

@@ -187,3 +187,11 @@ Image drawMenuButtons(const std::string& fontPath) {
     // End the turn, close the menu, save, back to the title screen.
     return drawButtons(fontPath, {"手番終了", "閉じる", "セーブ", "タイトル"});
 }
+
+Image drawCommandButtonsEnglish(const std::string& fontPath) {
+    return drawButtons(fontPath, {"Capture", "Build", "Attack", "Wait", "Undo"});
+}
+
+Image drawMenuButtonsEnglish(const std::string& fontPath) {
+    return drawButtons(fontPath, {"End Turn", "Close", "Save", "Title"});
+}

@@ -23,6 +23,9 @@ Image drawCursor();
 // An empty picture when the font cannot be opened.
 Image drawCommandButtons(const std::string& fontPath);
 Image drawMenuButtons(const std::string& fontPath);
+// The same buttons labelled in English, for the game shown in English.
+Image drawCommandButtonsEnglish(const std::string& fontPath);
+Image drawMenuButtonsEnglish(const std::string& fontPath);
 // Six 16 x 16 icons of the information panel.
 Image drawInfoIcons();
 // Sixteen 32 x 32 frames of an explosion.

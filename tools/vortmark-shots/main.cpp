@@ -1,7 +1,10 @@
 // vortmark-shots GAME_DIR OUT_DIR
 //
 // Plays through the main screens of the game on the headless kit, the way a person would with
-// the keyboard, and saves a PNG of each into OUT_DIR: the title, the map choice, the player
+// the keyboard, in the language GAME_DIR/settings.txt chooses (the other settings stay the
+// defaults, so the pictures do not follow a player's volume or pace), and saves a PNG of each into
+// OUT_DIR, with NAME.txt beside NAME.png: the texts drawn on that screen, one a line, in the order
+// drawn (a text of several lines keeps its line ends escaped as \n). The screens: the title, the map choice, the player
 // setup, a match with its status strip, a unit's range, the attack forecast, the production
 // list, a battle, the computer's turn with a notice, a victory, the replay list and viewer, the
 // load line's choice, a small map framed in the middle of the screen, the rules reference, the
@@ -21,6 +24,7 @@
 
 #include "app/scene_loop.h"
 #include "app/title_menu.h"
+#include "config/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -55,10 +59,32 @@ void tap(Run& run, int action) {
     frame(run);
 }
 
+// The texts of the frame, one a line.
+std::string textsShown() {
+    std::string lines;
+    for (const headless::TextShown& t : headless::texts()) {
+        for (char c : t.text) {
+            if (c == '\n') lines += "\\n";
+            else if (c != '\r') lines += c;
+        }
+        lines += '\n';
+    }
+    return lines;
+}
+
 void shot(Run& run, const std::string& name) {
     const std::string path = run.out + "/" + name + ".png";
-    if (!headless::savePng(path)) {
-        std::fprintf(stderr, "vortmark-shots: cannot write %s\n", path.c_str());
+    const std::string textPath = run.out + "/" + name + ".txt";
+    bool written = headless::savePng(path);
+    if (FILE* f = written ? std::fopen(textPath.c_str(), "wb") : nullptr) {
+        const std::string lines = textsShown();
+        written = std::fwrite(lines.data(), 1, lines.size(), f) == lines.size();
+        written = std::fclose(f) == 0 && written;
+    } else {
+        written = false;
+    }
+    if (!written) {
+        std::fprintf(stderr, "vortmark-shots: cannot write %s and its texts\n", path.c_str());
         run.failed = true;
         return;
     }
@@ -347,7 +373,17 @@ bool copyGame(const fs::path& from, const fs::path& to) {
         fs::copy(from / folder, to / folder, fs::copy_options::recursive, ec);
         if (ec) return false;
     }
+    // The catalogs, when the game folder has them (the build's own serve otherwise).
+    if (fs::is_directory(from / "locale", ec)) fs::copy(from / "locale", to / "locale", fs::copy_options::recursive, ec);
     fs::remove(to / "gamedata" / "savedata.vmk", ec);
+    // Only the language of the game folder's settings: everything else at its default.
+    Settings settings;
+    settings.language = languageInSettingsFile((from / kSettingsPath).string());
+    const std::string text = formatSettings(settings);
+    if (FILE* f = std::fopen((to / kSettingsPath).string().c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
     return true;
 }
 

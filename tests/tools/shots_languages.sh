@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# vortmark-shots in both languages: in English no text drawn on any screen holds a Japanese letter
+# (but for the two labels written in both languages, so the way back is found), and in Japanese
+# every screen shows the texts of the gallery kept in docs/screenshots/ (the numbers aside: the
+# clock, a port and a join code differ from run to run).
+#   shots_languages.sh VORTMARK_SHOTS GAME_DIR GALLERY_DIR
+set -eu
+shots=$1 game=$(cd "$2" && pwd) gallery=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for lang in 0:ja 1:en; do
+  dir=$work/game_${lang#*:}
+  mkdir -p "$dir"
+  for d in gamedata mapdata img sound; do ln -s "$game/$d" "$dir/$d"; done
+  printf 'language %s\r\n' "${lang%%:*}" > "$dir/settings.txt"
+  "$shots" "$dir" "$work/${lang#*:}" > /dev/null
+done
+
+status=0
+count=$(ls "$work/en"/*.txt | wc -l)
+if [ "$count" -ne "$(ls "$work/en"/*.png | wc -l)" ] || [ "$count" -eq 0 ]; then
+  echo "not every English picture has its texts beside it"
+  status=1
+fi
+if LC_ALL=C.UTF-8 grep -P '[\x{3040}-\x{30ff}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}]' "$work/en"/*.txt |
+     grep -v -x -F -e "$work/en/title.txt:設定 / Settings" -e "$work/en/settings.txt:言語 / Language"; then
+  echo "the English screens above show Japanese"
+  status=1
+fi
+
+for kept in "$gallery"/*.txt; do
+  name=$(basename "$kept")
+  if ! [ -f "$work/ja/$name" ]; then
+    echo "no screen $name in Japanese"
+    status=1
+  elif ! diff <(sed 's/[0-9][0-9]*/#/g' "$kept") <(sed 's/[0-9][0-9]*/#/g' "$work/ja/$name") > /dev/null 2>&1; then
+    echo "the Japanese screen $name differs from the gallery's texts:"
+    diff "$kept" "$work/ja/$name" || true
+    status=1
+  fi
+done
+exit $status
