@@ -61,6 +61,8 @@ Scene joinAgain(Game& game) {
 
 Scene join(Game& game, NetScreenState& s) {
     std::string address = s.address;
+    // Each line input is named above it: the screen as it stands is what the input is drawn over.
+    gfx::text(20, rowY(3), tr("ホストのアドレス（名前またはIP:ポート）"), white(), black());
     if (in::lineString(20, rowY(4), 64, address, true) != 1 || address.empty()) return Scene::Network;
     std::string host;
     int port = 0;
@@ -70,7 +72,8 @@ Scene join(Game& game, NetScreenState& s) {
     }
     s.address = address;
     std::string code;
-    if (in::lineString(20, rowY(5), 6, code, true) != 1) return Scene::Network;
+    gfx::text(20, rowY(5), tr("参加コード（6桁）"), white(), black());
+    if (in::lineString(20, rowY(6), 6, code, true) != 1) return Scene::Network;
     s.code = code;
     game.players[1].type = Human;
     return connectToHost(game, host, port);
