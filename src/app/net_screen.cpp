@@ -32,31 +32,29 @@ void saveTo(Game& game, const std::string& path) {
 }
 
 // Asks the host at host:port to be let in with the screen's code; the screen then waits for the
-// answer. A host that cannot be reached is told at once.
-Scene connectToHost(Game& game, const std::string& host, int port) {
+// answer. A host that cannot be reached is told at once, and false comes back.
+bool connectToHost(Game& game, const std::string& host, int port) {
     NetScreenState& s = game.netScreen;
     closeNet(game);
     game.net = std::make_shared<NetMatch>();
     std::string error;
     if (!netJoinConnect(*game.net, game, host, port, s.code, game.players[1].type, error)) {
         closeNet(game);
-        sys::messageBox(error, "ネット対戦", sys::kBoxOk);
-        return Scene::Network;
+        sys::messageBox(error, tr("ネット対戦"), sys::kBoxOk);
+        return false;
     }
     s.mode = NetScreenMode::Joining;
-    return Scene::Network;
+    return true;
 }
 
-// The joiner's way back after the connection dropped: the same address, code and player.
+// The joiner's way back after the connection dropped: the same address, code and player. When the
+// host cannot be reached (told), the player starts again from the title.
 Scene joinAgain(Game& game) {
-    NetScreenState& s = game.netScreen;
     std::string host;
     int port = 0;
+    if (splitHostPort(game.netScreen.address, host, port) && connectToHost(game, host, port)) return Scene::Network;
     closeNet(game);
-    if (!splitHostPort(s.address, host, port)) return Scene::Title;
-    connectToHost(game, host, port);
-    // A host that cannot be reached has been told of; the player starts again from the title.
-    return s.mode == NetScreenMode::Joining ? Scene::Network : Scene::Title;
+    return Scene::Title;
 }
 
 Scene join(Game& game, NetScreenState& s) {
@@ -76,7 +74,8 @@ Scene join(Game& game, NetScreenState& s) {
     if (in::lineString(20, rowY(6), 6, code, true) != 1) return Scene::Network;
     s.code = code;
     game.players[1].type = Human;
-    return connectToHost(game, host, port);
+    connectToHost(game, host, port);
+    return Scene::Network;
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ public:
         ASSERT_EQ(current().mode, Production);
         tap(kKeyReturn);
     }
+    // A few frames more, then both machines hold the same position and agree on the given
+    // number of turns recorded since the match (or its hosting again) began.
+    void expectTheSameOnBoth(size_t turns) {
+        both(5);
+        EXPECT_EQ(hashOf(game), hashOf(joiner));
+        EXPECT_EQ(game.turnHashes, joiner.turnHashes);
+        EXPECT_EQ(game.turnHashes.size(), turns);
+    }
     // Both machines until Red's turn of the given day has begun on each.
     void untilRedsTurn(int day) {
         for (int i = 0; i < 4000 && (game.currentSide != 0 || joiner.currentSide != 0 || game.tally.day != day ||
@@ -170,11 +178,8 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
         ASSERT_EQ(game.currentSide, 1) << "day " << day;
     }
     untilRedsTurn(4);
-    both(5);
     EXPECT_FALSE(game.units[1].empty());  // the joiner's computer bought
-    EXPECT_EQ(hashOf(game), hashOf(joiner));
-    EXPECT_EQ(game.turnHashes, joiner.turnHashes);
-    EXPECT_EQ(game.turnHashes.size(), 6u);
+    expectTheSameOnBoth(6);
 }
 
 // The host's machine stops on Red's second turn: the joiner is told and goes back to its title;
@@ -223,10 +228,7 @@ TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerCo
     untilRedsTurn(2);
     endTurn();
     untilRedsTurn(3);
-    both(5);
-    EXPECT_EQ(hashOf(game), hashOf(joiner));
-    EXPECT_EQ(game.turnHashes, joiner.turnHashes);
-    EXPECT_EQ(game.turnHashes.size(), 2u);
+    expectTheSameOnBoth(2);
 }
 
 // The connection is lost while the host plays on: the joiner, asked, connects again with the same
@@ -256,10 +258,7 @@ TEST_F(NetMatchScenario, AJoinerWhoseConnectionDroppedConnectsAgainAndCatchesUp)
     ASSERT_EQ(joiner.scene, Scene::Match);
     endTurn();
     untilRedsTurn(2);
-    both(5);
-    EXPECT_EQ(hashOf(game), hashOf(joiner));
-    EXPECT_EQ(game.turnHashes, joiner.turnHashes);
-    EXPECT_EQ(game.turnHashes.size(), 2u);
+    expectTheSameOnBoth(2);
     EXPECT_EQ(joiner.units[0].size(), 1u);
 }
 
