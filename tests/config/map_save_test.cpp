@@ -3,16 +3,11 @@
 #include "config/map_save.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
-#include "config/atomic_file.h"
+#include "config/kill_while_writing.h"
 #include "config/temp_folder.h"
 #include "data/map_edit.h"
 #include "data/map_file.h"
@@ -113,34 +108,17 @@ TEST_F(MapSaveTest, ASaveKilledHalfWayLeavesTheOldMapWhole) {
     const std::string nextText = formatMapFile(next);
     const std::string path = "mapdata/big.vmk";
 
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(writeMapFile("big", next));
-    const long saveMicroseconds = std::max<long>(
-        50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 3);
-    std::mt19937 random(25u);
-    std::uniform_int_distribution<long> delay(0, 2 * saveMicroseconds);
-    int killedWithATemporaryFile = 0;
-    for (int trial = 0; trial < 30; ++trial) {
-        SCOPED_TRACE(trial);
-        writeWholeFile(path, oldText);
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            for (int i = 0; i < 1000; ++i) {
-                writeMapFile("big", next);
-                writeMapFile("big", old);
-            }
-            _exit(0);
-        }
-        usleep(static_cast<useconds_t>(delay(random)));
-        kill(writer, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
-        const std::string left = readWholeFile(path);
-        ASSERT_TRUE(left == oldText || left == nextText) << "a map of " << left.size() << " bytes";
-        if (fs::exists(temporaryPathFor(path))) ++killedWithATemporaryFile;
-    }
+    const long saveMicroseconds = microsecondsOfOneWrite([&] { writeMapFile("big", next); });
+    ASSERT_EQ(readWholeFile(path), nextText);
+    const int killedWithATemporaryFile = killWhileWriting(
+        path, oldText, saveMicroseconds, 25u,
+        [&] {
+            writeMapFile("big", next);
+            writeMapFile("big", old);
+        },
+        [&](const std::string& left) {
+            ASSERT_TRUE(left == oldText || left == nextText) << "a map of " << left.size() << " bytes";
+        });
     EXPECT_GT(killedWithATemporaryFile, 0);
     ASSERT_TRUE(writeMapFile("big", next));
     EXPECT_EQ(readWholeFile(path), nextText);
