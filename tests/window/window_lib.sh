@@ -64,7 +64,22 @@ game_window() {
   local id
   id=$(timeout 15 xdotool search --sync --onlyvisible --name '^Vortmark$' | head -n 1) || true
   [ -n "$id" ] || fail "no window titled Vortmark appeared"
+  wait_for_still_screen
   echo "$id"
+}
+
+# Waits (at most 10 s, then goes on) for the screen to show more than one colour and to stay the
+# same for a fifth of a second: the game has drawn its first screen and runs its loop, so the keys
+# that follow are seen. A loaded machine, or a sanitized build, can take a while to get there.
+wait_for_still_screen() {
+  local tries=0 before after
+  while [ "$tries" -lt 50 ]; do
+    before=$(xwd -root -silent | xwdtopnm 2>/dev/null | tee "$work/still.pnm" | md5sum | cut -d ' ' -f 1)
+    sleep 0.2
+    after=$(screen_sum)
+    if [ "$before" = "$after" ] && [ "$(ppmhist -noheader "$work/still.pnm" | wc -l)" -gt 1 ]; then return 0; fi
+    tries=$((tries + 1))
+  done
 }
 
 # Waits at most $1 seconds for the game to end and puts its exit status in $status.
