@@ -40,8 +40,10 @@ constexpr int kExpectedStrikers = 3;
 // The guard of the headquarters stays where it can step onto it next turn: further away it is no
 // guard, and near it it may still strike what comes.
 constexpr long long kGuardAway = 1'000'000;
-// How many turns ahead an enemy capture unit calls a guard.
-constexpr int kGuardHorizon = 4;
+// How many turns ahead an enemy capture unit calls a guard; further ahead when the enemy's army
+// outguns ours, as its strikers clear the way faster than ours can come back.
+constexpr int kGuardHorizon = 6;
+constexpr int kGuardHorizonBehind = 8;
 constexpr long long kGuardOff = 2000;
 // Each step of movement cost further from the headquarters than it may be.
 constexpr long long kGuardStep = 20'000;
@@ -638,6 +640,40 @@ StrongChoice moveOrMakeWay(const Planner& p, int index) {
     return b.cellOf(aside.destination[0], aside.destination[1]) != wished ? aside : move;
 }
 
+// A guard too weak to hold the headquarters through the enemy's next turn steps off it for a
+// unit of ours that would hold it and can get onto it this turn. One move at a time never makes
+// this swap: either move alone leaves the headquarters worse off. The strongest relief is called;
+// it takes the cell in a later choice, where standing there outweighs all else.
+StrongChoice relieveWeakGuard(const Planner& p) {
+    const StrongBoard& b = p.board;
+    if (p.headquartersLoss <= 0) return StrongChoice{};
+    for (int h : b.ownHeadquarters) {
+        const int who = b.occupant[static_cast<size_t>(h)];
+        if (who < 0 || who / kUnitLimit != p.side) continue;
+        const int weak = who % kUnitLimit;
+        if (p.acted[static_cast<size_t>(weak)] || p.watch->holds(h, weak)) continue;
+        int relief = -1;
+        long long strongest = 0;
+        for (int i = 0; i < static_cast<int>(p.own().size()); ++i) {
+            if (i == weak || p.acted[static_cast<size_t>(i)]) continue;
+            const Unit& u = p.own()[static_cast<size_t>(i)];
+            const UnitType& t = b.typeOf(u);
+            if (t.move <= 0 || manhattan(b.cellXY(h), {u.x, u.y}) > t.move) continue;
+            const long long strength = static_cast<long long>(t.defence) * u.hp;
+            if (relief >= 0 && strength <= strongest) continue;
+            const Reach r = reachOf(b, p.side, u, true);
+            if (std::find(r.cells.begin(), r.cells.end(), h) == r.cells.end() || !p.watch->holds(h, i)) continue;
+            relief = i;
+            strongest = strength;
+        }
+        if (relief < 0) continue;
+        const StrongChoice aside =
+            bestMove(p, weak, distancesFor(p, weak), p.reach[static_cast<size_t>(weak)], h, kWin);
+        if (b.cellOf(aside.destination[0], aside.destination[1]) != h) return aside;
+    }
+    return StrongChoice{};
+}
+
 }  // namespace
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
@@ -724,7 +760,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     // The choice is made among all our units, so that it stays the same through the turn: once
     // the guard has acted, nobody else is called.
     for (int h : board.ownHeadquarters) {
-        if (enemyTurns > kGuardHorizon) break;
+        if (enemyTurns > (armies[1] > armies[0] ? kGuardHorizonBehind : kGuardHorizon)) break;
         const int who = board.occupant[static_cast<size_t>(h)];
         if (who >= 0 && who / kUnitLimit == side && watch.holds(h, who % kUnitLimit)) {
             p.guard = who % kUnitLimit;
@@ -774,6 +810,8 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
             worst[static_cast<size_t>(slots[k].unit)] = harm;
         }
     }
+    const StrongChoice relief = relieveWeakGuard(p);
+    if (relief.unit >= 0) return relief;
     const StrongChoice action = bestAction(p);
     return action.unit >= 0 ? action : moveOrMakeWay(p, first);
 }

@@ -166,6 +166,21 @@ TEST_F(StrongTurnTest, AnInfantryThreeStepsFromTheHeadquartersIsStoppedBeforeIts
     EXPECT_EQ(w.cell(0, 2).terrain, owned(Hq, 0));
 }
 
+TEST_F(StrongTurnTest, AGuardTooWeakToHoldTheHeadquartersStepsOffForATankThatHolds) {
+    // The infantry on the headquarters falls to the enemy tank's blow (4 against its 2 hit
+    // points) and the enemy infantry walks in; the fresh tank would take no harm there. Neither
+    // move alone helps, so the swap must be planned as one.
+    ComputerWorld w(field(10, 5));
+    w.cell(0, 2).terrain = owned(Hq, 0);
+    w.cell(9, 2).terrain = owned(Hq, 1);
+    setUp(w, {{}, {{0, Infantry, 0, 2, 2}, {0, Tank, 5, 2}, {1, Tank, 3, 3}, {1, Infantry, 1, 0}}});
+    playTurn(w);
+    const Unit* guard = unitAt(w, 0, 0, 2);
+    ASSERT_NE(guard, nullptr) << describe(w);
+    EXPECT_EQ(guard->type, Tank) << describe(w);
+    EXPECT_EQ(w.units[0].size(), 2u) << describe(w);
+}
+
 // ---- long matches -----------------------------------------------------------------------------
 
 // Whether an enemy unit could end its next move next to (x, y) and strike there.
