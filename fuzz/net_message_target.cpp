@@ -7,6 +7,7 @@
 #include "data/map_file.h"
 #include "fuzz_support.h"
 #include "match/net_message.h"
+#include "match/net_peer.h"
 #include "rules/apply_command.h"
 #include "rules/state_hash.h"
 
@@ -45,9 +46,36 @@ std::unique_ptr<Match> smallMatch() {
 
 }  // namespace
 
+namespace {
+
+// The same stream as a connected peer's: whatever it holds, what is kept stays within a turn's
+// worth of commands and marks, in the order a match keeps, and a fault comes with its reason.
+void takeAsAPeer(const std::string& bytes) {
+    std::string inbox = bytes;
+    NetPeerOrder order;
+    order.remoteSide = 1;
+    order.firstTurn = turnNumber(1, 0);
+    std::vector<ReplayItem> commands;
+    const size_t turnsEnded = 3;
+    int taken = 0;
+    std::string error;
+    const NetIntake intake = takePeerMessages(order, inbox, commands, commands.size(), turnsEnded, taken, error);
+    if (intake == NetIntake::Fault && error.empty()) fuzz::fail("a fault without a reason");
+    if (commands.size() > kNetTurnCommandsMost) fuzz::fail("more than a turn's worth of commands kept");
+    if (order.hashes.size() > turnsEnded + kNetTurnsAheadMost) fuzz::fail("marks kept beyond the turns ahead");
+    for (size_t k = 0; k < order.hashes.size(); ++k)
+        if (turnNumber(order.hashes[k].day, order.hashes[k].side) != order.firstTurn + static_cast<int>(k))
+            fuzz::fail("a mark kept for another turn");
+    for (const ReplayItem& c : commands)
+        if (c.side != order.remoteSide) fuzz::fail("a command of this machine's side kept");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::scratchPath("net");  // starts the headless kit, which the map loader reports through
     std::string stream(reinterpret_cast<const char*>(data), size);
+    takeAsAPeer(stream);
     std::unique_ptr<Match> m = smallMatch();
     for (int taken = 0; taken < 64; ++taken) {
         NetMessage message;
@@ -75,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 parseTurnHashBody(message.body, item);
                 break;
             case NetKind::Bye:
+            case NetKind::Heartbeat:
                 break;
             case NetKind::Command: {
                 if (!parseCommandBody(message.body, item)) break;

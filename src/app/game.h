@@ -63,6 +63,7 @@ struct Game {
     std::vector<uint64_t> turnHashes;  // the state hash as each turn of the match ended
     size_t commandsSeen = 0;           // of the log, by the frames that looked for ends of turn
     ReplayRecorder recorder;
+    bool recorderFailureTold = false;  // the player knows the replay's file could not be written
     CommandFeed* feed = nullptr;
     NetScreenState netScreen;
     std::shared_ptr<NetMatch> net;  // a match over the network, while there is one

@@ -1,7 +1,9 @@
 #include "app/net_match.h"
 #include "platform/catalog.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "app/game.h"
@@ -17,107 +19,80 @@ using Clock = NetMatch::Clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-std::string readFrom(const std::string& path, long offset) {
-    std::string text;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return text;
-    if (std::fseek(f, offset, SEEK_SET) == 0) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    }
-    std::fclose(f);
-    return text;
+// The gate's clock: seconds since the first call.
+double gateNow() {
+    static const Clock::time_point epoch = Clock::now();
+    return secondsSince(epoch);
 }
+
+// Accepted in one frame at most: a flood of connections costs a frame a bounded time, the rest wait
+// in the system's queue for the next.
+constexpr int kAcceptsPerFrame = 64;
 
 void send(NetMatch& net, NetKind kind, const std::string& body) {
-    if (net.connected) netSend(net.link, frameMessage(kind, body));
+    if (!net.connected) return;
+    netSend(net.link, frameMessage(kind, body));
+    net.lastSent = Clock::now();
 }
 
-void refuse(NetLink& link, const std::string& reason) {
+// A stranger turned away is told why over the next frames, at most a second; with many being told
+// already, the newest is closed without a word.
+void refuse(NetMatch& net, NetLink& link, const std::string& reason) {
+    if (net.closing.size() >= kNetClosingMost) {
+        netClose(link);
+        return;
+    }
     netSend(link, frameMessage(NetKind::Refused, reason));
-    std::string ignored, error;
-    for (int i = 0; i < 200 && netPending(link) > 0; ++i) netPoll(link, ignored, error);
-    netClose(link);
+    net.closing.push_back(NetMatch::Closing{link, Clock::now() + std::chrono::seconds(1)});
 }
 
-// The lines the record gained: this side's commands and every turn's position go to the other
-// machine (while it is away they wait in the record for its return).
-void sendNewLines(NetMatch& net) {
-    std::string text = readFrom(net.recordPath, net.recordRead);
-    const size_t whole = text.rfind('\n');
-    if (whole == std::string::npos) return;
-    text.resize(whole + 1);
-    net.recordRead += static_cast<long>(text.size());
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        ReplayItem item;
-        if (!parseItemLine(line, item)) continue;
-        if (item.isHash) {
-            send(net, NetKind::TurnHash, line);
-        } else if (item.side != net.remoteSide) {
-            if (net.localLinesToSkip > 0)
-                --net.localLinesToSkip;
-            else
-                send(net, NetKind::Command, line);
+void finishClosing(NetMatch& net) {
+    for (size_t i = 0; i < net.closing.size();) {
+        NetMatch::Closing& c = net.closing[i];
+        std::string ignored, error;
+        const NetStatus status = netPoll(c.link, ignored, error);
+        if (status == NetStatus::Closed || netPending(c.link) == 0 || Clock::now() > c.until) {
+            netClose(c.link);
+            net.closing.erase(net.closing.begin() + static_cast<long>(i));
+        } else {
+            ++i;
         }
     }
 }
 
-// The whole match so far, as the record stands.
-void sendWelcome(NetMatch& net) {
-    std::string text = readFrom(net.recordPath, 0);
-    const size_t whole = text.rfind('\n');
-    text.resize(whole == std::string::npos ? 0 : whole + 1);
-    net.recordRead = static_cast<long>(text.size());
-    send(net, NetKind::Welcome, text);
-    net.welcomeDue = false;
+void dropLink(NetMatch& net) {
+    netClose(net.link);
+    net.connected = false;
+    net.lostAt = Clock::now();
 }
 
-std::string helloRefusal(const Game& game, const NetMatch& net, const NetHello& hello) {
+std::string helloRefusal(const Game& game, NetMatch& net, const NetHello& hello, const std::string& address) {
     if (hello.protocol != kNetProtocol)
         return tr("プログラムの版が違います（ホスト ") + std::to_string(kNetProtocol) + tr("、参加側 ") +
                std::to_string(hello.protocol) + tr("）");
     if (hello.tablesHash != tablesHash(game.unitTypes, game.terrainTypes)) return tr("ルール表が違います");
-    if (hello.code != net.code) return tr("参加コードが違います");
+    if (!sameJoinCode(hello.code, net.code)) {
+        countWrongCode(net.gate, address, gateNow());
+        return tr("参加コードが違います");
+    }
+    if (!playableOverTheWire(hello.playerType)) return tr("この種類のプレイヤーはネット対戦の相手の側を受け持てません");
     if (net.connected) return tr("すでに対戦中です");
     return "";
 }
 
-// What came from the other machine: commands to play, positions to compare.
-bool takeMessages(NetMatch& net, std::string& error) {
-    for (;;) {
-        NetMessage m;
-        std::string why;
-        const NetTake take = takeMessage(net.inbox, m, why);
-        if (take == NetTake::Incomplete) return true;
-        ReplayItem item;
-        if (take == NetTake::Taken && m.kind == NetKind::Command && parseCommandBody(m.body, item) &&
-            item.side == net.remoteSide) {
-            (net.catchingUp ? net.held : net.record.items).push_back(item);
-        } else if (take == NetTake::Taken && m.kind == NetKind::TurnHash && parseTurnHashBody(m.body, item)) {
-            net.peerHashes.push_back(item);
-        } else if (take == NetTake::Taken && m.kind == NetKind::Bye) {
-            net.connected = false;
-            net.lostAt = Clock::now();
-            return true;
-        } else {
-            net.stop = NetStop::Mismatch;
-            error = tr("不正な操作を受け取りました");
-            return false;
-        }
-    }
+// Commands of the other side that came over the link and wait to be played.
+size_t queuedCommands(const NetMatch& net) {
+    const size_t played = std::max(net.feed.next, net.welcomeItems);
+    return net.record.items.size() > played ? net.record.items.size() - played : 0;
 }
 
 bool positionsAgree(const Game& game, NetMatch& net, std::string& error) {
-    while (net.hashesChecked < net.peerHashes.size() && net.hashesChecked < game.turnHashes.size()) {
-        const ReplayItem& theirs = net.peerHashes[net.hashesChecked];
-        if (theirs.hash != game.turnHashes[net.hashesChecked]) {
+    const std::vector<ReplayItem>& theirs = net.order.hashes;
+    while (net.hashesChecked < theirs.size() && net.hashesChecked < game.turnHashes.size()) {
+        const ReplayItem& mark = theirs[net.hashesChecked];
+        if (mark.hash != game.turnHashes[net.hashesChecked]) {
             net.stop = NetStop::Mismatch;
-            error = std::to_string(theirs.day) + tr("日目 side ") + std::to_string(theirs.side) +
+            error = std::to_string(mark.day) + tr("日目 side ") + std::to_string(mark.side) +
                     tr(" のターンの終わりの局面が相手と違います");
             return false;
         }
@@ -127,6 +102,41 @@ bool positionsAgree(const Game& game, NetMatch& net, std::string& error) {
 }
 
 bool matchOver(const Game& game) { return game.players[0].mode == Victory || game.players[1].mode == Victory; }
+
+// The record so far goes to a joiner that just came in, once the other side is between two of its
+// commands (a command half played is in no record yet).
+void welcomeWhenReady(Game& game, NetMatch& net) {
+    if (!net.welcomeDue || !game.recorder.recording || !net.connected) return;
+    const Player& remote = game.players[static_cast<size_t>(net.remoteSide)];
+    if (game.currentSide == net.remoteSide && remote.mode != SelectNext && remote.mode != Victory) return;
+    const std::string text = recordText(game.recorder);
+    if (text.size() > netMessageLimit(static_cast<uint8_t>(NetKind::Welcome))) {
+        send(net, NetKind::Refused, tr("対戦の記録が長すぎて送れません"));
+        dropLink(net);
+        net.welcomeDue = false;
+        return;
+    }
+    send(net, NetKind::Welcome, text);
+    net.sent = game.recorder.items.size();
+    net.welcomeDue = false;
+}
+
+// What this machine's record gained goes to the other: this side's own commands and the mark of
+// every turn's end. While there is no link they are passed over; a joiner coming back gets them in
+// the record it is welcomed with.
+void sendNewItems(const Game& game, NetMatch& net) {
+    // A joiner just come in hears nothing before its welcome, which holds all of it.
+    if (net.welcomeDue) return;
+    const std::vector<ReplayItem>& items = game.recorder.items;
+    for (; net.sent < items.size(); ++net.sent) {
+        const ReplayItem& item = items[net.sent];
+        const bool goes = item.isHash || (item.side == net.localSide && net.sent >= net.liveFrom);
+        if (!goes) continue;
+        std::string line = itemLine(item);
+        line.pop_back();
+        send(net, item.isHash ? NetKind::TurnHash : NetKind::Command, line);
+    }
+}
 
 }  // namespace
 
@@ -144,45 +154,74 @@ bool netHostListen(NetMatch& net, const std::string& address, int port, const st
                    std::string& error) {
     net.localSide = 0;
     net.remoteSide = 1;
+    net.order.remoteSide = 1;
     net.code = code;
     return netListen(net.listener, address, port, error);
 }
 
 bool netTakeJoiner(const Game& game, NetMatch& net, int* joinerType) {
+    finishClosing(net);
     NetLink arrived;
-    while (netAccept(net.listener, arrived)) net.newcomers.push_back(NetMatch::Newcomer{arrived, "", Clock::now()});
+    for (int i = 0; i < kAcceptsPerFrame && netAccept(net.listener, arrived); ++i) {
+        const std::string address = netPeerAddress(arrived);
+        std::vector<std::string> pending;
+        for (const NetMatch::Newcomer& n : net.newcomers) pending.push_back(n.address);
+        switch (admitConnection(net.gate, pending, address, gateNow())) {
+            case NetAdmission::Admit:
+                net.newcomers.push_back(NetMatch::Newcomer{arrived, "", Clock::now(), address});
+                break;
+            case NetAdmission::Blocked:
+                refuse(net, arrived,
+                       trFormat("参加コードの誤りが続きました。%d秒待ってからもう一度参加してください",
+                                static_cast<int>(std::ceil(blockedFor(net.gate, address, gateNow())))));
+                break;
+            default:
+                // A crowd at the door: no word, the descriptor back at once.
+                netClose(arrived);
+                break;
+        }
+    }
     bool joined = false;
     for (size_t i = 0; i < net.newcomers.size();) {
         NetMatch::Newcomer& n = net.newcomers[i];
         std::string error;
         const NetStatus status = netPoll(n.link, n.inbox, error);
         NetMessage m;
-        const NetTake take = takeMessage(n.inbox, m, error);
+        // Only a hello is taken from a stranger: anything else, or a longer one, is refused before
+        // its body is waited for.
+        const NetTake take = takeMessage(n.inbox, m, error, kNetPendingKinds);
         bool drop = status == NetStatus::Closed;
         if (take == NetTake::Refused) {
-            refuse(n.link, tr("通信が正しくありません"));
+            refuse(net, n.link, tr("通信が正しくありません"));
             drop = true;
         } else if (take == NetTake::Taken) {
             NetHello hello;
-            const std::string why = m.kind != NetKind::Hello || !parseHello(m.body, hello)
-                                        ? tr("通信が正しくありません")
-                                        : helloRefusal(game, net, hello);
+            const std::string why =
+                parseHello(m.body, hello) ? helloRefusal(game, net, hello, n.address) : tr("通信が正しくありません");
             if (!why.empty()) {
                 std::fprintf(stderr, "vortmark: a joiner was turned away: %s\n", why.c_str());
-                refuse(n.link, why);
+                refuse(net, n.link, why);
             } else {
                 net.link = n.link;
                 net.inbox = n.inbox;
                 net.connected = true;
-                net.peerHashes.clear();
+                net.lastHeard = net.lastSent = Clock::now();
+                net.order.hashes.clear();
+                net.order.hashDue = false;
+                net.order.welcomeHashes = 0;
                 net.hashesChecked = 0;
                 net.welcomeDue = true;
+                // Commands of the joiner's last connection not yet begun are dropped: the record it
+                // catches up from does not hold them, and it plays on from there.
+                if (net.feed.items && net.record.items.size() > net.feed.next) net.record.items.resize(net.feed.next);
                 if (joinerType) *joinerType = hello.playerType;
                 joined = true;
             }
             drop = true;
+        } else if (drop) {
+            netClose(n.link);
         } else if (secondsSince(n.opened) > net.handshakeSeconds) {
-            refuse(n.link, tr("応答がないので切断しました"));
+            refuse(net, n.link, tr("応答がないので切断しました"));
             drop = true;
         }
         if (drop)
@@ -199,6 +238,7 @@ void netHostBegin(Game& game, NetMatch& net, int joinerType) {
     net.feed.types = {game.players[0].type, joinerType};
     net.feed.sides = {false, true};
     net.feed.watching = false;
+    net.feed.fromTheWire = true;
     game.feed = &net.feed;
     game.scene = Scene::Match;
 }
@@ -207,10 +247,11 @@ bool netJoinConnect(NetMatch& net, const Game& game, const std::string& host, in
                     int playerType, std::string& error) {
     net.localSide = 1;
     net.remoteSide = 0;
+    net.order.remoteSide = 0;
     net.code = code;
     if (!netConnect(net.link, host, port, error)) return false;
     net.connected = true;
-    net.lostAt = Clock::now();
+    net.lostAt = net.lastHeard = net.lastSent = Clock::now();
     const NetHello hello{kNetProtocol, tablesHash(game.unitTypes, game.terrainTypes), code, playerType};
     netSend(net.link, frameMessage(NetKind::Hello, helloBody(hello)));
     return true;
@@ -220,7 +261,9 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     std::string why;
     const NetStatus status = netPoll(net.link, net.inbox, why);
     NetMessage m;
-    const NetTake take = takeMessage(net.inbox, m, why);
+    NetTake take = takeMessage(net.inbox, m, why, kNetAnswerKinds);
+    // A host that is still setting up says it is there.
+    while (take == NetTake::Taken && m.kind == NetKind::Heartbeat) take = takeMessage(net.inbox, m, why, kNetAnswerKinds);
     if (take == NetTake::Incomplete) {
         if (status != NetStatus::Closed) return NetJoin::Waiting;
         error = why.empty() ? tr("ホストが応答しません") : why;
@@ -234,6 +277,10 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     Replay& r = net.record;
     const bool readable = take == NetTake::Taken && m.kind == NetKind::Welcome && parseReplay(m.body, r, why) &&
                           r.tablesHash == tablesHash(game.unitTypes, game.terrainTypes);
+    if (readable && !playableOverTheWire(r.seats[static_cast<size_t>(net.remoteSide)].type)) {
+        error = tr("ホストの側のプレイヤーはネット対戦で使えない種類です");
+        return NetJoin::Refused;
+    }
     // A new match's sides, inputs and pictures, then the host's position and players; this side
     // is played as it was chosen here.
     std::array<ReplaySeat, 2> seats = r.seats;
@@ -243,19 +290,20 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
         error = tr("ホストから届いた対戦が読めません");
         return NetJoin::Refused;
     }
+    net.order.firstTurn = turnNumber(game.tally.day, game.currentSide);
+    if (!takeWelcomeHashes(net.order, r.items, error)) return NetJoin::Refused;
+    net.welcomeItems = r.items.size();
     for (int side = 0; side < 2; ++side)
         net.feed.types[static_cast<size_t>(side)] = game.players[static_cast<size_t>(side)].type;
-    // The record so far plays both sides until it runs out; then this side is played here.
-    for (const ReplayItem& item : r.items) {
-        if (item.isHash)
-            net.peerHashes.push_back(item);
-        else if (item.side == net.localSide)
-            ++net.localLinesToSkip;
-    }
+    // The record so far plays both sides until it runs out; then this side is played here, and
+    // its commands go to the host from then on.
     net.feed.items = &r.items;
     net.feed.sides = {true, true};
     net.feed.watching = false;
+    net.feed.fromTheWire = true;
     net.catchingUp = true;
+    net.liveFrom = SIZE_MAX;
+    net.lastHeard = Clock::now();
     game.feed = &net.feed;
     game.mapName = r.mapName;
     game.scene = Scene::Match;
@@ -269,31 +317,51 @@ bool netWaitingForPeer(const Game& game, NetMatch& net) {
            game.pace.holdFrames == 0 && !game.pace.turnEndPending;
 }
 
+void netService(const Game& game, NetMatch& net) {
+    if (!net.connected || net.stop != NetStop::None) return;
+    std::string why;
+    const size_t before = net.inbox.size();
+    const NetStatus status = netPoll(net.link, net.inbox, why);
+    int taken = 0;
+    std::string fault;
+    const NetIntake intake = takePeerMessages(net.order, net.inbox, net.record.items, queuedCommands(net),
+                                              game.turnHashes.size(), taken, fault);
+    if (intake == NetIntake::Fault) {
+        net.stop = NetStop::Mismatch;
+        net.stopReason = fault;
+        return;
+    }
+    if (taken > 0 || net.inbox.size() > before) net.lastHeard = Clock::now();
+    if (intake == NetIntake::Bye || status == NetStatus::Closed || secondsSince(net.lastHeard) > net.silentSeconds) {
+        dropLink(net);
+        return;
+    }
+    if (secondsSince(net.lastSent) >= net.heartbeatSeconds) send(net, NetKind::Heartbeat, "");
+}
+
 bool netBetweenFrames(Game& game, NetMatch& net, std::string& error) {
-    if (net.recordPath.empty()) net.recordPath = game.recorder.path;
+    if (!net.recordBegun && game.recorder.recording) {
+        net.recordBegun = true;
+        net.order.firstTurn = game.recorder.firstTurn;
+    }
     if (net.localSide == 0) {
         int joinerType = 0;
-        if (netTakeJoiner(game, net, &joinerType)) net.welcomeDue = true;
+        netTakeJoiner(game, net, &joinerType);
     }
-    if (net.welcomeDue && !net.recordPath.empty()) sendWelcome(net);
-    if (net.connected) {
-        std::string why;
-        if (netPoll(net.link, net.inbox, why) == NetStatus::Closed) {
-            net.connected = false;
-            net.lostAt = Clock::now();
-        }
-        if (!takeMessages(net, error)) return false;
+    welcomeWhenReady(game, net);
+    netService(game, net);
+    if (net.stop != NetStop::None) {
+        error = net.stopReason;
+        return false;
     }
     const bool localIdle = game.currentSide == net.localSide &&
                            game.players[static_cast<size_t>(net.localSide)].mode == SelectNext &&
                            game.pace.holdFrames == 0;
     if (net.catchingUp && !net.feed.peek() && (localIdle || game.currentSide == net.remoteSide)) {
-        // Caught up: this side is played here again; the other machine's moves that came
-        // meanwhile queue behind the record.
+        // Caught up: this side is played here again, and what it does from now on goes out.
         net.catchingUp = false;
         net.feed.sides[static_cast<size_t>(net.localSide)] = false;
-        for (const ReplayItem& item : net.held) net.record.items.push_back(item);
-        net.held.clear();
+        net.liveFrom = game.recorder.items.size();
     }
     if (net.feed.stopped()) {
         net.stop = NetStop::Mismatch;
@@ -301,7 +369,7 @@ bool netBetweenFrames(Game& game, NetMatch& net, std::string& error) {
         return false;
     }
     if (!positionsAgree(game, net, error)) return false;
-    if (!net.recordPath.empty()) sendNewLines(net);
+    sendNewItems(game, net);
     if (net.connected) {
         std::string ignored;
         netPoll(net.link, net.inbox, ignored);
@@ -318,6 +386,8 @@ void netEnd(NetMatch& net) {
     netClose(net.link);
     for (NetMatch::Newcomer& n : net.newcomers) netClose(n.link);
     net.newcomers.clear();
+    for (NetMatch::Closing& c : net.closing) netClose(c.link);
+    net.closing.clear();
     netStopListening(net.listener);
     net.connected = false;
 }

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 #include "app/front_end.h"
 #include "app/game.h"
@@ -11,6 +10,8 @@
 #include "config/input.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
+#include "match/net_message.h"
+#include "platform/kit.h"
 
 namespace {
 
@@ -69,9 +70,14 @@ Scene join(Game& game, NetScreenState& s) {
         return Scene::Network;
     }
     s.address = address;
-    std::string code;
-    gfx::text(20, rowY(5), tr("参加コード（6桁）"), white(), black());
-    if (in::lineString(20, rowY(6), 6, code, true) != 1) return Scene::Network;
+    std::string typed;
+    gfx::text(20, rowY(5), tr("参加コード（英数字8文字）"), white(), black());
+    if (in::lineString(20, rowY(6), 16, typed, true) != 1) return Scene::Network;
+    const std::string code = typedJoinCode(typed);
+    if (!validJoinCode(code)) {
+        sys::messageBox(tr("参加コードはホストの画面に出ている英数字です（例 ABCD-EFGH）"), tr("ネット対戦"), sys::kBoxOk);
+        return Scene::Network;
+    }
     s.code = code;
     game.players[1].type = Human;
     connectToHost(game, host, port);
@@ -79,14 +85,6 @@ Scene join(Game& game, NetScreenState& s) {
 }
 
 }  // namespace
-
-std::string drawJoinCode() {
-    std::random_device device;
-    std::uniform_int_distribution<int> digit(0, 9);
-    std::string code;
-    for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(device));
-    return code;
-}
 
 namespace {
 
@@ -165,7 +163,7 @@ Scene runNetScreen(Game& game) {
         case NetScreenMode::HostWaiting: {
             gfx::text(20, rowY(0), tr("参加を待っています…"), white(), black());
             gfx::text(20, rowY(1), tr("ポート ") + std::to_string(netPort(game.net->listener)), white(), black());
-            gfx::text(20, rowY(2), tr("参加コード ") + s.code, white(), black());
+            gfx::text(20, rowY(2), tr("参加コード ") + groupedJoinCode(s.code), white(), black());
             gfx::text(20, rowY(4), tr("相手にこの機械のアドレス、ポートとコードを伝えてください"), white(), black());
             gfx::text(0, 460, tr("キャンセル: やめる"), white(), black());
             int joinerType = Human;
@@ -248,3 +246,9 @@ Scene keepNetworkMatch(Game& game) {
 }
 
 void endNetworkMatch(Game& game) { closeNet(game); }
+
+void keepNetworkAliveEveryFrame(Game& game) {
+    sys::setFrameWork([&game] {
+        if (game.net) netService(game, *game.net);
+    });
+}

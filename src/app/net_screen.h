@@ -30,9 +30,6 @@ struct NetScreenState {
     AnyDeviceInput input;
 };
 
-// A six-digit join code drawn at random for a match.
-std::string drawJoinCode();
-
 // One frame of the screen; the scene that comes next.
 Scene runNetScreen(Game& game);
 // The set-up match (new or loaded) is hosted: listening, then waiting on this screen.
@@ -43,3 +40,6 @@ Scene startHosting(Game& game);
 Scene keepNetworkMatch(Game& game);
 // The match over the network is over: the link closed.
 void endNetworkMatch(Game& game);
+// From now on the link of a match over the network is kept alive on every screen and inside every
+// dialog, not only in the match's own frames.
+void keepNetworkAliveEveryFrame(Game& game);

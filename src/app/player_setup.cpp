@@ -5,6 +5,7 @@
 #include "config/input.h"
 #include "config/pointer.h"
 #include "data/sounds.h"
+#include "match/net_message.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int itemAt(const in::Mouse& mouse) {
 }
 
 // Decide on a name, funds or type item. The line inputs are modal: the frame loop waits.
-void editItem(int item, Players& players) {
+void editItem(int item, Players& players, bool hosting) {
     Player& p = players[static_cast<size_t>(item / 3)];
     switch (item % 3) {
         case 0: {
@@ -75,8 +76,11 @@ void editItem(int item, Players& players) {
             break;
         }
         default:
-            // Human, computer, strong computer, and round again.
+            // Human, computer, strong computer, and round again. A hosted match's side is played on
+            // the joiner's machine too, where only a person's moves pass: the computer of the
+            // original rules, which walks beyond them, is left out.
             p.type = p.type == Human ? Computer : p.type == Computer ? StrongComputer : Human;
+            if (hosting && !playableOverTheWire(p.type)) p.type = StrongComputer;
             break;
     }
 }
@@ -141,7 +145,7 @@ Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInpu
             state.entered = false;
             return Scene::Match;
         }
-        if (!(state.hosting && item == 5)) editItem(item, players);
+        if (!(state.hosting && item == 5)) editItem(item, players, state.hosting);
         state.lastAction = sys::ticks();
         // The Esc that cancelled a line input may still be down: it must not also leave the screen.
         if (item % 3 != 2) {

@@ -62,6 +62,11 @@ void recordFrame(Game& game) {
     recordCommands(game.recorder, game.commandLog, game.tally.day, hash);
     const Player& p = game.players[static_cast<size_t>(game.currentSide)];
     if (p.mode == Victory) recordWinner(game.recorder, game.currentSide);
+    // Told once: the match goes on, recorded in memory (a match over the network still sends it).
+    if (game.recorder.fileFailed && !game.recorderFailureTold) {
+        game.recorderFailureTold = true;
+        postNotice(game.notices, tr("リプレイを書き込めません。対戦はこのまま続きます"), sys::ticks());
+    }
 }
 
 }  // namespace
@@ -305,7 +310,8 @@ void beginMatchRecord(Game& game, const std::string& path) {
     game.commandLog.clear();
     game.turnHashes.clear();
     game.commandsSeen = 0;
-    startRecording(game.recorder, path, header);
+    game.recorderFailureTold = false;
+    startRecording(game.recorder, path, header, game.tally.day, game.currentSide);
 }
 
 namespace {
@@ -352,6 +358,7 @@ int startUp(Game& game) {
     if (!lettersDrawn) reportLoadProblems(problems);
     // From here on the window can show the game's own dialogs.
     useWindowDialogs(game.bindings);
+    keepNetworkAliveEveryFrame(game);
     if (lettersDrawn) reportLoadProblems(problems);
     readConfigFile(game.bindings);
     readSettingsFile(game.settings);

@@ -1,8 +1,11 @@
 #include "match/net_message.h"
 #include "platform/catalog.h"
 
+#include <sodium.h>
+
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -11,8 +14,9 @@ constexpr size_t kHelloMost = 64;
 // A whole match as a replay: a 256 x 256 map's start position and some ten thousand commands.
 constexpr size_t kWelcomeMost = 4u << 20;
 constexpr size_t kRefusedMost = 256;
-// A command line with a route across the largest map.
-constexpr size_t kCommandMost = 64u << 10;
+// A command line of a person's move: a route of at most 99 cells (the most movement points over the
+// cheapest terrain) of the largest map, with room to spare.
+constexpr size_t kCommandMost = 2048;
 constexpr size_t kTurnHashMost = 64;
 
 bool printable(const std::string& text) {
@@ -37,6 +41,7 @@ size_t netMessageLimit(uint8_t kind) {
         case NetKind::Command: return kCommandMost;
         case NetKind::TurnHash: return kTurnHashMost;
         case NetKind::Bye: return 0;
+        case NetKind::Heartbeat: return 0;
     }
     return 0;
 }
@@ -49,10 +54,11 @@ std::string frameMessage(NetKind kind, const std::string& body) {
     return bytes + body;
 }
 
-NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error) {
+NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error, uint32_t accepted) {
     if (buffer.empty()) return NetTake::Incomplete;
     const uint8_t kind = static_cast<uint8_t>(buffer[0]);
-    if (kind < static_cast<uint8_t>(NetKind::Hello) || kind > static_cast<uint8_t>(NetKind::Bye)) {
+    if (kind < static_cast<uint8_t>(NetKind::Hello) || kind > static_cast<uint8_t>(NetKind::Heartbeat) ||
+        (accepted & (1u << kind)) == 0) {
         error = tr("知らない種類の通信を受け取りました");
         return NetTake::Refused;
     }
@@ -77,12 +83,42 @@ std::string helloBody(const NetHello& hello) {
            std::to_string(hello.playerType);
 }
 
+std::string drawJoinCode() {
+    // libsodium's generator reads the system's cryptographic source; it cannot fail once started.
+    if (sodium_init() < 0) return "";
+    const size_t letters = std::strlen(kJoinCodeLetters);
+    std::string code;
+    for (size_t i = 0; i < kJoinCodeLength; ++i)
+        code += kJoinCodeLetters[randombytes_uniform(static_cast<uint32_t>(letters))];
+    return code;
+}
+
+std::string groupedJoinCode(const std::string& code) {
+    if (code.size() != kJoinCodeLength) return code;
+    return code.substr(0, kJoinCodeLength / 2) + "-" + code.substr(kJoinCodeLength / 2);
+}
+
+std::string typedJoinCode(const std::string& typed) {
+    std::string code;
+    for (char c : typed) {
+        if (c == '-' || c == ' ') continue;
+        code += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return code;
+}
+
 bool validJoinCode(const std::string& code) {
-    if (code.size() != 6) return false;
+    if (code.empty() || code.size() > 32) return false;
     for (char c : code)
-        if (c < '0' || c > '9') return false;
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     return true;
 }
+
+bool sameJoinCode(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool playableOverTheWire(int playerType) { return playerType == Human || playerType == StrongComputer; }
 
 bool parseHello(const std::string& body, NetHello& hello) {
     std::istringstream in(body);

@@ -5,23 +5,41 @@
 // text, each kind with its own most. The texts reuse the replay's lines, so a command sent over
 // the network reads and is checked exactly as a command read from a replay:
 //   Hello     "vortmark-net PROTOCOL TABLES CODE TYPE"   the joiner's first words (TYPE: who plays
-//                                                 its side, as in a replay)
+//                                                 its side, as in a replay: a person or the
+//                                                 strong computer, who walk within a person's
+//                                                 allowance)
 //   Welcome   a replay: the match as the host has it  the host's answer; the joiner plays it on
 //   Refused   a reason, in the player's words         the handshake failed; the link closes
 //   Command   a replay's command line                 one command of the side that gave it
 //   TurnHash  a replay's hash line                    the position a turn left, to compare
 //   Bye       nothing                                  the other side leaves on purpose
+//   Heartbeat nothing                                  still here (sent while nothing else is)
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "match/replay_file.h"
 
-constexpr int kNetProtocol = 1;
+// 2: the heartbeat, hashes required after every turn, codes of letters.
+constexpr int kNetProtocol = 2;
 
-enum class NetKind : uint8_t { Hello = 1, Welcome = 2, Refused = 3, Command = 4, TurnHash = 5, Bye = 6 };
+enum class NetKind : uint8_t { Hello = 1, Welcome = 2, Refused = 3, Command = 4, TurnHash = 5, Bye = 6, Heartbeat = 7 };
+
+// Sets of kinds, one bit each: what a side accepts at each stage of the link.
+constexpr uint32_t netKinds(std::initializer_list<NetKind> kinds) {
+    uint32_t set = 0;
+    for (NetKind k : kinds) set |= 1u << static_cast<unsigned>(k);
+    return set;
+}
+// A connection that has not said who it is yet: only its hello.
+constexpr uint32_t kNetPendingKinds = netKinds({NetKind::Hello});
+// The joiner waiting for the host's answer.
+constexpr uint32_t kNetAnswerKinds = netKinds({NetKind::Welcome, NetKind::Refused, NetKind::Heartbeat});
+// Either side once the match is under way.
+constexpr uint32_t kNetMatchKinds = netKinds({NetKind::Command, NetKind::TurnHash, NetKind::Bye, NetKind::Heartbeat});
 
 struct NetMessage {
     NetKind kind = NetKind::Bye;
@@ -35,21 +53,41 @@ size_t netMessageLimit(uint8_t kind);
 std::string frameMessage(NetKind kind, const std::string& body);
 
 enum class NetTake { Incomplete, Taken, Refused };
-// Takes the first whole message off the front of buffer. Refused (with the reason) for an unknown
-// kind or a length over the kind's most, which no later bytes can mend.
-NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error);
+// Takes the first whole message off the front of buffer. Refused (with the reason) for a kind not
+// in accepted or a length over the kind's most, which no later bytes can mend: a buffer never
+// holds more than one message of an accepted kind before it is taken or refused.
+NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error,
+                    uint32_t accepted = netKinds({NetKind::Hello, NetKind::Welcome, NetKind::Refused, NetKind::Command,
+                                                  NetKind::TurnHash, NetKind::Bye, NetKind::Heartbeat}));
 
 struct NetHello {
     int protocol = 0;
     uint64_t tablesHash = 0;
-    std::string code;  // six digits
+    std::string code;
     int playerType = 0;  // who plays the joiner's side, as a replay's player line says
 };
 
 std::string helloBody(const NetHello& hello);
+// A hello of our protocol's shape; a joiner's type outside what the wire may carry (a person or
+// the strong computer) is read, for the host to refuse with its reason.
 bool parseHello(const std::string& body, NetHello& hello);
-// A join code: six digits.
+
+// The join code the game draws: kJoinCodeLength letters of kJoinCodeLetters (no 0/O, 1/I to mix
+// up), 40 bits from the system's cryptographic source, shown in two groups of four.
+constexpr const char* kJoinCodeLetters = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+constexpr size_t kJoinCodeLength = 8;
+std::string drawJoinCode();
+// "ABCD-EFGH" for the screen.
+std::string groupedJoinCode(const std::string& code);
+// What a person typed, as the code it means: capitals, the groups' dash and spaces left out.
+std::string typedJoinCode(const std::string& typed);
+// A code a hello may carry: 1 to 32 letters and digits (the sim and tests choose their own).
 bool validJoinCode(const std::string& code);
+// The same code, compared without telling by its timing how much of it was right.
+bool sameJoinCode(const std::string& a, const std::string& b);
+// Whether a side of this type may be played from the other machine: its commands are checked with
+// a person's allowance, and the original computer's moves would not pass.
+bool playableOverTheWire(int playerType);
 
 // A Command or TurnHash body as the replay item it is; false for anything else.
 bool parseCommandBody(const std::string& body, ReplayItem& item);

@@ -29,34 +29,67 @@ std::string replayFileName(const std::string& dateTime, const std::string& mapNa
     return name + kReplayExtension;
 }
 
-bool startRecording(ReplayRecorder& recorder, const std::string& path, const Replay& header) {
+namespace {
+
+// A disk that fills up or a folder taken away ends the file; the record in memory goes on.
+void appendToFile(ReplayRecorder& recorder, const std::string& text) {
+    if (recorder.path.empty() || append(recorder.path, text)) return;
+    recorder.path.clear();
+    recorder.fileFailed = true;
+}
+
+}  // namespace
+
+bool startRecording(ReplayRecorder& recorder, const std::string& path, const Replay& header, int day, int side) {
     recorder = ReplayRecorder{};
+    recorder.recording = true;
+    recorder.header = replayHeader(header);
+    recorder.firstTurn = 2 * day + side;
+    if (path.empty()) return true;
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    if (!append(path, replayHeader(header))) return false;
+    if (!append(path, recorder.header)) {
+        recorder.fileFailed = true;
+        return false;
+    }
     recorder.path = path;
     return true;
 }
 
+std::string itemLine(const ReplayItem& item) {
+    return item.isHash ? hashLine(item.day, item.side, item.hash) : commandLine(item.day, item.command);
+}
+
 void recordCommands(ReplayRecorder& recorder, const std::vector<Command>& log, int day, uint64_t positionHash) {
-    if (recorder.path.empty() || recorder.written >= log.size()) return;
+    if (!recorder.recording || recorder.written >= log.size()) return;
     std::string text;
     for (; recorder.written < log.size(); ++recorder.written) {
         const Command& c = log[recorder.written];
-        text += commandLine(day, c);
-        if (c.kind == CommandKind::EndTurn) text += hashLine(day, c.side, positionHash);
+        recorder.items.push_back(ReplayItem{false, day, c.side, c, 0});
+        text += itemLine(recorder.items.back());
+        if (c.kind == CommandKind::EndTurn) {
+            recorder.items.push_back(ReplayItem{true, day, c.side, Command{}, positionHash});
+            text += itemLine(recorder.items.back());
+        }
     }
-    // A disk that fills up ends the recording; the match itself goes on.
-    if (!append(recorder.path, text)) recorder.path.clear();
+    appendToFile(recorder, text);
 }
 
 void recordWinner(ReplayRecorder& recorder, int winner) {
-    if (recorder.path.empty() || recorder.ended) return;
+    if (!recorder.recording || recorder.ended) return;
     recorder.ended = true;
-    if (!append(recorder.path, resultLine(winner))) recorder.path.clear();
+    recorder.winner = winner;
+    appendToFile(recorder, resultLine(winner));
 }
 
 void stopRecording(ReplayRecorder& recorder) { recorder = ReplayRecorder{}; }
+
+std::string recordText(const ReplayRecorder& recorder) {
+    std::string text = recorder.header;
+    for (const ReplayItem& item : recorder.items) text += itemLine(item);
+    if (recorder.ended) text += resultLine(recorder.winner);
+    return text;
+}
 
 void pruneReplays(const std::string& folder, int kept) {
     std::vector<std::string> names;

@@ -13,6 +13,11 @@ const ReplayItem* CommandFeed::peek() {
 
 const Allowance& allowanceOf(int playerType) { return playerType == Computer ? kComputerAllowance : kPlayerAllowance; }
 
+const Allowance& CommandFeed::allowance(int side) const {
+    if (fromTheWire || side < 0 || side > 1) return kPlayerAllowance;
+    return allowanceOf(types[static_cast<size_t>(side)]);
+}
+
 namespace {
 
 void refuse(CommandFeed& feed, const ReplayItem& item, const std::string& reason) {
@@ -29,7 +34,7 @@ bool belongs(const FrameContext& f, const ReplayItem& item) {
 void startNextMove(FrameContext& f, CommandFeed& feed) {
     const ReplayItem* item = feed.peek();
     if (!item) return;
-    const std::string refusal = startMove(f, item->command, allowanceOf(feed.types[static_cast<size_t>(f.player.side)]), true);
+    const std::string refusal = startMove(f, item->command, feed.allowance(f.player.side), true);
     if (!refusal.empty()) return refuse(feed, *item, refusal);
     ++feed.next;
     f.player.mode = Walk;
@@ -42,7 +47,7 @@ UpdateResult buyAndEnd(FrameContext& f, CommandFeed& feed) {
     const ReplayItem* item = feed.peek();
     while (item && belongs(f, *item) && item->command.kind == CommandKind::Buy) {
         const std::string refusal =
-            buyUnits(f, {item->command}, allowanceOf(feed.types[static_cast<size_t>(f.player.side)]));
+            buyUnits(f, {item->command}, feed.allowance(f.player.side));
         if (!refusal.empty()) {
             refuse(feed, *item, refusal);
             return Continue;

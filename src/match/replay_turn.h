@@ -25,7 +25,12 @@ struct CommandFeed {
     const ReplayItem* peek();
     // A replay being watched (nothing of it is recorded again); a match over the network is not.
     bool watching = true;
+    // The other machine's moves are checked with a person's allowance whatever player it names:
+    // nothing from the wire may widen what the rules grant.
+    bool fromTheWire = false;
     bool stopped() const { return !refusal.empty(); }
+    // What the rules allow the side's commands.
+    const Allowance& allowance(int side) const;
     bool feeds(int side) const { return side >= 0 && side < 2 && sides[static_cast<size_t>(side)]; }
 };
 

@@ -64,6 +64,8 @@ std::unique_ptr<Backend> makeHeadlessBackend();
 Backend* current();
 // Makes the next sys::init() start the headless backend instead of the window.
 void chooseHeadless(bool on);
+// The work of sys::setFrameWork, once (a loop of the backend's own that shows frames runs it).
+void runFrameWork();
 
 // Shared canvas (canvas.cpp).
 void canvasStart(SDL_Renderer* renderer);

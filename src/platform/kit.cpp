@@ -15,6 +15,8 @@ std::unique_ptr<kit::Backend> active;
 bool headlessChosen = false;
 std::string windowTitle = "Vortmark";
 sys::DialogHandler dialogHandler;
+std::function<void()> frameWork;
+bool inFrameWork = false;
 
 std::string localDateTime() {
     const std::time_t now = std::time(nullptr);
@@ -48,6 +50,13 @@ std::string Backend::dateTime() const { return localDateTime(); }
 Backend* current() { return active.get(); }
 
 void chooseHeadless(bool on) { headlessChosen = on; }
+
+void runFrameWork() {
+    if (!frameWork || inFrameWork) return;
+    inFrameWork = true;
+    frameWork();
+    inFrameWork = false;
+}
 
 }  // namespace kit
 
@@ -88,9 +97,15 @@ void end() {
     active.reset();
     headlessChosen = false;
     dialogHandler = nullptr;
+    frameWork = nullptr;
 }
 
-int pump() { return active ? active->pump() : -1; }
+int pump() {
+    kit::runFrameWork();
+    return active ? active->pump() : -1;
+}
+
+void setFrameWork(std::function<void()> work) { frameWork = std::move(work); }
 
 int ticks() { return active ? active->ticks() : 0; }
 

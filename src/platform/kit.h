@@ -38,6 +38,10 @@ int init();
 void end();
 // Handles window events once per frame; -1 once the window has been closed.
 int pump();
+// Work that must go on once a frame wherever the game waits, inside a dialog or a line input too
+// (a match over the network keeps its link alive). pump() runs it, and so does the line input's
+// own loop; nullptr for none. Until sys::end().
+void setFrameWork(std::function<void()> work);
 // The machine's local date and time, "2026-12-14 06:30:12" (the headless kit's can be set).
 std::string dateTime();
 // Millisecond counter; only differences (in 32-bit arithmetic, see elapsedSince) are meaningful.

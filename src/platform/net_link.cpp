@@ -7,88 +7,26 @@
 
 #include <array>
 #include <deque>
-
-// Each connection and each listener turns its own io_context, polled (never run) from the frame
-// that asks: the game's frame loop stays the only loop.
-struct NetLinkState {
-    asio::io_context io;
-    asio::ip::tcp::socket socket{io};
-    NetStatus status = NetStatus::Connecting;
-    std::string outgoing;  // queued, not yet handed to a write
-    std::string sending;   // the write in flight
-    bool writing = false;
-    bool reading = false;
-    std::array<char, 16384> chunk{};
-    std::string incoming;
-    std::string error;
-
-    void fail(const asio::error_code& ec) {
-        if (status == NetStatus::Closed) return;
-        status = NetStatus::Closed;
-        error = ec == asio::error::eof ? tr("相手が接続を閉じました") : trFormat("通信が切れました（%s）", ec.message().c_str());
-        asio::error_code ignored;
-        socket.close(ignored);
-    }
-};
-
-struct NetListenerState {
-    // First, so it is destroyed last: the pending accept holds a socket of its io_context, and
-    // the listener's io_context destroys that accept only as it goes itself.
-    std::shared_ptr<NetLinkState> waiting;  // the connection the pending accept fills
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor{io};
-    std::deque<NetLink> arrived;
-    bool accepting = false;
-
-    ~NetListenerState() {
-        asio::error_code ignored;
-        acceptor.close(ignored);
-        io.restart();
-        io.poll();
-    }
-};
+#include <optional>
 
 namespace {
 
-void startAccept(NetListenerState& l) {
-    if (l.accepting || !l.acceptor.is_open()) return;
-    l.accepting = true;
-    l.waiting = std::make_shared<NetLinkState>();
-    l.acceptor.async_accept(l.waiting->io, [&l](const asio::error_code& ec, asio::ip::tcp::socket socket) {
-        l.accepting = false;
-        if (ec) return;
-        asio::error_code ignored;
-        socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-        l.waiting->socket = std::move(socket);
-        l.waiting->status = NetStatus::Open;
-        l.arrived.push_back(NetLink{l.waiting});
-        l.waiting.reset();
-    });
-}
-
-void startRead(NetLinkState& s) {
-    if (s.reading || s.status != NetStatus::Open) return;
-    s.reading = true;
-    s.socket.async_read_some(asio::buffer(s.chunk), [&s](const asio::error_code& ec, size_t n) {
-        s.reading = false;
-        if (ec) {
-            s.fail(ec);
-            return;
-        }
-        s.incoming.append(s.chunk.data(), n);
-    });
-}
-
-void startWrite(NetLinkState& s) {
-    if (s.writing || s.status != NetStatus::Open || s.outgoing.empty()) return;
-    s.writing = true;
-    s.sending.swap(s.outgoing);
-    s.outgoing.clear();
-    asio::async_write(s.socket, asio::buffer(s.sending), [&s](const asio::error_code& ec, size_t) {
-        s.writing = false;
-        s.sending.clear();
-        if (ec) s.fail(ec);
-    });
+// One io_context turns every connection and listener, polled (never run) from the frames that
+// ask: the game's frame loop stays the only loop, and a connection costs one descriptor, not the
+// five of a context of its own. It is never destroyed: a handler still queued when the program
+// ends holds its connection, which must not outlive the context.
+asio::io_context* linkIo(std::string& error) {
+    static asio::io_context* io = nullptr;
+    if (io) return io;
+    try {
+        auto made = std::make_unique<asio::io_context>(1);
+        // The reactor is made with the first socket: out of descriptors, this is where it fails.
+        asio::ip::tcp::socket probe(*made);
+        io = made.release();
+    } catch (const std::exception& e) {
+        error = trFormat("通信の準備ができません（%s）", e.what());
+    }
+    return io;
 }
 
 void turn(asio::io_context& io) {
@@ -98,14 +36,119 @@ void turn(asio::io_context& io) {
 
 }  // namespace
 
+// The connection itself, held by its handle and by every operation under way on it.
+struct NetSocket {
+    explicit NetSocket(asio::io_context& io) : socket(io) {}
+    asio::ip::tcp::socket socket;
+    std::optional<asio::ip::tcp::resolver> resolver;
+    NetStatus status = NetStatus::Connecting;
+    std::string outgoing;  // queued, not yet handed to a write
+    std::string sending;   // the write in flight
+    bool writing = false;
+    bool reading = false;
+    std::array<char, kNetReadPerPoll / 2> chunk{};
+    std::string incoming;  // read, not yet handed to the caller
+    std::string error;
+    std::string peer;
+
+    void fail(const asio::error_code& ec) {
+        if (status == NetStatus::Closed) return;
+        status = NetStatus::Closed;
+        error = ec == asio::error::eof ? tr("相手が接続を閉じました") : trFormat("通信が切れました（%s）", ec.message().c_str());
+        asio::error_code ignored;
+        socket.close(ignored);
+        if (resolver) resolver->cancel();
+    }
+    void opened() {
+        asio::error_code ignored;
+        socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        const auto at = socket.remote_endpoint(ignored);
+        if (!ignored) peer = at.address().to_string();
+        status = NetStatus::Open;
+    }
+};
+
+// What a NetLink shares: the last copy let go closes the connection, so a link dropped without
+// netClose still ends at once for the other side (its operations let go of the socket after).
+struct NetLinkState {
+    explicit NetLinkState(std::shared_ptr<NetSocket> socket) : s(std::move(socket)) {}
+    NetLinkState(const NetLinkState&) = delete;
+    NetLinkState& operator=(const NetLinkState&) = delete;
+    ~NetLinkState() {
+        asio::error_code ignored;
+        if (s->resolver) s->resolver->cancel();
+        s->socket.close(ignored);
+    }
+    const std::shared_ptr<NetSocket> s;
+};
+
+struct NetListenerState {
+    explicit NetListenerState(asio::io_context& io) : acceptor(io) {}
+    asio::ip::tcp::acceptor acceptor;
+    std::deque<NetLink> arrived;
+    bool accepting = false;
+};
+
+namespace {
+
+// Every handler of a connection holds it, so one closed while a read or write is under way is freed
+// only after that operation has been answered (it owns the buffers). A listener let go is closed by
+// its acceptor's destructor at once, so its pending accept only looks whether it is still there.
+void startAccept(const std::shared_ptr<NetListenerState>& listener) {
+    if (listener->accepting || !listener->acceptor.is_open()) return;
+    listener->accepting = true;
+    std::weak_ptr<NetListenerState> weak = listener;
+    listener->acceptor.async_accept([weak](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+        const std::shared_ptr<NetListenerState> l = weak.lock();
+        if (!l) return;
+        l->accepting = false;
+        // Out of descriptors (or any other failure of one accept): the connection stays in the
+        // system's queue and the next netAccept tries again.
+        if (ec) return;
+        auto state = std::make_shared<NetSocket>(static_cast<asio::io_context&>(l->acceptor.get_executor().context()));
+        state->socket = std::move(socket);
+        state->opened();
+        l->arrived.push_back(NetLink{std::make_shared<NetLinkState>(state)});
+    });
+}
+
+void startRead(const std::shared_ptr<NetSocket>& s) {
+    if (s->reading || s->status != NetStatus::Open || s->incoming.size() >= s->chunk.size()) return;
+    s->reading = true;
+    s->socket.async_read_some(asio::buffer(s->chunk), [s](const asio::error_code& ec, size_t n) {
+        s->reading = false;
+        if (ec) {
+            s->fail(ec);
+            return;
+        }
+        s->incoming.append(s->chunk.data(), n);
+    });
+}
+
+void startWrite(const std::shared_ptr<NetSocket>& s) {
+    if (s->writing || s->status != NetStatus::Open || s->outgoing.empty()) return;
+    s->writing = true;
+    s->sending.swap(s->outgoing);
+    s->outgoing.clear();
+    asio::async_write(s->socket, asio::buffer(s->sending), [s](const asio::error_code& ec, size_t) {
+        s->writing = false;
+        s->sending.clear();
+        if (ec) s->fail(ec);
+    });
+}
+
+}  // namespace
+
 bool netListen(NetListener& listener, const std::string& address, int port, std::string& error) {
-    auto state = std::make_shared<NetListenerState>();
+    asio::io_context* io = linkIo(error);
+    if (!io) return false;
     asio::error_code ec;
     const asio::ip::address ip = asio::ip::make_address(address, ec);
     if (ec || port < 0 || port > 65535) {
         error = tr("待ち受けるアドレスが正しくありません");
         return false;
     }
+    auto state = std::make_shared<NetListenerState>(*io);
     const asio::ip::tcp::endpoint at(ip, static_cast<unsigned short>(port));
     state->acceptor.open(at.protocol(), ec);
     if (!ec) state->acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
@@ -116,7 +159,7 @@ bool netListen(NetListener& listener, const std::string& address, int port, std:
         return false;
     }
     listener.state = std::move(state);
-    startAccept(*listener.state);
+    startAccept(listener.state);
     return true;
 }
 
@@ -129,13 +172,13 @@ int netPort(const NetListener& listener) {
 
 bool netAccept(NetListener& listener, NetLink& link) {
     if (!listener.state) return false;
-    NetListenerState& l = *listener.state;
+    const std::shared_ptr<NetListenerState>& l = listener.state;
     startAccept(l);
-    turn(l.io);
+    turn(static_cast<asio::io_context&>(l->acceptor.get_executor().context()));
     startAccept(l);
-    if (l.arrived.empty()) return false;
-    link = l.arrived.front();
-    l.arrived.pop_front();
+    if (l->arrived.empty()) return false;
+    link = l->arrived.front();
+    l->arrived.pop_front();
     return true;
 }
 
@@ -143,35 +186,41 @@ void netStopListening(NetListener& listener) {
     if (!listener.state) return;
     asio::error_code ignored;
     listener.state->acceptor.close(ignored);
-    turn(listener.state->io);
+    // Connections taken and not yet handed out close with the listener.
+    for (NetLink& link : listener.state->arrived) netClose(link);
+    listener.state->arrived.clear();
+    turn(static_cast<asio::io_context&>(listener.state->acceptor.get_executor().context()));
     listener.state.reset();
 }
 
 bool netConnect(NetLink& link, const std::string& host, int port, std::string& error) {
-    auto state = std::make_shared<NetLinkState>();
     if (port <= 0 || port > 65535) {
         error = tr("ポート番号が正しくありません");
         return false;
     }
-    asio::ip::tcp::resolver resolver(state->io);
-    asio::error_code ec;
-    const auto found = resolver.resolve(host, std::to_string(port), ec);
-    if (ec || found.empty()) {
-        error = trFormat("相手が見つかりません（%s）", host.c_str());
-        return false;
-    }
-    NetLinkState& s = *state;
-    asio::async_connect(s.socket, found, [&s](const asio::error_code& failed, const asio::ip::tcp::endpoint&) {
-        if (failed) {
-            s.fail(failed);
-            s.error = trFormat("接続できませんでした（%s）", failed.message().c_str());
-            return;
-        }
-        asio::error_code ignored;
-        s.socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-        s.status = NetStatus::Open;
-    });
-    link.state = std::move(state);
+    asio::io_context* io = linkIo(error);
+    if (!io) return false;
+    auto s = std::make_shared<NetSocket>(*io);
+    s->resolver.emplace(*io);
+    s->resolver->async_resolve(
+        host, std::to_string(port), [s, host](const asio::error_code& ec, asio::ip::tcp::resolver::results_type found) {
+            if (s->status == NetStatus::Closed) return;
+            if (ec || found.empty()) {
+                s->fail(ec ? ec : asio::error::host_not_found);
+                s->error = trFormat("相手が見つかりません（%s）", host.c_str());
+                return;
+            }
+            asio::async_connect(s->socket, found, [s](const asio::error_code& failed, const asio::ip::tcp::endpoint&) {
+                if (s->status == NetStatus::Closed) return;
+                if (failed) {
+                    s->fail(failed);
+                    s->error = trFormat("接続できませんでした（%s）", failed.message().c_str());
+                    return;
+                }
+                s->opened();
+            });
+        });
+    link.state = std::make_shared<NetLinkState>(s);
     return true;
 }
 
@@ -180,35 +229,44 @@ NetStatus netPoll(NetLink& link, std::string& received, std::string& error) {
         error = tr("接続していません");
         return NetStatus::Closed;
     }
-    NetLinkState& s = *link.state;
+    const std::shared_ptr<NetSocket>& s = link.state->s;
+    asio::io_context& io = static_cast<asio::io_context&>(s->socket.get_executor().context());
     startWrite(s);
     startRead(s);
-    turn(s.io);
+    turn(io);
     // A read or write that finished in this turn starts its next at once.
     startWrite(s);
     startRead(s);
-    turn(s.io);
-    received += s.incoming;
-    s.incoming.clear();
-    if (s.status == NetStatus::Closed) error = s.error;
-    return s.status;
+    turn(io);
+    const size_t handed = std::min(s->incoming.size(), kNetReadPerPoll);
+    received.append(s->incoming, 0, handed);
+    s->incoming.erase(0, handed);
+    if (s->status == NetStatus::Closed) error = s->error;
+    return s->status;
 }
 
 void netSend(NetLink& link, const std::string& bytes) {
-    if (link.state && link.state->status != NetStatus::Closed) link.state->outgoing += bytes;
+    if (link.state && link.state->s->status != NetStatus::Closed) link.state->s->outgoing += bytes;
 }
 
 size_t netPending(const NetLink& link) {
     if (!link.state) return 0;
-    return link.state->outgoing.size() + link.state->sending.size();
+    return link.state->s->outgoing.size() + link.state->s->sending.size();
 }
+
+std::string netPeerAddress(const NetLink& link) { return link.state ? link.state->s->peer : std::string(); }
 
 void netClose(NetLink& link) {
     if (!link.state) return;
+    NetSocket& s = *link.state->s;
     asio::error_code ignored;
-    link.state->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    link.state->socket.close(ignored);
-    link.state->status = NetStatus::Closed;
-    turn(link.state->io);
+    if (s.resolver) s.resolver->cancel();
+    s.socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    s.socket.close(ignored);
+    s.status = NetStatus::Closed;
+    s.outgoing.clear();
+    s.incoming.clear();
+    // The aborted operations are answered now, letting go of the connection.
+    turn(static_cast<asio::io_context&>(s.socket.get_executor().context()));
     link.state.reset();
 }

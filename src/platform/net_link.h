@@ -1,6 +1,6 @@
-// Play over the network: one TCP connection a match, polled from the frame loop so the frame
-// timing stays as it is (nothing here ever waits, but a host name's lookup). Bytes only; what
-// they mean is the match's business.
+// Play over the network: TCP connections polled from the frame loop so the frame timing stays as
+// it is (nothing here ever waits; a host name is looked up in the background). Bytes only; what
+// they mean, and who may stay connected, is the match's business.
 #pragma once
 
 #include <cstddef>
@@ -26,18 +26,25 @@ enum class NetStatus { Connecting, Open, Closed };
 // port 0 takes a free one; netPort tells which. False with the reason when it cannot.
 bool netListen(NetListener& listener, const std::string& address, int port, std::string& error);
 int netPort(const NetListener& listener);
-// A connection that came in since the last call, if any: true and link set.
+// A connection that came in since the last call, if any: true and link set. A connection the
+// machine has no descriptor left for waits in the system's queue and is tried again on a later
+// call; nothing fails for it.
 bool netAccept(NetListener& listener, NetLink& link);
 void netStopListening(NetListener& listener);
 
-// Starts connecting to host:port; the name is looked up here (the one wait). False with the
-// reason when the name is unknown.
+// Starts connecting to host:port. The name is looked up in the background while the link is
+// Connecting; an unknown name closes it with the reason. False at once only for a port that
+// cannot be one.
 bool netConnect(NetLink& link, const std::string& host, int port, std::string& error);
 // Moves the connection on: finishes connecting, sends what waits, takes what came (appended to
-// received). The state it is in now; closed says why in error.
+// received, at most kNetReadPerPoll bytes a call, so a caller that checks its buffer after each
+// call never holds much more than it allows). The state it is in now; closed says why in error.
 NetStatus netPoll(NetLink& link, std::string& received, std::string& error);
+constexpr size_t kNetReadPerPoll = 32u << 10;
 // Queues bytes to send; they go on the next polls.
 void netSend(NetLink& link, const std::string& bytes);
 // Bytes queued and not yet sent.
 size_t netPending(const NetLink& link);
+// The other end's address as text ("127.0.0.1"); "" before the connection is made.
+std::string netPeerAddress(const NetLink& link);
 void netClose(NetLink& link);

@@ -455,6 +455,7 @@ SdlBackend::EntryEnd SdlBackend::runEntry(int x, int y, bool cancelAllowed, std:
             SDL_RenderFillRect(renderer_, &caret);
         }
         showFrame();
+        kit::runFrameWork();
     }
     SDL_StopTextInput();
     if (snapshot) {

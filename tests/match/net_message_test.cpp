@@ -2,6 +2,7 @@
 // words and the command and hash lines, each refused whole when not exactly ours.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "match/net_message.h"
@@ -9,7 +10,7 @@
 namespace {
 
 TEST(NetMessage, FramedMessagesComeOffTheStreamOneByOneWhateverTheCuts) {
-    const std::string stream = frameMessage(NetKind::Hello, "vortmark-net 1 00000000000000ff 123456 1") +
+    const std::string stream = frameMessage(NetKind::Hello, "vortmark-net 2 00000000000000ff 123456 1") +
                                frameMessage(NetKind::Command, "c 1 0 end") + frameMessage(NetKind::Bye, "");
     // Delivered a byte at a time, the three messages come out whole and in order.
     std::string buffer;
@@ -55,19 +56,66 @@ TEST(NetMessage, AnUnknownKindOrAnOversizedLengthIsRefusedAtOnce) {
 }
 
 TEST(NetMessage, TheHelloCarriesProtocolTablesAndCodeAndNothingElse) {
-    NetHello hello{kNetProtocol, 0x0123456789abcdefULL, "004217", StrongComputer};
+    NetHello hello{kNetProtocol, 0x0123456789abcdefULL, "K7PQ2MZA", StrongComputer};
     NetHello read;
     ASSERT_TRUE(parseHello(helloBody(hello), read));
     EXPECT_EQ(read.protocol, kNetProtocol);
     EXPECT_EQ(read.tablesHash, 0x0123456789abcdefULL);
-    EXPECT_EQ(read.code, "004217");
+    EXPECT_EQ(read.code, "K7PQ2MZA");
     EXPECT_EQ(read.playerType, StrongComputer);
-    for (const char* bad : {"", "vortmark-net 1 0123456789abcdef 12345 1", "vortmark-net 1 0123456789abcdef 1234567 1",
-                            "vortmark-net 1 0123456789abcdef 12a456 1", "vortmark-net x 0123456789abcdef 123456 1",
-                            "vortmark-net 1 0123456789abcdeg 123456 1", "vortmark-net 1 123 123456 1",
-                            "other 1 0123456789abcdef 123456 1", "vortmark-net 1 0123456789abcdef 123456 1 more",
-                            "vortmark-net 1 0123456789abcdef 123456", "vortmark-net 1 0123456789abcdef 123456 3"})
+    const std::string longest(32, 'Z');
+    EXPECT_TRUE(parseHello("vortmark-net 2 0123456789abcdef " + longest + " 0", read));
+    for (const std::string& bad :
+         {std::string(""), "vortmark-net 2 0123456789abcdef " + longest + "Z 0", std::string("vortmark-net 2 0123456789abcdef AB-CD 0"),
+          std::string("vortmark-net 2 0123456789abcdef AB\x01CD 0"), std::string("vortmark-net x 0123456789abcdef 123456 1"),
+          std::string("vortmark-net 2 0123456789abcdeg 123456 1"), std::string("vortmark-net 2 123 123456 1"),
+          std::string("other 2 0123456789abcdef 123456 1"), std::string("vortmark-net 2 0123456789abcdef 123456 1 more"),
+          std::string("vortmark-net 2 0123456789abcdef 123456"), std::string("vortmark-net 2 0123456789abcdef 123456 3")})
         EXPECT_FALSE(parseHello(bad, read)) << bad;
+}
+
+TEST(NetMessage, ADrawnJoinCodeIsEightLettersOfTheAlphabetAndTypedFormsMeanIt) {
+    const std::string alphabet = kJoinCodeLetters;
+    ASSERT_EQ(alphabet.size(), 32u);  // five bits a letter: eight of them make the forty
+    std::set<std::string> drawn;
+    for (int i = 0; i < 200; ++i) {
+        const std::string code = drawJoinCode();
+        ASSERT_EQ(code.size(), kJoinCodeLength);
+        EXPECT_EQ(code.find_first_not_of(alphabet), std::string::npos) << code;
+        EXPECT_TRUE(validJoinCode(code));
+        drawn.insert(code);
+    }
+    // Forty bits: two hundred draws that repeat one would be a broken source.
+    EXPECT_EQ(drawn.size(), 200u);
+    EXPECT_EQ(groupedJoinCode("K7PQ2MZA"), "K7PQ-2MZA");
+    struct Typed {
+        const char* typed;
+        const char* code;
+    };
+    for (const Typed& t : {Typed{"K7PQ-2MZA", "K7PQ2MZA"}, Typed{"k7pq 2mza", "K7PQ2MZA"}, Typed{" k7Pq-2Mza ", "K7PQ2MZA"},
+                           Typed{"424242", "424242"}})
+        EXPECT_EQ(typedJoinCode(t.typed), t.code) << t.typed;
+    EXPECT_TRUE(sameJoinCode("K7PQ2MZA", "K7PQ2MZA"));
+    EXPECT_FALSE(sameJoinCode("K7PQ2MZA", "K7PQ2MZB"));
+    EXPECT_FALSE(sameJoinCode("K7PQ2MZA", "K7PQ2MZ"));
+}
+
+TEST(NetMessage, AKindNotAcceptedAtThisStageIsRefusedBeforeItsBodyIsWaitedFor) {
+    // A stranger that has not said hello announces a welcome of 4 MB: refused on its five bytes.
+    std::string buffer("\x02\x00\x40\x00\x00", 5);
+    NetMessage m;
+    std::string error;
+    EXPECT_EQ(takeMessage(buffer, m, error, kNetPendingKinds), NetTake::Refused);
+    EXPECT_FALSE(error.empty());
+    // The heartbeat is taken once the match is under way, and it carries nothing.
+    buffer = frameMessage(NetKind::Heartbeat, "");
+    ASSERT_EQ(takeMessage(buffer, m, error, kNetMatchKinds), NetTake::Taken);
+    EXPECT_EQ(m.kind, NetKind::Heartbeat);
+    buffer = std::string("\x07\x00\x00\x00\x01x", 6);
+    EXPECT_EQ(takeMessage(buffer, m, error, kNetMatchKinds), NetTake::Refused);
+    // ... and a hello is not, from a peer already in the match.
+    buffer = frameMessage(NetKind::Hello, "vortmark-net 2 0123456789abcdef 424242 0");
+    EXPECT_EQ(takeMessage(buffer, m, error, kNetMatchKinds), NetTake::Refused);
 }
 
 TEST(NetMessage, CommandAndHashBodiesAreExactlyOneLineOfTheirKind) {

@@ -1,15 +1,18 @@
 // A match over the network in the game's own frame loop, both machines in this process on the
 // loopback: the host goes through the title's ネット対戦, the map list and the setup, and waits
-// with a code; the joiner's computer comes in with it, and the person's turns and the computer's
+// with a code; the joiner's strong computer comes in with it, and the person's turns and the computer's
 // land the same on both. Every loop is bounded.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/net_match.h"
 #include "app/net_screen.h"
 #include "config/save_file.h"
+#include "match/net_message.h"
 #include "data/match_setup.h"
 #include "rules/state_hash.h"
 #include "scenario/human_match_fixture.h"
@@ -49,13 +52,13 @@ public:
         tap(kKeyReturn);
     }
     // The joiner's computer comes in with the code the host shows, and both reach the match.
-    void joinWithTheComputer() {
+    void joinWithTheStrongComputer() {
         prepareJoiner();
-        joiner.players[1].type = Computer;
+        joiner.players[1].type = StrongComputer;
         joiner.net = std::make_shared<NetMatch>();
         std::string error;
         ASSERT_TRUE(netJoinConnect(*joiner.net, joiner, "127.0.0.1", netPort(game.net->listener),
-                                   game.netScreen.code, Computer, error))
+                                   game.netScreen.code, StrongComputer, error))
             << error;
         joiner.feed = nullptr;
         joiner.scene = Scene::Network;
@@ -135,7 +138,7 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
     ASSERT_EQ(game.netScreen.mode, NetScreenMode::HostWaiting);
     ASSERT_TRUE(game.net);
     idle(1);
-    EXPECT_TRUE(headless::shown("参加コード " + game.netScreen.code));
+    EXPECT_TRUE(headless::shown("参加コード " + groupedJoinCode(game.netScreen.code)));
     const int port = netPort(game.net->listener);
     ASSERT_GT(port, 0);
 
@@ -144,7 +147,7 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
     joiner.net = std::make_shared<NetMatch>();
     std::string error;
     const std::string wrong = game.netScreen.code == "000000" ? "111111" : "000000";
-    ASSERT_TRUE(netJoinConnect(*joiner.net, joiner, "127.0.0.1", port, wrong, Computer, error)) << error;
+    ASSERT_TRUE(netJoinConnect(*joiner.net, joiner, "127.0.0.1", port, wrong, StrongComputer, error)) << error;
     NetJoin answer = NetJoin::Waiting;
     for (int i = 0; i < 2000 && answer == NetJoin::Waiting; ++i) {
         frame();
@@ -154,10 +157,12 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
     EXPECT_EQ(error, "参加コードが違います");
     endNetworkMatch(joiner);
     EXPECT_EQ(game.scene, Scene::Network);
+    // A wrong code keeps its address out for a moment (this one is the right joiner's too).
+    std::this_thread::sleep_for(std::chrono::duration<double>(kNetPenaltyFirstSeconds + 0.1));
 
     // The right code: the joiner's computer plays Blue.
-    joinWithTheComputer();
-    EXPECT_EQ(game.players[1].type, Computer);
+    joinWithTheStrongComputer();
+    EXPECT_EQ(game.players[1].type, StrongComputer);
 
     // Red (the person at the host) buys and ends its turns; Blue's turns come from the joiner.
     for (int day = 1; day <= 3; ++day) {
@@ -188,7 +193,7 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
 TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerComesBack) {
     hostOnTheOutpost();
     const std::string firstCode = game.netScreen.code;
-    joinWithTheComputer();
+    joinWithTheStrongComputer();
     untilRedsTurn(1);
     buyAnInfantryAtTheFactory();
     endTurn();
@@ -223,7 +228,7 @@ TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerCo
     EXPECT_EQ(game.tally.day, 2);
     EXPECT_NE(game.netScreen.code, firstCode);  // one in a million draws the same; this is not it
 
-    joinWithTheComputer();
+    joinWithTheStrongComputer();
     EXPECT_EQ(hashOf(joiner), whereItStood);
     untilRedsTurn(2);
     endTurn();
@@ -235,7 +240,7 @@ TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerCo
 // address and code, catches up on what the host did meanwhile, and the match goes on the same.
 TEST_F(NetMatchScenario, AJoinerWhoseConnectionDroppedConnectsAgainAndCatchesUp) {
     hostOnTheOutpost();
-    joinWithTheComputer();
+    joinWithTheStrongComputer();
     joiner.netScreen.address = "127.0.0.1:" + std::to_string(netPort(game.net->listener));
     joiner.netScreen.code = game.netScreen.code;
     untilRedsTurn(1);

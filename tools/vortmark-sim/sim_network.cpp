@@ -1,10 +1,7 @@
 #include "sim_network.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 #include "app/net_match.h"
@@ -15,14 +12,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-std::string recordPathFor(const NetSimOptions& options, const char* role) {
-    if (!options.recordPath.empty()) return options.recordPath;
-    std::error_code ec;
-    return (std::filesystem::temp_directory_path(ec) /
-            ("vortmark-net-" + std::string(role) + "-" + std::to_string(::getpid()) + ".vmr"))
-        .string();
-}
 
 int play(Game& game, NetMatch& net, const NetSimOptions& options, const std::string& name, const MatchLimits& limits,
          MatchResult& result, std::string& error) {
@@ -49,7 +38,6 @@ int play(Game& game, NetMatch& net, const NetSimOptions& options, const std::str
     };
     const bool finished = playMatch(game, name, withLink, result, error, nullptr);
     netEnd(net);
-    if (options.recordPath.empty()) std::remove(net.recordPath.c_str());
     if (!finished) return status != 0 ? status : 1;
     return 0;
 }
@@ -77,8 +65,9 @@ int hostNetworkMatch(Game& game, const std::string& name, const NetSimOptions& o
     }
     netHostBegin(game, net, joinerType);
     game.mapName = name;
-    beginMatchRecord(game, recordPathFor(options, "host"));
-    if (game.recorder.path.empty()) {
+    // The match is recorded in memory, where the link sends it from; into a file only when asked.
+    beginMatchRecord(game, options.recordPath);
+    if (!options.recordPath.empty() && game.recorder.path.empty()) {
         netEnd(net);
         error = "cannot write the record of the match";
         return 2;
@@ -108,8 +97,9 @@ int joinNetworkMatch(Game& game, const NetSimOptions& options, const MatchLimits
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    beginMatchRecord(game, recordPathFor(options, "join"));
-    if (game.recorder.path.empty()) {
+    // The match is recorded in memory, where the link sends it from; into a file only when asked.
+    beginMatchRecord(game, options.recordPath);
+    if (!options.recordPath.empty() && game.recorder.path.empty()) {
         netEnd(net);
         error = "cannot write the record of the match";
         return 2;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "match/net_message.h"
+
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
     "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
@@ -35,7 +37,9 @@ const char* const kSimUsage =
     "                        these rules\n"
     "  --players A,remote --listen PORT --code CODE [--map NAME | --load SAVEFILE]\n"
     "                        host a match over the network: side 1 is played by the joiner\n"
-    "                        (PORT 0 takes a free port, told on stderr); CODE is six digits\n"
+    "                        (PORT 0 takes a free port, told on stderr); CODE is any join code\n"
+    "                        of letters and digits. A is strong: the other machine checks\n"
+    "                        every move with a person's allowance, as the joiner's B too\n"
     "  --players remote,B --connect HOST:PORT --code CODE\n"
     "                        join a hosted match and play side 1 with B\n"
     "  --wait SECONDS        how long a dropped joiner (or a host not answering) is waited for;\n"
@@ -217,8 +221,16 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             error = "the rush plays in this process only: it is no player of a match over the network";
             return false;
         }
-        if (options.code.size() != 6 || options.code.find_first_not_of("0123456789") != std::string::npos) {
-            error = "--code needs the six digits of the match";
+        // The other machine checks this side's moves with a person's allowance, which the original
+        // computer's walks beyond its reach would not pass.
+        if (options.players[0] == Computer || options.players[1] == Computer) {
+            error = "a side of a match over the network is played by a person or the strong computer, not the "
+                    "computer of the original rules";
+            return false;
+        }
+        options.code = typedJoinCode(options.code);
+        if (!validJoinCode(options.code)) {
+            error = "--code needs the match's join code: 1 to 32 letters and digits";
             return false;
         }
         if (options.swap || options.allMaps || options.maps.size() > 1 || !options.replayPath.empty() ||
