@@ -5,9 +5,11 @@
 #                                          same players in one process
 #   sim_network.sh rejoin SIM GAME_DIR     a joiner killed in the middle and started again
 #                                          rejoins; the match ends in the same state
-#   sim_network.sh strangers SIM GAME_DIR  a wrong code, other rule tables, garbage, an
-#                                          oversized length and a silent connection are each
-#                                          turned away; the right joiner then plays the match
+#   sim_network.sh strangers SIM GAME_DIR  other rule tables, garbage, an oversized length, a
+#                                          silent connection and a wrong code are each turned
+#                                          away; the right joiner then plays the match
+# Both sides are the strong computer: the other machine checks every move with a person's
+# allowance, which the original computer's walks beyond reach would not pass.
 #   sim_network.sh illegal SIM GAME_DIR    a command the rules refuse stops the match with the
 #                                          message, status 3, and is never applied
 set -eu
@@ -67,9 +69,9 @@ tables_hash() {
 case $check in
 lockstep)
     for map in 01_valley 02_outpost 03_twin_rivers; do
-        one=$("$sim" --data "$game" --players strong,computer --map "$map" | head -n 1)
+        one=$("$sim" --data "$game" --players strong,strong --map "$map" | head -n 1)
         start_host --players strong,remote --map "$map"
-        "$sim" --data "$game" --players remote,computer --connect "127.0.0.1:$port" --code 424242 > "$work/join.out"
+        "$sim" --data "$game" --players remote,strong --connect "127.0.0.1:$port" --code 424242 > "$work/join.out"
         wait_host
         [ "$host_status" -eq 0 ] || { echo "$map: host status $host_status"; cat "$work/host.err"; exit 1; }
         for side in host join; do
@@ -82,8 +84,8 @@ lockstep)
     done
     ;;
 rejoin)
-    one=$("$sim" --data "$game" --players computer,strong --map 02_outpost | head -n 1)
-    start_host --players computer,remote --map 02_outpost --fps 500 --wait 20
+    one=$("$sim" --data "$game" --players strong,strong --map 02_outpost | head -n 1)
+    start_host --players strong,remote --map 02_outpost --fps 500 --wait 20
     "$sim" --data "$game" --players remote,strong --connect "127.0.0.1:$port" --code 424242 --fps 500 \
         > /dev/null 2>&1 &
     joiner=$!
@@ -109,49 +111,59 @@ rejoin)
     ;;
 strangers)
     hash=$(tables_hash)
-    start_host --players computer,remote --map 02_outpost --handshake 1
-    # A wrong code: told so, status 2.
-    status=0
-    "$sim" --data "$game" --players remote,computer --connect "127.0.0.1:$port" --code 111111 \
-        > /dev/null 2> "$work/wrong.err" || status=$?
-    if [ "$status" -ne 2 ] || ! grep -q '参加コードが違います' "$work/wrong.err"; then
-        echo "a wrong code: status $status"; cat "$work/wrong.err"; exit 1
-    fi
+    start_host --players strong,remote --map 02_outpost --handshake 1
     # Other rule tables: the infantry's attack raised in a copy of the game folder.
     mkdir -p "$work/other"
     cp -r "$game/gamedata" "$game/mapdata" "$game/img" "$work/other/"
     sed -i '2s/^1000 3 0 40 /1000 3 0 50 /' "$work/other/gamedata/unitdata.vmk"
     status=0
-    "$sim" --data "$work/other" --players remote,computer --connect "127.0.0.1:$port" --code 424242 \
+    "$sim" --data "$work/other" --players remote,strong --connect "127.0.0.1:$port" --code 424242 \
         > /dev/null 2> "$work/tables.err" || status=$?
     if [ "$status" -ne 2 ] || ! grep -q 'ルール表が違います' "$work/tables.err"; then
         echo "other tables: status $status"; cat "$work/tables.err"; exit 1
     fi
-    # Garbage, a huge length, a hello of another program's version, and a connection that stays silent.
+    # Garbage, a huge length, a hello of another program's version, and a connection that stays
+    # silent, one after another (a host keeps only two strangers from one address waiting).
     exec 3<> "/dev/tcp/127.0.0.1/$port"
     printf 'GET / HTTP/1.0\r\n\r\n' >&3
+    sleep 0.3
     exec 4<> "/dev/tcp/127.0.0.1/$port"
     printf '\001\377\377\377\377' >&4
+    sleep 0.3
     exec 5<> "/dev/tcp/127.0.0.1/$port"
-    frame 1 "vortmark-net 99 $hash 424242 1" >&5
+    frame 1 "vortmark-net 99 $hash 424242 0" >&5
+    sleep 0.3
     exec 6<> "/dev/tcp/127.0.0.1/$port"
     sleep 2
     exec 3>&- 4>&- 5>&- 6>&-
     grep -q 'プログラムの版が違います' "$work/host.err" || { echo "another version was not told"; cat "$work/host.err"; exit 1; }
     kill -0 "$host_pid" || { echo "the host did not survive the strangers"; cat "$work/host.err"; exit 1; }
-    "$sim" --data "$game" --players remote,computer --connect "127.0.0.1:$port" --code 424242 > "$work/join.out"
+    # A wrong code: told so, status 2; the address waits a moment before it is heard again.
+    status=0
+    "$sim" --data "$game" --players remote,strong --connect "127.0.0.1:$port" --code 111111 \
+        > /dev/null 2> "$work/wrong.err" || status=$?
+    if [ "$status" -ne 2 ] || ! grep -q '参加コードが違います' "$work/wrong.err"; then
+        echo "a wrong code: status $status"; cat "$work/wrong.err"; exit 1
+    fi
+    sleep 1
+    "$sim" --data "$game" --players remote,strong --connect "127.0.0.1:$port" --code 424242 > "$work/join.out"
     wait_host
-    one=$("$sim" --data "$game" --players computer,computer --map 02_outpost | head -n 1)
+    one=$("$sim" --data "$game" --players strong,strong --map 02_outpost | head -n 1)
     if [ "$host_status" -ne 0 ] || [ "$(state_of "$work/host.out")" != "$(printf '%s\n' "$one" | sed -n 's/.*"state":"\([0-9a-f]*\)".*/\1/p')" ]; then
         echo "after the strangers, host status $host_status:"; cat "$work/host.out" "$work/host.err"; exit 1
     fi
     ;;
 illegal)
     hash=$(tables_hash)
-    start_host --players computer,remote --map 02_outpost --record "$work/host.vmr"
+    # The mark of Red's first turn, as the strong computer plays it anywhere.
+    "$sim" --data "$game" --players strong,strong --map 02_outpost --rounds 1 --record "$work/one.vmr" > /dev/null
+    red=$(sed -n 's/^\(h 1 0 [0-9a-f]*\)$/\1/p' "$work/one.vmr")
+    [ -n "$red" ] || { echo "no mark of Red's first turn in the one-process record"; exit 1; }
+    start_host --players strong,remote --map 02_outpost --record "$work/host.vmr"
     exec 3<> "/dev/tcp/127.0.0.1/$port"
-    frame 1 "vortmark-net 1 $hash 424242 1" >&3
-    # Blue buys at Red's factory on its first turn.
+    frame 1 "vortmark-net 2 $hash 424242 0" >&3
+    # Blue agrees on Red's turn, then buys at Red's factory.
+    frame 5 "$red" >&3
     frame 4 "c 1 1 buy 0 5 1" >&3
     wait_host
     exec 3>&-
