@@ -155,6 +155,7 @@ bool netHostListen(NetMatch& net, const std::string& address, int port, const st
     net.localSide = 0;
     net.remoteSide = 1;
     net.order.remoteSide = 1;
+    net.underway = true;
     net.code = code;
     return netListen(net.listener, address, port, error);
 }
@@ -302,6 +303,7 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     net.feed.watching = false;
     net.feed.fromTheWire = true;
     net.catchingUp = true;
+    net.underway = true;
     net.liveFrom = SIZE_MAX;
     net.lastHeard = Clock::now();
     game.feed = &net.feed;
@@ -318,7 +320,7 @@ bool netWaitingForPeer(const Game& game, NetMatch& net) {
 }
 
 void netService(const Game& game, NetMatch& net) {
-    if (!net.connected || net.stop != NetStop::None) return;
+    if (!net.connected || !net.underway || net.stop != NetStop::None) return;
     std::string why;
     const size_t before = net.inbox.size();
     const NetStatus status = netPoll(net.link, net.inbox, why);

@@ -64,6 +64,9 @@ struct NetMatch {
     NetGate gate;
     NetLink link;
     bool connected = false;
+    // What comes over the link is the match's: from the start on a host, from its welcome on a
+    // joiner (before it, the joiner's own poll reads the host's answer).
+    bool underway = false;
     Clock::time_point lostAt;
     Clock::time_point lastHeard;
     Clock::time_point lastSent;

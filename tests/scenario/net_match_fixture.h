@@ -28,10 +28,13 @@ public:
         joiner.bindings = game.bindings;
         newMatch(joiner.units, joiner.map, joiner.players, joiner.images, joiner.inputs);
     }
+    // The frame work of the process is the host's; the joiner's machine would keep its own link
+    // alive on every pump the same way, its screen of joining included.
     void both(int frames) {
         for (int i = 0; i < frames; ++i) {
             frame();
             headless::clearKeys();
+            if (joiner.net) netService(joiner, *joiner.net);
             ASSERT_TRUE(runFrame(joiner));
         }
     }

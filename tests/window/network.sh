@@ -2,7 +2,7 @@
 # A match over the network between two game processes in two real windows on one virtual display,
 # driven with real key events, on the loopback only:
 #   host:   title -> ネット対戦 -> ホスト（新しい対戦） -> 02_outpost -> start: waits with a code
-#           (read off its screen by comparing the digits with the game's own font)
+#           (read off its screen by comparing its letters with the game's own font)
 #   joiner: title -> ネット対戦 -> 参加, the address and the code typed in: the match begins
 #   host:   Red buys an infantry at its factory and ends the turn
 #   joiner: on Blue's turn, saves; then its process is killed
@@ -71,22 +71,22 @@ white_mask() {
     tr -s ' \n' '  ' | awk '{ for (i = 1; i + 2 <= NF; i += 3) printf "%d", ($i == 255 && $(i + 1) == 255 && $(i + 2) == 255) }'
 }
 
-# The join code on the host's waiting screen: "参加コード " and six digits at (20, 108). The
-# same line is drawn in the game's font with every digit, and each digit of the screen is the one
-# whose pixels it matches.
+# The join code on the host's waiting screen: "参加コード " and two groups of four letters at
+# (20, 108), "ABCD-EFGH". The same line is drawn in the game's font with every letter the codes
+# use, and each letter of the screen is the one whose pixels it matches.
 read_join_code() {
-  local prefix="参加コード " top=108 left=108 digit d code=""
+  local prefix="参加コード " letters="23456789ABCDEFGHJKLMNPQRSTUVWXYZ" top=108 left=108 cell i code=""
   xwd -root -silent | xwdtopnm 2>/dev/null >"$work/host.pnm"
-  "$VORTMARK_TEXT_PICTURE" "$work/digits.png" 20 "$top" "${prefix}0123456789" || fail "the text helper failed"
-  pngtopnm "$work/digits.png" >"$work/digits.pnm"
-  [ "$(white_mask "$work/host.pnm" 20 "$top" 88 16)" = "$(white_mask "$work/digits.pnm" 20 "$top" 88 16)" ] ||
+  "$VORTMARK_TEXT_PICTURE" "$work/letters.png" 20 "$top" "${prefix}${letters}" || fail "the text helper failed"
+  pngtopnm "$work/letters.png" >"$work/letters.pnm"
+  [ "$(white_mask "$work/host.pnm" 20 "$top" 88 16)" = "$(white_mask "$work/letters.pnm" 20 "$top" 88 16)" ] ||
     return 1
-  for digit in 0 1 2 3 4 5; do
+  for cell in 0 1 2 3 5 6 7 8; do
     local shown found=""
-    shown=$(white_mask "$work/host.pnm" $((left + 8 * digit)) "$top" 8 16)
-    for d in 0 1 2 3 4 5 6 7 8 9; do
-      if [ "$shown" = "$(white_mask "$work/digits.pnm" $((left + 8 * d)) "$top" 8 16)" ]; then
-        found=$d
+    shown=$(white_mask "$work/host.pnm" $((left + 8 * cell)) "$top" 8 16)
+    for ((i = 0; i < ${#letters}; i++)); do
+      if [ "$shown" = "$(white_mask "$work/letters.pnm" $((left + 8 * i)) "$top" 8 16)" ]; then
+        found=${letters:i:1}
         break
       fi
     done
@@ -137,7 +137,7 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 [ -n "$code" ] || fail "no join code could be read on the host's waiting screen"
-echo "network: the host waits on 127.0.0.1:$port with a code of six digits"
+echo "network: the host waits on 127.0.0.1:$port with a code of eight letters"
 
 # The joiner: 参加 with the address and the code.
 focus "$joiner"
