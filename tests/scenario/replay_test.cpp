@@ -17,6 +17,7 @@
 
 #include "config/save_file.h"
 #include "config/temp_folder.h"
+#include "app/front_end.h"
 #include "match/replay_file.h"
 #include "match/replay_scan.h"
 #include "rules/state_hash.h"
@@ -455,6 +456,87 @@ INSTANTIATE_TEST_SUITE_P(
         TornReplay{"inside the result line", "person_against_person_outpost",
                    [](const std::string& t) { return t.substr(0, t.size() - 3); }}),
     [](const ::testing::TestParamInfo<TornReplay>& info) { return "case" + std::to_string(info.index); });
+
+// The bytes this process has read so far, as Linux counts them; -1 where nothing counts them.
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// The drawn line of the replay list that holds text: its colour, 0 when none does.
+uint32_t colourOfLineWith(const std::string& text) {
+    for (const headless::TextShown& t : headless::texts())
+        if (t.x == 20 && t.text.find(text) != std::string::npos) return t.color;
+    return 0;
+}
+
+// The list shows each replay from its header and last line alone, so files of tens of megabytes
+// list at once; one over the size limit is dimmed and says why when chosen, never read; only the
+// replay opened is read whole. The long files are sparse: a header, a hole, a last line.
+TEST_F(ReplayScenario, TheListReadsHeadersOnlyAndDimsAReplayTooLargeToPlay) {
+    if (bytesReadSoFar() < 0) GTEST_SKIP() << "this system does not count the bytes a process reads";
+    const std::string won = recordedReplay("person_against_person_outpost");
+    const std::string header = won.substr(0, won.find("start\n") + 6);
+    auto sparse = [&](const std::string& name, uintmax_t size, const std::string& lastLine) {
+        const std::string path = putReplay(header, name);
+        std::filesystem::resize_file(path, size - lastLine.size());
+        std::ofstream(path, std::ios::binary | std::ios::app) << lastLine;
+        return path;
+    };
+    putReplay(won, "20261214-083123_02_outpost.vmr");
+    const std::string longOne = sparse("20261215-000000_01_valley.vmr", 40u << 20, "\nresult 1\n");
+    sparse("20261216-000000_03_twin_rivers.vmr", kLargestReplay + (1u << 20), "\n");
+    putReplay("not a replay\n", "20261217-000000_noise.vmr");
+    idle(2);
+
+    const long long beforeList = bytesReadSoFar();
+    for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(kKeyDown);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Replay);
+    idle(1);
+    const std::vector<ReplayEntry>& entries = game.replayScreen.entries;
+    ASSERT_EQ(entries.size(), 4u);
+    for (const ReplayEntry& e : entries) EXPECT_TRUE(e.read) << e.file;
+    EXPECT_LT(bytesReadSoFar() - beforeList, 1 << 20);
+
+    EXPECT_EQ(entries[0].damage, "リプレイファイルではありません");
+    EXPECT_EQ(entries[1].damage, "リプレイファイルが大きすぎます（65 MB、再生できるのは 64 MB まで）");
+    EXPECT_EQ(entries[1].names, "Red 対 Blue");
+    EXPECT_EQ(entries[2].damage, "");
+    EXPECT_EQ(entries[2].result, "Blueの勝ち");
+    EXPECT_EQ(entries[3].result, "Redの勝ち");
+    // The oversized one dimmed with its header, the long one as any other.
+    const uint32_t dimmed = gfx::color(128, 128, 128);
+    EXPECT_EQ(colourOfLineWith("noise.vmr"), dimmed);
+    EXPECT_EQ(colourOfLineWith("02_outpost  Red 対 Blue  途中まで"), dimmed);
+    EXPECT_EQ(colourOfLineWith("Blueの勝ち"), white());
+
+    // Chosen, the oversized one says why and is not read.
+    tap(kKeyDown);
+    const long long beforeChoice = bytesReadSoFar();
+    const size_t told = headless::messages().size();
+    tap(kKeyReturn);
+    ASSERT_EQ(headless::messages().size(), told + 1);
+    EXPECT_EQ(headless::messages().back().text, entries[1].damage);
+    EXPECT_FALSE(game.replayScreen.viewing);
+    EXPECT_LT(bytesReadSoFar() - beforeChoice, 1 << 20);
+
+    // The long one is read whole when opened: its hole is no start position.
+    tap(kKeyDown);
+    const long long beforeOpen = bytesReadSoFar();
+    tap(kKeyReturn);
+    ASSERT_EQ(headless::messages().size(), told + 2);
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(readReplayFile(longOne, replay, error));
+    EXPECT_EQ(headless::messages().back().text, error);
+    EXPECT_FALSE(game.replayScreen.viewing);
+    EXPECT_GE(bytesReadSoFar() - beforeOpen, 40 << 20);
+}
 
 // A person's turn begins with an autosave of its position; the load line offers it beside the save
 // and it loads into that turn.
