@@ -10,6 +10,7 @@
 #include "config/input.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
+#include "match/replay_heading.h"
 #include "rules/state_hash.h"
 #include "rules/victory.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 // Rows of the list under its heading, as in the map list.
 constexpr int kListRows = 20;
+// Lines read from their files in one frame: a folder of many replays shows its first screen at
+// once and fills the rest in over the next frames.
+constexpr int kLinesReadPerFrame = 8;
 
 int rowY(int row) { return 40 + 20 * row; }
 
@@ -44,10 +48,12 @@ void drawList(ReplayScreenState& s) {
     const int shown = std::min(count - s.firstShown, kListRows);
     for (int row = 0; row < shown; ++row) {
         const ReplayEntry& e = s.entries[static_cast<size_t>(s.firstShown + row)];
-        const gfx::Color colour = e.damage.empty() ? white() : gfx::color(128, 128, 128);
-        std::string line = e.damage.empty() ? e.date.substr(0, 16) + "  " + sys::clippedText(e.map, 16) + "  " +
-                                                  e.names + "  " + e.result
-                                            : e.file + tr("  （読めません）");
+        const gfx::Color colour = e.read && e.damage.empty() ? white() : gfx::color(128, 128, 128);
+        std::string line = e.file;
+        if (!e.date.empty())
+            line = e.date.substr(0, 16) + "  " + sys::clippedText(e.map, 16) + "  " + e.names + "  " + e.result;
+        else if (!e.damage.empty())
+            line += tr("  （読めません）");
         gfx::text(20, rowY(row), sys::clippedText(line, 76), colour, black());
     }
     if (s.firstShown > 0) gfx::text(4, rowY(0), "▲", white(), black());
@@ -121,7 +127,24 @@ bool openReplay(Game& game, ReplayScreenState& s) {
     return true;
 }
 
+// The lines in view first, then the rest from the top, a few a frame.
+void readSomeLines(ReplayScreenState& s) {
+    int left = kLinesReadPerFrame;
+    const int count = static_cast<int>(s.entries.size());
+    auto readFrom = [&](int first, int last) {
+        for (int i = first; i < last && left > 0; ++i) {
+            ReplayEntry& e = s.entries[static_cast<size_t>(i)];
+            if (e.read) continue;
+            readReplayLine(kReplayFolder, e);
+            --left;
+        }
+    };
+    readFrom(s.firstShown, std::min(count, s.firstShown + kListRows));
+    readFrom(0, count);
+}
+
 Scene runList(Game& game, ReplayScreenState& s, int now) {
+    readSomeLines(s);
     drawList(s);
     const int count = static_cast<int>(s.entries.size());
     if (anyPressed(s.input, game.bindings, Cancel)) {
@@ -141,7 +164,13 @@ Scene runList(Game& game, ReplayScreenState& s, int now) {
     if (s.selected >= s.firstShown + kListRows) s.firstShown = s.selected - kListRows + 1;
     if (anyPressed(s.input, game.bindings, Decide)) {
         playSound(Sound::Decide);
-        openReplay(game, s);
+        ReplayEntry& e = s.entries[static_cast<size_t>(s.selected)];
+        if (!e.read) readReplayLine(kReplayFolder, e);
+        // A dimmed line says why it cannot be played, and its file is not read any further.
+        if (!e.damage.empty())
+            sys::messageBox(e.damage, tr("エラー"), sys::kBoxOk);
+        else
+            openReplay(game, s);
     }
     return Scene::Replay;
 }
@@ -189,7 +218,12 @@ Scene continueFrom(Game& game, ReplayScreenState& s) {
 void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     const Player& mover = game.players[static_cast<size_t>(game.currentSide)];
     std::string line = trFormat("%d日目 %sのターン　", game.tally.day, sys::clippedText(mover.name, 16).c_str());
-    line += !s.stopped.empty() ? s.stopped : over ? tr("終わり") : s.paused ? tr("一時停止") : tr("再生中");
+    if (!s.stopped.empty())
+        line += s.stopped;
+    else if (over && s.replay.cutLine > 0)
+        line += trFormat("記録はここまで（%d行目が途中で切れています）", s.replay.cutLine);
+    else
+        line += over ? tr("終わり") : s.paused ? tr("一時停止") : tr("再生中");
     gfx::setBlend(1, 160);
     gfx::rect(0, 440, 640, 480, black(), true);
     gfx::setBlend(0, 255);
@@ -257,18 +291,25 @@ std::vector<ReplayEntry> listReplays(const std::string& folder) {
     for (auto name = files.rbegin(); name != files.rend(); ++name) {
         ReplayEntry e;
         e.file = *name;
-        Replay r;
-        if (!readReplayFile(folder + "/" + *name, r, e.damage)) {
-            entries.push_back(e);
-            continue;
-        }
-        e.date = r.date;
-        e.map = r.mapName;
-        e.names = trFormat("%s 対 %s", sys::clippedText(r.seats[0].name, 12).c_str(), sys::clippedText(r.seats[1].name, 12).c_str());
-        e.result = resultText(r);
         entries.push_back(e);
     }
     return entries;
+}
+
+void readReplayLine(const std::string& folder, ReplayEntry& e) {
+    e.read = true;
+    ReplayHeading heading;
+    if (!readReplayHeading(folder + "/" + e.file, heading, e.damage)) return;
+    const Replay& r = heading.header;
+    e.date = r.date;
+    e.map = r.mapName;
+    e.names = trFormat("%s 対 %s", sys::clippedText(r.seats[0].name, 12).c_str(), sys::clippedText(r.seats[1].name, 12).c_str());
+    e.result = resultText(r);
+    constexpr uintmax_t kMegabyte = 1u << 20;
+    if (heading.tooLarge)
+        e.damage = trFormat("リプレイファイルが大きすぎます（%ld MB、再生できるのは %ld MB まで）",
+                            static_cast<long>((heading.size + kMegabyte - 1) / kMegabyte),
+                            static_cast<long>(kLargestReplay / kMegabyte));
 }
 
 Scene runReplayScreen(Game& game) {

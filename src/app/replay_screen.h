@@ -16,14 +16,16 @@
 
 struct Game;
 
-// A line of the list: what its header and result say, or why it cannot be read.
+// A line of the list: what its header and last line say, or why it cannot be read. Only the replay
+// the player opens is read whole.
 struct ReplayEntry {
     std::string file;
+    bool read = false;   // its header has been read
     std::string date;
     std::string map;
     std::string names;
     std::string result;
-    std::string damage;  // empty when it reads
+    std::string damage;  // why it cannot be played, and the line is dimmed; empty when it may be
 };
 
 struct ReplayScreenState {
@@ -47,8 +49,10 @@ struct ReplayScreenState {
     AnyDeviceInput input;
 };
 
-// The replays of folder, newest first.
+// The replays of folder, newest first, their lines not read yet.
 std::vector<ReplayEntry> listReplays(const std::string& folder);
+// Reads the line of entry from the first bytes and the last line of its file.
+void readReplayLine(const std::string& folder, ReplayEntry& entry);
 
 // One frame of the list or the viewer; the scene that comes next.
 Scene runReplayScreen(Game& game);

@@ -3,14 +3,13 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "data/value_ranges.h"
 
 namespace {
 
-// Far more than the longest match writes; a larger file is not read into memory.
-constexpr size_t kLargestReplay = 64u << 20;
 constexpr const char* kActions[] = {"wait", "capture", "work", "attack"};
 
 std::string hex(uint64_t value) {
@@ -145,77 +144,148 @@ bool parseItemLine(const std::string& line, ReplayItem& item) {
            item.side <= 1 && (in >> hash) && readHex(hash, item.hash) && !(in >> rest);
 }
 
-bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
-    Replay r;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    auto fail = [&](const std::string& why) {
-        error = trFormat("リプレイファイルが壊れています（%d行目: %s）", number, why.c_str());
-        return false;
-    };
-    auto next = [&]() {
-        if (!std::getline(lines, line)) return false;
+namespace {
+
+// The whole lines of a text one by one, without their line ends (LF, or the save's CR LF). A last
+// line without its line end is no whole line: it was torn.
+struct LineCursor {
+    std::string_view text;
+    size_t at = 0;
+    int number = 0;  // of the line last taken
+
+    bool next(std::string_view& line) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) return false;
+        line = text.substr(at, end - at);
+        at = end + 1;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         return true;
+    }
+    bool torn() const { return at < text.size(); }
+};
+
+bool startsWith(std::string_view line, std::string_view head) { return line.substr(0, head.size()) == head; }
+
+bool damaged(int line, const std::string& why, std::string& error) {
+    error = trFormat("リプレイファイルが壊れています（%d行目: %s）", line, why.c_str());
+    return false;
+}
+
+// A line that is not there: torn by a crash, or never written.
+bool missing(const LineCursor& lines, const std::string& why, std::string& error) {
+    if (lines.torn()) return damaged(lines.number + 1, tr("行の途中で切れています"), error);
+    return damaged(lines.number, why, error);
+}
+
+bool readHeader(LineCursor& lines, Replay& r, std::string& error) {
+    std::string_view line;
+    // Each header line is bounded, so a list reading a file's first bytes sees the same header as
+    // the whole file's reader.
+    auto take = [&](const std::string& why) {
+        if (lines.next(line)) {
+            if (line.size() <= kLongestHeaderLine) return true;
+            return damaged(lines.number, tr("行が長すぎます"), error);
+        }
+        if (lines.torn() && lines.text.size() - lines.at > kLongestHeaderLine)
+            return damaged(lines.number + 1, tr("行が長すぎます"), error);
+        return missing(lines, why, error);
     };
-    if (!next() || line.rfind("vortmark-replay ", 0) != 0) {
+    if (!startsWith(lines.text, "vortmark-replay ")) {
         error = tr("リプレイファイルではありません");
         return false;
     }
+    if (!take(tr("リプレイファイルではありません"))) return false;
     if (line != "vortmark-replay " + std::to_string(kReplayVersion)) {
-        error = trFormat("このリプレイファイルの版には対応していません（%s）", line.substr(16).c_str());
+        error = trFormat("このリプレイファイルの版には対応していません（%s）", std::string(line.substr(16)).c_str());
         return false;
     }
-    if (!next() || line.rfind("date ", 0) != 0) return fail(tr("日付がありません"));
+    if (!take(tr("日付がありません"))) return false;
+    if (!startsWith(line, "date ")) return damaged(lines.number, tr("日付がありません"), error);
     r.date = line.substr(5);
-    if (!next() || line.rfind("map ", 0) != 0) return fail(tr("マップ名がありません"));
+    if (!take(tr("マップ名がありません"))) return false;
+    if (!startsWith(line, "map ")) return damaged(lines.number, tr("マップ名がありません"), error);
     r.mapName = line.substr(4);
-    if (!next() || line.rfind("tables ", 0) != 0 || !readHex(line.substr(7), r.tablesHash)) return fail(tr("ルール表の印がありません"));
+    if (!take(tr("ルール表の印がありません"))) return false;
+    if (!startsWith(line, "tables ") || !readHex(std::string(line.substr(7)), r.tablesHash))
+        return damaged(lines.number, tr("ルール表の印がありません"), error);
     for (int side = 0; side < 2; ++side) {
         const std::string head = "player " + std::to_string(side) + " ";
-        if (!next() || line.rfind(head, 0) != 0) return fail(tr("プレイヤーがありません"));
-        std::istringstream in(line.substr(head.size()));
+        if (!take(tr("プレイヤーがありません"))) return false;
+        if (!startsWith(line, head)) return damaged(lines.number, tr("プレイヤーがありません"), error);
+        std::istringstream in(std::string(line.substr(head.size())));
         ReplaySeat& seat = r.seats[static_cast<size_t>(side)];
-        if (!readInt(in, seat.type) || seat.type < Human || seat.type > StrongComputer) return fail(tr("プレイヤーの種類が違います"));
+        if (!readInt(in, seat.type) || seat.type < Human || seat.type > StrongComputer)
+            return damaged(lines.number, tr("プレイヤーの種類が違います"), error);
         std::string name;
         std::getline(in, name);
         if (!name.empty() && name.front() == ' ') name.erase(0, 1);
-        if (!plainText(name) || name.size() > 64) return fail(tr("プレイヤー名が正しくありません"));
+        if (!plainText(name) || name.size() > 64) return damaged(lines.number, tr("プレイヤー名が正しくありません"), error);
         seat.name = name;
     }
-    if (!next() || line != "start") return fail(tr("開始局面がありません"));
+    if (!take(tr("開始局面がありません"))) return false;
+    if (line != "start") return damaged(lines.number, tr("開始局面がありません"), error);
+    return true;
+}
+
+}  // namespace
+
+size_t parseReplayHeader(std::string_view text, Replay& replay, std::string& error) {
+    LineCursor lines{text};
+    Replay r;
+    if (!readHeader(lines, r, error)) return 0;
+    replay = std::move(r);
+    return lines.at;
+}
+
+bool parseReplay(const std::string& text, Replay& replay, std::string& error, ReplayCut cut) {
+    Replay r;
+    LineCursor lines{text};
+    if (!readHeader(lines, r, error)) return false;
+    std::string_view line;
     for (;;) {
-        if (!next()) return fail(tr("開始局面が終わっていません"));
+        if (!lines.next(line)) return missing(lines, tr("開始局面が終わっていません"), error);
         if (line == "end") break;
-        r.start += line + "\r\n";
+        r.start.append(line).append("\r\n");
     }
     bool ended = false;
-    while (next()) {
+    while (lines.next(line)) {
+        // The result is the last line the game writes: nothing may follow it, not even a blank.
+        if (ended) return damaged(lines.number, tr("勝敗の後に行があります"), error);
         if (line.empty()) continue;
-        if (ended) return fail(tr("勝敗の後に行があります"));
-        if (line.rfind("result ", 0) == 0) {
-            std::istringstream in(line.substr(7));
-            if (!readInt(in, r.winner) || r.winner < 0 || r.winner > 1) return fail(tr("勝敗が正しくありません"));
+        if (startsWith(line, "result ")) {
+            std::istringstream in{std::string(line.substr(7))};
+            if (!readInt(in, r.winner) || r.winner < 0 || r.winner > 1) return damaged(lines.number, tr("勝敗が正しくありません"), error);
             ended = true;
             continue;
         }
         ReplayItem item;
-        if (line.rfind("c ", 0) == 0) {
-            if (!parseItemLine(line, item)) return fail(tr("命令が正しくありません"));
-        } else if (line.rfind("h ", 0) == 0) {
-            if (!parseItemLine(line, item)) return fail(tr("局面の印が正しくありません"));
+        if (startsWith(line, "c ")) {
+            if (!parseItemLine(std::string(line), item)) return damaged(lines.number, tr("命令が正しくありません"), error);
+        } else if (startsWith(line, "h ")) {
+            if (!parseItemLine(std::string(line), item)) return damaged(lines.number, tr("局面の印が正しくありません"), error);
         } else {
-            return fail(tr("知らない行です"));
+            return damaged(lines.number, tr("知らない行です"), error);
         }
         r.items.push_back(std::move(item));
+    }
+    if (lines.torn()) {
+        if (ended) return damaged(lines.number + 1, tr("勝敗の後に行があります"), error);
+        if (cut == ReplayCut::Refused) return damaged(lines.number + 1, tr("行の途中で切れています"), error);
+        r.cutLine = lines.number + 1;
     }
     replay = std::move(r);
     return true;
 }
 
 bool readReplayFile(const std::string& path, Replay& replay, std::string& error) {
+    // A file that says it is too large is refused before a byte of it is read.
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kLargestReplay) {
+        error = tr("リプレイファイルが大きすぎます");
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = tr("リプレイファイルが開けません");
@@ -235,5 +305,5 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& error)
         error = tr("リプレイファイルが大きすぎます");
         return false;
     }
-    return parseReplay(text, replay, error);
+    return parseReplay(text, replay, error, ReplayCut::LeftOut);
 }

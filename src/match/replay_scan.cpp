@@ -2,6 +2,8 @@
 #include "match/refusal_text.h"
 #include "platform/catalog.h"
 
+#include <algorithm>
+
 #include "config/save_file.h"
 #include "match/replay_turn.h"
 #include "rules/apply_command.h"
@@ -38,9 +40,17 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
     scan.turns.push_back(TurnStart{0, start.tally.day, sideToMove, replay.start});
     uint64_t endedHash = 0;
     bool hashDue = false;
+    size_t played = replay.items.size();
     for (size_t i = 0; i < replay.items.size(); ++i) {
         const ReplayItem& item = replay.items[i];
         if (item.isHash) {
+            // Hashes with no turn's end before them and nothing but hashes after: lines past the
+            // match's end, refused below.
+            if (!hashDue && std::all_of(replay.items.begin() + static_cast<long>(i), replay.items.end(),
+                                        [](const ReplayItem& rest) { return rest.isHash; })) {
+                played = i;
+                break;
+            }
             if (!hashDue || item.hash != endedHash) return stopAt(tr("記録と局面が違います"), item.day, item.side);
             hashDue = false;
             scan.turns.push_back(TurnStart{i + 1, start.tally.day, sideToMove, position()});
@@ -64,9 +74,26 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
         if (!refusal.empty()) return stopAt(trFormat("記録の操作が受け付けられません（%s）", refusalInLanguage(refusal).c_str()), item.day, item.side);
         if (winner >= 0) {
             scan.winner = winner;
+            played = i + 1;
             break;
         }
     }
     scan.end = position();
-    return true;
+    error = linesAfterMatchEnd(replay, scan.winner, played);
+    if (error.empty()) error = resultDisagreement(replay, scan.winner);
+    return error.empty();
+}
+
+std::string linesAfterMatchEnd(const Replay& replay, int winner, size_t itemsPlayed) {
+    if (itemsPlayed >= replay.items.size()) return "";
+    const long extra = static_cast<long>(replay.items.size() - itemsPlayed);
+    if (winner >= 0) return trFormat("勝敗が決まった後にも記録が%ld行あります", extra);
+    return trFormat("どのターンの終わりでもない局面の印が%ld行あります", extra);
+}
+
+std::string resultDisagreement(const Replay& replay, int winner) {
+    auto name = [&](int side) { return replay.seats[static_cast<size_t>(side)].name.c_str(); };
+    if (replay.winner < 0 || replay.winner == winner) return "";
+    if (winner < 0) return trFormat("記録は%sの勝ちとしていますが、再生した対戦は決着していません", name(replay.winner));
+    return trFormat("記録は%sの勝ちとしていますが、再生した対戦は%sの勝ちです", name(replay.winner), name(winner));
 }

@@ -25,7 +25,18 @@ struct ReplayScan {
     int stopSide = 0;
 };
 
-// False (with the reason) when the start position cannot be read; a replay that stops short is
-// still scanned as far as it goes.
+// False (with the reason) when the start position cannot be read, or when the end of the replay
+// disagrees with the match it plays (linesAfterMatchEnd, resultDisagreement): it is refused whole. A replay that
+// stops short is still scanned as far as it goes.
 bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
                 ReplayScan& scan, std::string& error);
+
+// The lines a replay holds past the end of the match played from it: after the command that won
+// it, or hashes that no turn's end was compared with. itemsPlayed counts the items the match took:
+// up to the command that won it, or up to its last command and the last hash compared. Empty
+// when there are none.
+std::string linesAfterMatchEnd(const Replay& replay, int winner, size_t itemsPlayed);
+// A result line naming another winner than the match played from the replay reached, or naming
+// one when it reached none. Empty when they agree; a replay without a result line agrees with any
+// end, as a crash may come before it is written.
+std::string resultDisagreement(const Replay& replay, int winner);

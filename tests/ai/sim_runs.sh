@@ -18,8 +18,12 @@
 #                                          plays without a word on stderr
 #   sim_runs.sh replays SIM GAME_DIR       a recorded match replays to the same line (status
 #                                          0), also from a load; one changed command stops at
-#                                          its day and side (status 3); a cut, damaged or
-#                                          foreign-tables replay is refused (status 2)
+#                                          its day and side, a result line naming another
+#                                          winner than the match reached is told (status 3);
+#                                          a replay torn mid-line plays to its last whole line
+#                                          and names the torn one (status 5); a replay cut in
+#                                          its start position, damaged, going on after the
+#                                          match's end or of other tables is refused (status 2)
 set -eu
 check=$1
 sim=$2
@@ -31,10 +35,20 @@ cd "$work"
 
 # Runs the simulator expecting exit code 2, a message on stderr and nothing on stdout.
 refused() {
+    ends_with 2 "" "$@"
+}
+
+# Runs the simulator expecting the exit code STATUS, nothing on stdout and a message on stderr
+# that holds the text TOLD (any message when it is empty).
+ends_with() {
+    expected=$1
+    told=$2
+    shift 2
     status=0
     "$sim" "$@" > out.txt 2> err.txt || status=$?
-    if [ "$status" -ne 2 ] || [ -s out.txt ] || [ ! -s err.txt ]; then
-        echo "vortmark-sim $*: exit code $status (expected 2), stdout:"
+    if [ "$status" -ne "$expected" ] || [ -s out.txt ] || [ ! -s err.txt ] ||
+       { [ -n "$told" ] && ! grep -qF "$told" err.txt; }; then
+        echo "vortmark-sim $*: exit code $status (expected $expected, saying '$told'), stdout:"
         cat out.txt
         echo "stderr:"
         cat err.txt
@@ -168,15 +182,49 @@ replays)
     fi
     head -c 600 match.vmr > cut.vmr
     refused --data "$game" --replay cut.vmr
-    head -n "$(( $(wc -l < match.vmr) - 3 ))" match.vmr > torn.vmr
+    # Torn mid-line as a crash leaves it: the match up to the last whole line, the same as the
+    # whole lines alone give, and the torn line named.
+    whole_lines=$(( $(wc -l < match.vmr) - 3 ))
+    head -n "$whole_lines" match.vmr > whole.vmr
+    cp whole.vmr torn.vmr
     printf 'c 5 0 move 3 wa' >> torn.vmr
-    refused --data "$game" --replay torn.vmr
+    whole=$("$sim" --data "$game" --replay whole.vmr)
+    status=0
+    torn=$("$sim" --data "$game" --replay torn.vmr 2> err.txt) || status=$?
+    if [ "$status" -ne 5 ] || [ "$torn" != "$whole" ] || ! grep -q "$((whole_lines + 1))行目" err.txt; then
+        echo "a replay torn in line $((whole_lines + 1)): exit code $status (expected 5), stdout:"
+        printf '%s\n' "$torn"
+        echo "its whole lines alone: $whole"
+        echo "stderr:"
+        cat err.txt
+        exit 1
+    fi
+    # The match of 02_outpost ends in a victory, its result line last.
+    winner=$(sed -n 's/^result \([01]\)$/\1/p' match.vmr)
+    if [ -z "$winner" ] || [ "$(tail -n 1 match.vmr)" != "result $winner" ]; then
+        echo "the recorded match did not end with its result line"
+        exit 1
+    fi
+    head -n -1 match.vmr > unfinished.vmr
+    # Lines after the command that won: a hundred thousand of them, and after the result line.
+    cp unfinished.vmr after_win.vmr
+    yes 'c 1 0 end' | head -n 100000 >> after_win.vmr
+    echo "result $winner" >> after_win.vmr
+    ends_with 2 "100000" --data "$game" --replay after_win.vmr
+    { cat match.vmr; echo 'c 1 0 end'; } > after_result.vmr
+    ends_with 2 "" --data "$game" --replay after_result.vmr
+    # A result naming the loser, and one for a match that had not ended yet.
+    { cat unfinished.vmr; echo "result $((1 - winner))"; } > loser.vmr
+    ends_with 3 "" --data "$game" --replay loser.vmr
+    { cat whole.vmr; echo "result $winner"; } > early.vmr
+    ends_with 3 "" --data "$game" --replay early.vmr
     printf 'not a replay\n' > noise.vmr
     refused --data "$game" --replay noise.vmr
     sed 's/^tables .*/tables 0123456789abcdef/' match.vmr > foreign.vmr
     refused --data "$game" --replay foreign.vmr
     refused --data "$game" --replay missing.vmr
-    rm -f match.vmr loaded.vmr saved.vmk changed.vmr cut.vmr torn.vmr noise.vmr foreign.vmr err.txt
+    rm -f match.vmr loaded.vmr saved.vmk changed.vmr cut.vmr whole.vmr torn.vmr unfinished.vmr after_win.vmr \
+        after_result.vmr loser.vmr early.vmr noise.vmr foreign.vmr err.txt
     exit 0
     ;;
 day)

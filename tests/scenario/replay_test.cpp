@@ -17,6 +17,7 @@
 
 #include "config/save_file.h"
 #include "config/temp_folder.h"
+#include "app/front_end.h"
 #include "match/replay_file.h"
 #include "match/replay_scan.h"
 #include "rules/state_hash.h"
@@ -103,12 +104,30 @@ public:
     }
     // From the title into the viewer of the newest replay.
     void openNewestReplay() {
+        ASSERT_EQ(chooseNewestReplay(), "");
+        ASSERT_TRUE(game.replayScreen.viewing);
+    }
+    // From the title to the list of replays, and decide on its first line: the message that
+    // answered, "" when there was none.
+    std::string chooseNewestReplay() {
         for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(kKeyDown);
         tap(kKeyReturn);
-        ASSERT_EQ(game.scene, Scene::Replay);
+        EXPECT_EQ(game.scene, Scene::Replay);
         idle(1);
+        const size_t told = headless::messages().size();
         tap(kKeyReturn);
-        ASSERT_TRUE(game.replayScreen.viewing) << (headless::messages().empty() ? "" : headless::messages()[0].text);
+        return headless::messages().size() > told ? headless::messages().back().text : "";
+    }
+    // A replay of a person's match kept in tests/recorded/replays.
+    static std::string recordedReplay(const std::string& name) {
+        return readWholeFile(std::string(VORTMARK_SOURCE_DIR) + "/tests/recorded/replays/" + name + ".vmr");
+    }
+    // text as a replay of the game's folder, under a name of the recorder's form.
+    static std::string putReplay(const std::string& text, const std::string& name = "20261214-083125_02_outpost.vmr") {
+        std::filesystem::create_directories(kReplayFolder);
+        const std::string path = std::string(kReplayFolder) + "/" + name;
+        writeWholeFile(path, text);
+        return path;
     }
 };
 
@@ -279,22 +298,16 @@ void PrintTo(const DamagedReplay& d, std::ostream* os) { *os << d.what; }
 
 class DamagedReplayTest : public ReplayScenario, public ::testing::WithParamInterface<DamagedReplay> {};
 
-// Every damaged file is refused whole with a message, and its line in the list says it cannot be
-// read.
+// Every damaged file is refused whole, and choosing it in the list says why instead of playing.
 TEST_P(DamagedReplayTest, IsRefusedWhole) {
-    playPersonAgainstComputer();
-    leaveForTheTitle();
-    const std::string path = std::string(kReplayFolder) + "/" + replayFiles()[0];
-    std::string text;
-    text = readWholeFile(path);
-    writeWholeFile(path, GetParam().damage(text));
+    const std::string path = putReplay(GetParam().damage(recordedReplay("person_against_computer_outpost")));
     Replay replay;
     std::string error;
     EXPECT_FALSE(readReplayFile(path, replay, error));
-    EXPECT_NE(error, "");
-    const std::vector<ReplayEntry> entries = listReplays(kReplayFolder);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_NE(entries[0].damage, "");
+    ASSERT_NE(error, "");
+    idle(2);
+    EXPECT_EQ(chooseNewestReplay(), error);
+    EXPECT_FALSE(game.replayScreen.viewing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,13 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedReplay{"cut inside the start position",
                       [](const std::string& t) { return t.substr(0, t.find("end\n") - 20); }},
-        DamagedReplay{"cut inside a route",
-                      [](const std::string& t) {
-                          const size_t move = t.find(" move ");
-                          return t.substr(0, t.find(',', move) + 1);
-                      }},
-        DamagedReplay{"cut inside a hash",
-                      [](const std::string& t) { return t.substr(0, t.find("\nh ") + 10); }},
+        DamagedReplay{"cut inside a player line",
+                      [](const std::string& t) { return t.substr(0, t.find("player 1") + 4); }},
         DamagedReplay{"a line of noise",
                       [](const std::string& t) { return t + "\x01\x02 ???\n"; }},
         DamagedReplay{"an unknown version",
@@ -320,6 +328,215 @@ INSTANTIATE_TEST_SUITE_P(
                           return d.replace(move + 6, d.find(' ', move + 6) - move - 6, "99999");
                       }}),
     [](const ::testing::TestParamInfo<DamagedReplay>& info) { return "case" + std::to_string(info.index); });
+
+// Red won the person's match on the outpost with the capture of day 7, its last command.
+std::string beforeResult(const std::string& won, const std::string& lines) {
+    return won.substr(0, won.rfind("result ")) + lines + won.substr(won.rfind("result "));
+}
+std::string withoutResult(const std::string& won) { return won.substr(0, won.rfind("result ")); }
+std::string repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+struct ReplayEnd {
+    const char* what;
+    const char* recorded;  // the replay of tests/recorded/replays it changes
+    std::string (*change)(const std::string& text);
+    const char* refusal;   // "" when it plays
+};
+
+void PrintTo(const ReplayEnd& e, std::ostream* os) { *os << e.what; }
+
+class ReplayEndTest : public ReplayScenario, public ::testing::WithParamInterface<ReplayEnd> {};
+
+// A replay proves its end as it proves its turns: nothing after the command that won, and a
+// result line that names the winner the match reached. The scan refuses what disagrees, and so
+// does the viewer, with the scan's words.
+TEST_P(ReplayEndTest, IsPlayedOnlyWhenTheMatchEndsAsRecorded) {
+    const ReplayEnd& end = GetParam();
+    const std::string path = putReplay(end.change(recordedReplay(end.recorded)));
+    Replay replay;
+    std::string error;
+    ReplayScan scan;
+    const bool plays =
+        readReplayFile(path, replay, error) && scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error);
+    idle(2);
+    const std::string told = chooseNewestReplay();
+    if (std::string(end.refusal).empty()) {
+        EXPECT_TRUE(plays) << error;
+        EXPECT_EQ(told, "");
+        EXPECT_TRUE(game.replayScreen.viewing);
+        return;
+    }
+    EXPECT_FALSE(plays);
+    EXPECT_NE(error.find(end.refusal), std::string::npos) << error;
+    EXPECT_EQ(told, error);
+    EXPECT_FALSE(game.replayScreen.viewing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReplayEndTest,
+    ::testing::Values(
+        ReplayEnd{"a won match as recorded", "person_against_person_outpost",
+                  [](const std::string& t) { return t; }, ""},
+        ReplayEnd{"a won match whose result line was never written", "person_against_person_outpost",
+                  [](const std::string& t) { return withoutResult(t); }, ""},
+        ReplayEnd{"a command after the one that won", "person_against_person_outpost",
+                  [](const std::string& t) { return beforeResult(t, "c 7 1 end\n"); },
+                  "勝敗が決まった後にも記録が1行あります"},
+        ReplayEnd{"a hash after the command that won", "person_against_person_outpost",
+                  [](const std::string& t) { return beforeResult(t, "h 7 0 0123456789abcdef\n"); },
+                  "勝敗が決まった後にも記録が1行あります"},
+        ReplayEnd{"a hundred thousand lines after the win, no result line", "person_against_person_outpost",
+                  [](const std::string& t) { return withoutResult(t) + repeated("c 7 1 end\n", 100000); },
+                  "勝敗が決まった後にも記録が100000行あります"},
+        ReplayEnd{"a line after the result line", "person_against_person_outpost",
+                  [](const std::string& t) { return t + "c 8 1 end\n"; }, "勝敗の後に行があります"},
+        ReplayEnd{"a hash after the last turn of an unfinished match", "person_against_computer_outpost",
+                  [](const std::string& t) { return t + "h 3 1 0123456789abcdef\n"; },
+                  "どのターンの終わりでもない局面の印が1行あります"},
+        ReplayEnd{"a result naming the loser", "person_against_person_outpost",
+                  [](const std::string& t) { return withoutResult(t) + "result 1\n"; },
+                  "記録はBlueの勝ちとしていますが、再生した対戦はRedの勝ちです"},
+        ReplayEnd{"a result of a match that reached no winner", "person_against_computer_outpost",
+                  [](const std::string& t) { return t + "result 0\n"; },
+                  "記録はRedの勝ちとしていますが、再生した対戦は決着していません"}),
+    [](const ::testing::TestParamInfo<ReplayEnd>& info) { return "case" + std::to_string(info.index); });
+
+struct TornReplay {
+    const char* what;
+    const char* recorded;
+    std::string (*tear)(const std::string& text);
+};
+
+void PrintTo(const TornReplay& t, std::ostream* os) { *os << t.what; }
+
+class TornReplayTest : public ReplayScenario, public ::testing::WithParamInterface<TornReplay> {};
+
+// A replay torn mid-line by a crash plays to its last whole line, every turn up to there checked,
+// and the viewer says where the record ends.
+TEST_P(TornReplayTest, PlaysToItsLastWholeLineAndSaysWhereItEnds) {
+    const std::string text = GetParam().tear(recordedReplay(GetParam().recorded));
+    ASSERT_NE(text.back(), '\n');
+    const std::string path = putReplay(text);
+    const int tornLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(path, replay, error)) << error;
+    EXPECT_EQ(replay.cutLine, tornLine);
+    // Exactly the items of the whole lines before it.
+    Replay whole;
+    ASSERT_TRUE(parseReplay(text.substr(0, text.rfind('\n') + 1), whole, error)) << error;
+    EXPECT_EQ(replay.items.size(), whole.items.size());
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
+    EXPECT_EQ(scan.stop, "");
+
+    idle(2);
+    openNewestReplay();
+    const std::string told = "記録はここまで（" + std::to_string(tornLine) + "行目が途中で切れています）";
+    for (int i = 0; i < 60000 && !headless::shown(told); ++i) frame();
+    EXPECT_TRUE(headless::shown(told));
+    EXPECT_EQ(game.replayScreen.stopped, "");
+    EXPECT_EQ(positionHash(), hashOf(scan.end));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Torn, TornReplayTest,
+    ::testing::Values(
+        TornReplay{"inside the last route", "person_against_computer_outpost",
+                   [](const std::string& t) {
+                       const size_t move = t.rfind(" move ");
+                       return t.substr(0, t.find(',', move) + 1);
+                   }},
+        TornReplay{"inside the last hash", "person_against_computer_outpost",
+                   [](const std::string& t) { return t.substr(0, t.rfind("\nh ") + 10); }},
+        TornReplay{"inside the result line", "person_against_person_outpost",
+                   [](const std::string& t) { return t.substr(0, t.size() - 3); }}),
+    [](const ::testing::TestParamInfo<TornReplay>& info) { return "case" + std::to_string(info.index); });
+
+// The bytes this process has read so far, as Linux counts them; -1 where nothing counts them.
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// The drawn line of the replay list that holds text: its colour, 0 when none does.
+uint32_t colourOfLineWith(const std::string& text) {
+    for (const headless::TextShown& t : headless::texts())
+        if (t.x == 20 && t.text.find(text) != std::string::npos) return t.color;
+    return 0;
+}
+
+// The list shows each replay from its header and last line alone, so files of tens of megabytes
+// list at once; one over the size limit is dimmed and says why when chosen, never read; only the
+// replay opened is read whole. The long files are sparse: a header, a hole, a last line.
+TEST_F(ReplayScenario, TheListReadsHeadersOnlyAndDimsAReplayTooLargeToPlay) {
+    if (bytesReadSoFar() < 0) GTEST_SKIP() << "this system does not count the bytes a process reads";
+    const std::string won = recordedReplay("person_against_person_outpost");
+    const std::string header = won.substr(0, won.find("start\n") + 6);
+    auto sparse = [&](const std::string& name, uintmax_t size, const std::string& lastLine) {
+        const std::string path = putReplay(header, name);
+        std::filesystem::resize_file(path, size - lastLine.size());
+        std::ofstream(path, std::ios::binary | std::ios::app) << lastLine;
+        return path;
+    };
+    putReplay(won, "20261214-083123_02_outpost.vmr");
+    const std::string longOne = sparse("20261215-000000_01_valley.vmr", 40u << 20, "\nresult 1\n");
+    sparse("20261216-000000_03_twin_rivers.vmr", kLargestReplay + (1u << 20), "\n");
+    putReplay("not a replay\n", "20261217-000000_noise.vmr");
+    idle(2);
+
+    const long long beforeList = bytesReadSoFar();
+    for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(kKeyDown);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Replay);
+    idle(1);
+    const std::vector<ReplayEntry>& entries = game.replayScreen.entries;
+    ASSERT_EQ(entries.size(), 4u);
+    for (const ReplayEntry& e : entries) EXPECT_TRUE(e.read) << e.file;
+    EXPECT_LT(bytesReadSoFar() - beforeList, 1 << 20);
+
+    EXPECT_EQ(entries[0].damage, "リプレイファイルではありません");
+    EXPECT_EQ(entries[1].damage, "リプレイファイルが大きすぎます（65 MB、再生できるのは 64 MB まで）");
+    EXPECT_EQ(entries[1].names, "Red 対 Blue");
+    EXPECT_EQ(entries[2].damage, "");
+    EXPECT_EQ(entries[2].result, "Blueの勝ち");
+    EXPECT_EQ(entries[3].result, "Redの勝ち");
+    // The oversized one dimmed with its header, the long one as any other.
+    const uint32_t dimmed = gfx::color(128, 128, 128);
+    EXPECT_EQ(colourOfLineWith("noise.vmr"), dimmed);
+    EXPECT_EQ(colourOfLineWith("02_outpost  Red 対 Blue  途中まで"), dimmed);
+    EXPECT_EQ(colourOfLineWith("Blueの勝ち"), white());
+
+    // Chosen, the oversized one says why and is not read.
+    tap(kKeyDown);
+    const long long beforeChoice = bytesReadSoFar();
+    const size_t told = headless::messages().size();
+    tap(kKeyReturn);
+    ASSERT_EQ(headless::messages().size(), told + 1);
+    EXPECT_EQ(headless::messages().back().text, entries[1].damage);
+    EXPECT_FALSE(game.replayScreen.viewing);
+    EXPECT_LT(bytesReadSoFar() - beforeChoice, 1 << 20);
+
+    // The long one is read whole when opened: its hole is no start position.
+    tap(kKeyDown);
+    const long long beforeOpen = bytesReadSoFar();
+    tap(kKeyReturn);
+    ASSERT_EQ(headless::messages().size(), told + 2);
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(readReplayFile(longOne, replay, error));
+    EXPECT_EQ(headless::messages().back().text, error);
+    EXPECT_FALSE(game.replayScreen.viewing);
+    EXPECT_GE(bytesReadSoFar() - beforeOpen, 40 << 20);
+}
 
 // A person's turn begins with an autosave of its position; the load line offers it beside the save
 // and it loads into that turn.

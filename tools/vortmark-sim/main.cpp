@@ -14,6 +14,8 @@
 #include "config/save_file.h"
 #include "data/map_file.h"
 #include "match/replay_file.h"
+#include "match/replay_scan.h"
+#include "platform/catalog.h"
 #include "result_line.h"
 #include "sim_match.h"
 #include "sim_network.h"
@@ -63,8 +65,12 @@ bool chooseMaps(const SimOptions& options, const TerrainTable& terrainTypes, std
     return true;
 }
 
-// Plays the replay of options.replayPath and prints its match line: 0 when every turn ended where
-// it was recorded, 3 at the first that did not, 2 when the file cannot be played.
+// What --replay ends with besides 0 (every line played and every turn as recorded) and 2 (the
+// file cannot be played).
+constexpr int kReplayDiffers = 3;  // the match played from it and its record part: a turn, or the result
+constexpr int kReplayCut = 5;      // all as recorded, but the file's last line was torn off
+
+// Plays the replay of options.replayPath and prints its match line; the statuses above.
 int playReplay(const Game& base, const SimOptions& options, const std::string& name) {
     auto check = std::make_unique<ReplayCheck>();
     std::string error;
@@ -78,14 +84,26 @@ int playReplay(const Game& base, const SimOptions& options, const std::string& n
     MatchResult result;
     if (!playMatch(*game, fs::path(name).stem().string(), limits, result, error, check.get()))
         return fail("'" + name + "': " + error);
-    if (check->differs) {
+    if (!check->differs) {
+        // Lines past the end are a file refused, as a line after its result line is.
+        const std::string after = linesAfterMatchEnd(check->replay, result.winner, replayItemsPlayed(*check));
+        if (!after.empty()) return fail("'" + name + "': " + after);
+        error = resultDisagreement(check->replay, result.winner);
+    }
+    if (check->differs || !error.empty()) {
         std::cerr << "vortmark-sim: '" << name << "': " << error << "\n";
-        return 3;
+        return kReplayDiffers;
     }
     // The line names the map the match was played on, as the played match's line did.
     result.name = check->replay.mapName;
     std::printf("%s\n", resultLine(result).c_str());
     std::printf("%s\n", summaryLine({result}).c_str());
+    if (check->replay.cutLine > 0) {
+        std::fflush(stdout);
+        std::cerr << "vortmark-sim: '" << name << "': "
+                  << trFormat("記録は%d行目の途中で切れていて、その前の行までを確かめました", check->replay.cutLine) << "\n";
+        return kReplayCut;
+    }
     return 0;
 }
 

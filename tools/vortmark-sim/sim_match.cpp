@@ -1,5 +1,6 @@
 #include "sim_match.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/replay_position.h"
@@ -146,22 +147,30 @@ bool setUpReplay(Game& game, ReplayCheck& check, std::string& error) {
     return true;
 }
 
+size_t replayItemsPlayed(const ReplayCheck& check) {
+    const std::vector<ReplayItem>& items = check.replay.items;
+    // The feed's place has already skipped the hashes after its last command: look back to it.
+    size_t played = std::min(check.feed.next, items.size());
+    while (played > 0 && items[played - 1].isHash) --played;
+    return std::max(played, check.hashesEnd);
+}
+
 namespace {
 
 // The turns that ended in the frame, against the hashes recorded for them; false at a difference.
 bool turnsAsRecorded(const Game& game, ReplayCheck& check, std::string& error) {
     const std::vector<ReplayItem>& items = check.replay.items;
-    size_t seen = 0;
-    for (const ReplayItem& item : items) {
-        if (!item.isHash) continue;
-        if (seen++ < check.hashesChecked) continue;
-        if (check.hashesChecked >= game.turnHashes.size()) break;
+    while (check.hashesChecked < game.turnHashes.size()) {
+        while (check.hashSearch < items.size() && !items[check.hashSearch].isHash) ++check.hashSearch;
+        if (check.hashSearch == items.size()) break;
+        const ReplayItem& item = items[check.hashSearch];
         if (game.turnHashes[check.hashesChecked] != item.hash) {
             error = "day " + std::to_string(item.day) + " side " + std::to_string(item.side) +
                     ": the position differs from the one recorded at the end of the turn";
             return false;
         }
         ++check.hashesChecked;
+        check.hashesEnd = ++check.hashSearch;
     }
     if (check.feed.stopped()) {
         error = "day " + std::to_string(check.feed.refusedDay) + " side " + std::to_string(check.feed.refusedSide) +

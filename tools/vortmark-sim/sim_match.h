@@ -53,11 +53,17 @@ struct ReplayCheck {
     Replay replay;
     CommandFeed feed;
     size_t hashesChecked = 0;
+    size_t hashSearch = 0;  // the items before it hold no hash left to compare
+    size_t hashesEnd = 0;   // just past the last hash compared
     bool differs = false;  // a turn ended elsewhere than recorded, or a command was refused
 };
 // The replay's start position, players and commands in a fresh game. False with the reason (the
 // file is damaged, or played by other rules) when it cannot be played.
 bool setUpReplay(Game& game, ReplayCheck& check, std::string& error);
+
+// The items of the replay the match played: up to the last command it took (the one that won,
+// when one did) and up to the last hash compared.
+size_t replayItemsPlayed(const ReplayCheck& check);
 
 // Runs frames until the match is back at the title (the victory screen confirmed with the decide
 // key) or the round limit is reached. False with the reason when the match could not finish.
