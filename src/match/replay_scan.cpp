@@ -10,7 +10,7 @@
 #include "rules/state_hash.h"
 
 bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
-                ReplayScan& scan, std::string& error) {
+                ReplayScan& scan, std::string& error, size_t mostPositionBytes) {
     scan = ReplayScan{};
     SavedMatch start;
     if (!parseSaveText(replay.start, terrainTypes, unitTypes, start)) {
@@ -40,6 +40,7 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
     scan.turns.push_back(TurnStart{0, start.tally.day, sideToMove, replay.start});
     uint64_t endedHash = 0;
     bool hashDue = false;
+    size_t positionBytes = replay.start.size();
     size_t played = replay.items.size();
     for (size_t i = 0; i < replay.items.size(); ++i) {
         const ReplayItem& item = replay.items[i];
@@ -54,6 +55,11 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
             if (!hashDue || item.hash != endedHash) return stopAt(tr("記録と局面が違います"), item.day, item.side);
             hashDue = false;
             scan.turns.push_back(TurnStart{i + 1, start.tally.day, sideToMove, position()});
+            positionBytes += scan.turns.back().position.size();
+            if (positionBytes > mostPositionBytes) {
+                error = tr("リプレイが長すぎて開けません");
+                return false;
+            }
             continue;
         }
         if (hashDue) return stopAt(tr("ターンの終わりの局面の記録がありません"), item.day, item.side);

@@ -25,11 +25,17 @@ struct ReplayScan {
     int stopSide = 0;
 };
 
-// False (with the reason) when the start position cannot be read, or when the end of the replay
-// disagrees with the match it plays (linesAfterMatchEnd, resultDisagreement): it is refused whole. A replay that
-// stops short is still scanned as far as it goes.
+// The positions of every turn's start are kept for the viewer to step to. A file within the size
+// limit can hold a million short turns of a large map: past this many bytes of positions it is
+// refused instead of filling the memory (the longest matches played here keep a few megabytes).
+constexpr size_t kMostTurnPositionBytes = 256u << 20;
+
+// False (with the reason) when the start position cannot be read, when the positions would pass
+// kMostTurnPositionBytes, or when the end of the replay disagrees with the match it plays
+// (linesAfterMatchEnd, resultDisagreement): it is refused whole. A replay that stops short is
+// still scanned as far as it goes.
 bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
-                ReplayScan& scan, std::string& error);
+                ReplayScan& scan, std::string& error, size_t mostPositionBytes = kMostTurnPositionBytes);
 
 // The lines a replay holds past the end of the match played from it: after the command that won
 // it, or hashes that no turn's end was compared with. itemsPlayed counts the items the match took:

@@ -27,12 +27,14 @@ trap cleanup EXIT
 
 # Starts a host in the background on a free port: sets host_pid and port.
 start_host() {
+    # The last host's words must not be read for this one's port.
+    rm -f "$work/host.err"
     "$sim" --data "$game" --listen 0 --code 424242 "$@" > "$work/host.out" 2> "$work/host.err" &
     host_pid=$!
     pids+=("$host_pid")
     port=
     for _ in $(seq 100); do
-        port=$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/host.err")
+        port=$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/host.err" 2> /dev/null || true)
         [ -n "$port" ] && return 0
         sleep 0.1
     done

@@ -477,6 +477,19 @@ uint32_t colourOfLineWith(const std::string& text) {
 // The list shows each replay from its header and last line alone, so files of tens of megabytes
 // list at once; one over the size limit is dimmed and says why when chosen, never read; only the
 // replay opened is read whole. The long files are sparse: a header, a hole, a last line.
+// The viewer keeps every turn's position: a replay whose positions would pass the bound is refused
+// before they fill the memory (a file of a million short turns on a large map would).
+TEST_F(ReplayScenario, AReplayWhosePositionsPassTheBoundIsRefusedWhole) {
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(parseReplay(recordedReplay("person_against_computer_outpost"), replay, error)) << error;
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
+    ASSERT_GT(scan.turns.size(), 4u);
+    EXPECT_FALSE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error, 3 * replay.start.size()));
+    EXPECT_EQ(error, "リプレイが長すぎて開けません");
+}
+
 TEST_F(ReplayScenario, TheListReadsHeadersOnlyAndDimsAReplayTooLargeToPlay) {
     if (bytesReadSoFar() < 0) GTEST_SKIP() << "this system does not count the bytes a process reads";
     const std::string won = recordedReplay("person_against_person_outpost");

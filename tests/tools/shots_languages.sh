@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # vortmark-shots in both languages: in English no text drawn on any screen holds a Japanese letter
 # (but for the two labels written in both languages, so the way back is found), and in Japanese
-# every screen shows the texts of the gallery kept in docs/screenshots/ (the numbers aside: the
-# clock, a port and a join code differ from run to run).
+# every screen shows the texts of the gallery kept in docs/screenshots/ (the numbers and the join
+# code aside: the clock, a port and a code differ from run to run).
 #   shots_languages.sh VORTMARK_SHOTS GAME_DIR GALLERY_DIR
 set -eu
 shots=$1 game=$(cd "$2" && pwd) gallery=$3
@@ -28,12 +28,14 @@ if LC_ALL=C.UTF-8 grep -P '[\x{3040}-\x{30ff}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}]
   status=1
 fi
 
+# A join code (two groups of four letters) and every number are drawn anew on each run.
+varying='s/[0-9A-Z]\{4\}-[0-9A-Z]\{4\}/CODE/g; s/[0-9][0-9]*/#/g'
 for kept in "$gallery"/*.txt; do
   name=$(basename "$kept")
   if ! [ -f "$work/ja/$name" ]; then
     echo "no screen $name in Japanese"
     status=1
-  elif ! diff <(sed 's/[0-9][0-9]*/#/g' "$kept") <(sed 's/[0-9][0-9]*/#/g' "$work/ja/$name") > /dev/null 2>&1; then
+  elif ! diff <(sed "$varying" "$kept") <(sed "$varying" "$work/ja/$name") > /dev/null 2>&1; then
     echo "the Japanese screen $name differs from the gallery's texts:"
     diff "$kept" "$work/ja/$name" || true
     status=1
