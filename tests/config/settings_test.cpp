@@ -166,6 +166,21 @@ TEST_F(SettingsFile, TheLanguageIsReadQuietlyAndAnOlderFileWithoutItStaysJapanes
     EXPECT_EQ(messageTexts(), std::vector<std::string>(2, kReadFailure));
 }
 
+// A folder in the file's place opens as a file does and reads nothing: no first start, but a file
+// that holds no settings. It is told as a damaged file is, and since it cannot be replaced by a
+// file, that is told too.
+TEST_F(SettingsFile, AFolderInThePlaceOfTheFileIsToldAsADamagedFile) {
+    std::filesystem::create_directory(path);
+    writeWholeFile(folder.file("settings.txt/display"), "1\r\n");
+    Settings settings{1, 2};
+    readSettingsFile(settings, path);
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{kReadFailure, kWriteFailure}));
+    EXPECT_EQ(formatSettings(settings), kDefaultFile);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path)));
+    EXPECT_EQ(languageInSettingsFile(path), kLanguageJapanese);
+}
+
 TEST_F(SettingsFile, AFailedWriteIsToldAndLeavesTheOldFile) {
     writeWholeFile(path, "display 1\r\nwindow_scale 2\r\n");
     // A folder where the temporary file should go: it cannot be created, so nothing is replaced.
