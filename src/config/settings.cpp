@@ -66,7 +66,9 @@ int findEntry(const std::string& name) {
     return -1;
 }
 
-void showError(const char* text) { sys::messageBox(tr(text), tr("エラー"), sys::kBoxOk); }
+// Takes the text already in the language in force: the catalog's template gathers only the texts
+// written inside tr().
+void showError(const std::string& text) { sys::messageBox(text, tr("エラー"), sys::kBoxOk); }
 
 enum class FileStart { Missing, Unreadable, Read };
 
@@ -155,10 +157,10 @@ void readSettingsFile(Settings& settings, const std::string& path) {
         settings = Settings{};
     else if (parseSettings(text, settings) && !tooLarge)
         return;
-    showError("設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します");
+    showError(tr("設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します"));
     writeSettingsFile(settings, path);
 }
 
 void writeSettingsFile(const Settings& settings, const std::string& path) {
-    if (!replaceFileContents(path, formatSettings(settings))) showError("設定ファイルの書き込みに失敗しました");
+    if (!replaceFileContents(path, formatSettings(settings))) showError(tr("設定ファイルの書き込みに失敗しました"));
 }

@@ -190,4 +190,19 @@ TEST_F(SettingsFile, AFailedWriteIsToldAndLeavesTheOldFile) {
     EXPECT_EQ(readWholeFile(path), "display 1\r\nwindow_scale 2\r\n");
 }
 
+// The file's messages are the player's language too: the English catalog has them.
+TEST_F(SettingsFile, ItsMessagesAreInTheLanguageInForce) {
+    ASSERT_EQ(sys::setLanguage(kLanguageEnglish), "");
+    writeWholeFile(path, "display 7\r\n");
+    Settings settings;
+    readSettingsFile(settings, path);
+    std::filesystem::create_directory(temporaryPathFor(path));
+    writeSettingsFile(settings, path);
+    sys::setLanguage(kLanguageJapanese);
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"The settings file had entries that could not be read. They use their defaults",
+                                        "Could not write the settings file"}));
+    EXPECT_EQ(headless::messages()[0].caption, "Error");
+}
+
 }  // namespace
