@@ -148,7 +148,10 @@ struct Reader {
         }
         const std::string kind = kindOf(length, conversion);
         if (kind.empty()) {
-            fail("has a placeholder printf does not know: %" + std::string(format.substr(lengthStart, at + 1 - lengthStart)));
+            // The whole of a letter beyond ASCII ("%あ"), not its first byte alone.
+            size_t end = at + 1;
+            while (end < format.size() && (static_cast<unsigned char>(format[end]) & 0xC0) == 0x80) ++end;
+            fail("has a placeholder printf does not know: %" + std::string(format.substr(lengthStart, end - lengthStart)));
             return;
         }
         read(number, kind);

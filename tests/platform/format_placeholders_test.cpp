@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceholderPair{"a write into memory", "%d", "%d%n", "%n"},
         PlaceholderPair{"a letter printf does not know", "%d", "%y", "does not know: %y"},
         PlaceholderPair{"a size a string has not", "%s", "%hs", "does not know: %hs"},
+        PlaceholderPair{"a percent sign before a letter beyond ASCII", "%d%%です", "%d%です", "does not know: %で"},
         PlaceholderPair{"a source that is no format", "100%", "100%", "cannot be held to the Japanese text"}));
 
 TEST(FormatArguments, EachArgumentByItsKindInTheOrderPrintfReadsThem) {
