@@ -66,19 +66,24 @@ int findEntry(const std::string& name) {
     return -1;
 }
 
-void showError(const char* text) { sys::messageBox(tr(text), tr("エラー"), sys::kBoxOk); }
+// Takes the text already in the language in force: the catalog's template gathers only the texts
+// written inside tr().
+void showError(const std::string& text) { sys::messageBox(text, tr("エラー"), sys::kBoxOk); }
 
-// The first kLargestFile bytes of the file; false when it cannot be opened. tooLarge tells that
-// there was more.
-bool readFileStart(const std::string& path, std::string& text, bool& tooLarge) {
+enum class FileStart { Missing, Unreadable, Read };
+
+// The first kLargestFile bytes of the file. tooLarge tells that there was more. A folder of that
+// name opens like a file and then fails to read: it holds no settings, and is no first start.
+FileStart readFileStart(const std::string& path, std::string& text, bool& tooLarge) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return FileStart::Missing;
     text.assign(static_cast<size_t>(kLargestFile) + 1, '\0');
     in.read(text.data(), kLargestFile + 1);
     text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return FileStart::Unreadable;
     tooLarge = static_cast<std::streamsize>(text.size()) > kLargestFile;
     if (tooLarge) text.resize(static_cast<size_t>(kLargestFile));
-    return true;
+    return FileStart::Read;
 }
 
 }  // namespace
@@ -135,23 +140,27 @@ int languageInSettingsFile(const std::string& path) {
     std::string text;
     bool tooLarge = false;
     Settings settings;
-    if (readFileStart(path, text, tooLarge)) parseSettings(text, settings);
+    if (readFileStart(path, text, tooLarge) == FileStart::Read) parseSettings(text, settings);
     return settings.language;
 }
 
 void readSettingsFile(Settings& settings, const std::string& path) {
     std::string text;
     bool tooLarge = false;
-    if (!readFileStart(path, text, tooLarge)) {
+    const FileStart start = readFileStart(path, text, tooLarge);
+    if (start == FileStart::Missing) {
         settings = Settings{};
         writeSettingsFile(settings, path);
         return;
     }
-    if (parseSettings(text, settings) && !tooLarge) return;
-    showError("設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します");
+    if (start == FileStart::Unreadable)
+        settings = Settings{};
+    else if (parseSettings(text, settings) && !tooLarge)
+        return;
+    showError(tr("設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します"));
     writeSettingsFile(settings, path);
 }
 
 void writeSettingsFile(const Settings& settings, const std::string& path) {
-    if (!replaceFileContents(path, formatSettings(settings))) showError("設定ファイルの書き込みに失敗しました");
+    if (!replaceFileContents(path, formatSettings(settings))) showError(tr("設定ファイルの書き込みに失敗しました"));
 }

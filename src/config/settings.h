@@ -78,7 +78,8 @@ int languageInSettingsFile(const std::string& path = kSettingsPath);
 
 // Loads the file into settings. A missing file is a first start: the defaults are kept and
 // written, with nothing to tell. A file with any fault is told once, keeps what it held right,
-// and is rewritten so the message does not come back.
+// and is rewritten so the message does not come back; one that cannot be read at all (a folder
+// of its name) is such a file that held nothing right.
 void readSettingsFile(Settings& settings, const std::string& path = kSettingsPath);
 // Replaces the file with settings; a failure is told to the player and the old file stays.
 void writeSettingsFile(const Settings& settings, const std::string& path = kSettingsPath);

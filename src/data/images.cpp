@@ -2,10 +2,12 @@
 #include "platform/catalog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 
 #include "platform/kit.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -31,8 +33,9 @@ PictureNeed countedNeed(const char* file, int tileSize, int needed, const std::s
 std::vector<int> cutPicture(const std::string& folder, const PictureNeed& need, int count, LoadProblems& problems,
                             bool everyHeld = false) {
     const std::string path = pathIn(folder, need.file);
-    std::string problem;
-    const int handle = gfx::loadImage(path, &problem);
+    bool tooLarge = false;
+    std::string problem = pictureHeaderProblem(need, path, &tooLarge);
+    const int handle = tooLarge ? -1 : gfx::loadImage(path, &problem);
     int width = 0;
     int height = 0;
     if (handle >= 0) {
@@ -141,6 +144,18 @@ std::string pictureSizeProblem(const PictureNeed& need, int width, int height) {
                     size(width, height).c_str(), need.why.c_str(), need.needed);
 }
 
+std::string pictureHeaderProblem(const PictureNeed& need, const std::string& path, bool* tooLargeToUse) {
+    if (tooLargeToUse) *tooLargeToUse = false;
+    std::string header;
+    int width = 0;
+    int height = 0;
+    if (!readFileStart(path, kPngHeaderBytes, header) || !pngHeaderSize(header, width, height)) return "";
+    std::string problem = pictureSizeProblem(need, width, height);
+    if (tooLargeToUse && !problem.empty())
+        *tooLargeToUse = int64_t{width} * height > int64_t{need.needed} * need.tileW * need.tileH;
+    return problem;
+}
+
 LoadProblems loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, ImageBank& bank,
                         const std::string& folder) {
     LoadProblems problems;
@@ -183,7 +198,9 @@ LoadProblems checkLaterPictures(const std::string& folder) {
         const std::string path = pathIn(folder, picture->file);
         int width = 0;
         int height = 0;
-        std::string problem = gfx::probeImage(path, width, height);
+        // Only named here: a picture of the wrong size needs no decoding to be found out.
+        std::string problem = pictureHeaderProblem(fixedNeed(*picture), path);
+        if (problem.empty()) problem = gfx::probeImage(path, width, height);
         if (problem.empty()) problem = pictureSizeProblem(fixedNeed(*picture), width, height);
         if (!problem.empty()) problems.push_back({path, problem});
     }

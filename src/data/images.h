@@ -63,6 +63,13 @@ PictureNeed fixedNeed(const FixedPicture& picture);
 std::vector<PictureNeed> pictureNeeds(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes);
 // What is wrong with a picture of width x height for need, "" when it serves.
 std::string pictureSizeProblem(const PictureNeed& need, int width, int height);
+// pictureSizeProblem of the size the PNG at path claims in its header, read before a pixel is
+// decoded, so that a picture of the wrong size is refused without the seconds and gigabytes a huge
+// one takes to decode. "" when it serves, or when there is no header to read (decoding the file
+// then names what is wrong with it). tooLargeToUse, when given, tells whether a picture of a
+// refused size holds more pixels than need asks for: too large to be worth decoding for the tiles
+// it does hold, which the game does with a picture too small.
+std::string pictureHeaderProblem(const PictureNeed& need, const std::string& path, bool* tooLargeToUse = nullptr);
 
 // A handle of a picture that the screen showing it loads on its first frame.
 constexpr int kPictureNotLoaded = -2;

@@ -7,8 +7,11 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 
 #include <boost/locale/gnu_gettext.hpp>
+
+#include "platform/format_placeholders.h"
 
 namespace {
 
@@ -66,6 +69,21 @@ bool openCatalog(const std::string& folder, const char* code, std::locale& holde
 }
 #pragma GCC diagnostic pop
 
+// Whether a translation reads the values its Japanese text is given, judged on its first use and
+// said once: the key is both texts, so another catalog's translation is judged anew.
+bool fitsItsValues(const char* japanese, const std::string& translated) {
+    static std::unordered_map<std::string, bool> verdicts;
+    const auto [verdict, first] = verdicts.try_emplace(std::string(japanese) + '\0' + translated, true);
+    if (first) {
+        const std::string why = placeholderMismatch(japanese, translated);
+        verdict->second = why.empty();
+        if (!why.empty())
+            std::fprintf(stderr, "Vortmark: \"%s\" is shown in Japanese: its %s translation \"%s\" %s\n", japanese,
+                         sys::languageCode(inForce().language), translated.c_str(), why.c_str());
+    }
+    return verdict->second;
+}
+
 }  // namespace
 
 namespace sys {
@@ -115,7 +133,10 @@ std::string tr(std::string_view japanese) {
 }
 
 std::string trFormat(const char* japanese, ...) {
-    const std::string format = tr(japanese);
+    // The translation is the format of values made for the Japanese one: when it reads others,
+    // printf would take an int for a string and the game would fall over a catalog's typo.
+    std::string format = tr(japanese);
+    if (format != japanese && !fitsItsValues(japanese, format)) format = japanese;
     va_list args;
     va_start(args, japanese);
     va_list again;

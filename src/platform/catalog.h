@@ -34,5 +34,6 @@ constexpr const char* trLater(const char* japanese) { return japanese; }
 // japanese in the language in force: the text itself in Japanese, or when the catalog lacks it.
 std::string tr(std::string_view japanese);
 // tr(japanese) filled in as printf fills its format: a sentence with numbers or names in it. A
-// translation may take the values in its own order (%2$s before %1$d).
+// translation may take the values in its own order (%2$s before %1$d); one that reads other values
+// (platform/format_placeholders.h) is not used: the Japanese is, and standard error names it once.
 std::string trFormat(const char* japanese, ...) __attribute__((format(printf, 1, 2)));

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +39,8 @@ uint32_t pngCrc(const std::string& bytes, size_t at, size_t size) {
     return crc ^ 0xFFFFFFFFu;
 }
 
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+
 bool letters(const std::string& tag) {
     return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
@@ -45,9 +48,8 @@ bool letters(const std::string& tag) {
 }  // namespace
 
 std::string pngDamage(const std::string& bytes) {
-    static const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (bytes.compare(0, signature.size(), signature) != 0) return tr("PNGファイルではありません");
-    size_t at = signature.size();
+    if (bytes.compare(0, kPngSignature.size(), kPngSignature) != 0) return tr("PNGファイルではありません");
+    size_t at = kPngSignature.size();
     bool imageData = false;
     for (int chunk = 0;; ++chunk) {
         if (bytes.size() - at < 12) return tr("壊れています: ファイルが途中で終わっています(IENDチャンクがありません)");
@@ -65,6 +67,20 @@ std::string pngDamage(const std::string& bytes) {
     if (!imageData) return tr("壊れています: 画像データ(IDATチャンク)がありません");
     if (at != bytes.size()) return tr("壊れています: IENDチャンクの後に余分なデータがあります");
     return "";
+}
+
+bool pngHeaderSize(const std::string& bytes, int& width, int& height) {
+    const size_t at = kPngSignature.size();
+    if (bytes.size() < kPngHeaderBytes || bytes.compare(0, at, kPngSignature) != 0 || bigEndian(bytes, at) != 13 ||
+        bytes.compare(at + 4, 4, "IHDR") != 0)
+        return false;
+    const uint32_t w = bigEndian(bytes, at + 8);
+    const uint32_t h = bigEndian(bytes, at + 12);
+    // PNG's own limit, so either fits an int.
+    if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 std::string waveDamage(const std::string& bytes, WaveChunks* chunks) {
@@ -152,6 +168,16 @@ std::string fontDamage(const std::string& bytes) {
         if (sum != checksum) return trFormat("壊れています: %sテーブルのチェックサムが合いません", tag.c_str());
     }
     return "";
+}
+
+bool readFileStart(const std::string& path, size_t count, std::string& bytes) {
+    bytes.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.resize(count);
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return true;
 }
 
 bool readFileBytes(const std::string& path, std::string& bytes) {

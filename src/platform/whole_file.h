@@ -12,6 +12,13 @@
 // nothing after it.
 std::string pngDamage(const std::string& bytes);
 
+// The width and height a PNG's header claims, read from its first kPngHeaderBytes: the signature,
+// then the IHDR chunk's length and name, then the two sizes. A picture of the wrong size can so be
+// refused before decoding it takes seconds and gigabytes. False when bytes do not start so (the
+// whole file's reading then says what is wrong).
+constexpr size_t kPngHeaderBytes = 24;
+bool pngHeaderSize(const std::string& bytes, int& width, int& height);
+
 // Where the chunks of a WAV file lie (offsets of their contents).
 struct WaveChunks {
     size_t format = 0;
@@ -32,3 +39,5 @@ std::string fontDamage(const std::string& bytes);
 
 // The whole of a file; false when it cannot be opened.
 bool readFileBytes(const std::string& path, std::string& bytes);
+// The first count bytes of a file (all of a shorter one); false when it cannot be opened.
+bool readFileStart(const std::string& path, size_t count, std::string& bytes);

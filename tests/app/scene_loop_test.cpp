@@ -302,6 +302,23 @@ TEST(SettingsAtStartUp, TheFileIsReadAndPutIntoForceBeforeTheFirstFrame) {
     shutDown(game);
 }
 
+TEST(SettingsAtStartUp, AFolderNamedLikeTheFileIsToldAsADamagedFileAndTheGameStartsOnTheDefaults) {
+    GameFolderCopy folder;
+    std::filesystem::remove(folder.file("settings.txt"));
+    std::filesystem::create_directory(folder.file("settings.txt"));
+    headless::use();
+    Game game;
+    ASSERT_EQ(startUp(game), 0);
+    std::vector<std::string> said;
+    for (const headless::MessageShown& m : headless::messages()) said.push_back(m.text);
+    // Told as a damaged file is; then the folder cannot be replaced by the mended file.
+    EXPECT_EQ(said, (std::vector<std::string>{"設定ファイルに読めない項目がありました。その項目はデフォルト設定を使用します",
+                                              "設定ファイルの書き込みに失敗しました"}));
+    EXPECT_EQ(formatSettings(game.settings), formatSettings(Settings{}));
+    EXPECT_FALSE(sys::fullscreen());
+    shutDown(game);
+}
+
 TEST(SettingsAtStartUp, AStoredWindowScaleTheDesktopNoLongerHoldsBecomesAutomaticWithoutAWord) {
     struct Case {
         int width, height;  // the usable desktop

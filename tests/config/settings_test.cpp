@@ -166,6 +166,21 @@ TEST_F(SettingsFile, TheLanguageIsReadQuietlyAndAnOlderFileWithoutItStaysJapanes
     EXPECT_EQ(messageTexts(), std::vector<std::string>(2, kReadFailure));
 }
 
+// A folder in the file's place opens as a file does and reads nothing: no first start, but a file
+// that holds no settings. It is told as a damaged file is, and since it cannot be replaced by a
+// file, that is told too.
+TEST_F(SettingsFile, AFolderInThePlaceOfTheFileIsToldAsADamagedFile) {
+    std::filesystem::create_directory(path);
+    writeWholeFile(folder.file("settings.txt/display"), "1\r\n");
+    Settings settings{1, 2};
+    readSettingsFile(settings, path);
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{kReadFailure, kWriteFailure}));
+    EXPECT_EQ(formatSettings(settings), kDefaultFile);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path)));
+    EXPECT_EQ(languageInSettingsFile(path), kLanguageJapanese);
+}
+
 TEST_F(SettingsFile, AFailedWriteIsToldAndLeavesTheOldFile) {
     writeWholeFile(path, "display 1\r\nwindow_scale 2\r\n");
     // A folder where the temporary file should go: it cannot be created, so nothing is replaced.
@@ -173,6 +188,21 @@ TEST_F(SettingsFile, AFailedWriteIsToldAndLeavesTheOldFile) {
     writeSettingsFile(Settings{}, path);
     EXPECT_EQ(messageTexts(), std::vector<std::string>{kWriteFailure});
     EXPECT_EQ(readWholeFile(path), "display 1\r\nwindow_scale 2\r\n");
+}
+
+// The file's messages are the player's language too: the English catalog has them.
+TEST_F(SettingsFile, ItsMessagesAreInTheLanguageInForce) {
+    ASSERT_EQ(sys::setLanguage(kLanguageEnglish), "");
+    writeWholeFile(path, "display 7\r\n");
+    Settings settings;
+    readSettingsFile(settings, path);
+    std::filesystem::create_directory(temporaryPathFor(path));
+    writeSettingsFile(settings, path);
+    sys::setLanguage(kLanguageJapanese);
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"The settings file had entries that could not be read. They use their defaults",
+                                        "Could not write the settings file"}));
+    EXPECT_EQ(headless::messages()[0].caption, "Error");
 }
 
 }  // namespace

@@ -285,6 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
                         writeWholeFile(p.string(), bytes);
                     },
                     "チェックサムが合いません"},
+        // A header alone, claiming a picture that would take gigabytes to decode: refused by the
+        // size it claims, before any decoding (which would have named it damaged).
+        DamagedCopy{"TitleClaimingAHugeSize", "img/title.png",
+                    [](const fs::path& p) { writeWholeFile(p.string(), pngHeaderOnly(12000, 12000)); },
+                    "大きさが12000x12000です: 640x480が必要です"},
         DamagedCopy{"NoFont", "font/unifont_jp.otf", [](const fs::path& p) { fs::remove(p); },
                     "フォント: ファイルがないか読めません"},
         DamagedCopy{"FontCutShort", "font/unifont_jp.otf",

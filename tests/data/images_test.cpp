@@ -222,4 +222,31 @@ TEST_F(ImagesTest, PicturesShownLaterAreCheckedAtStartUp) {
     EXPECT_EQ(tileShown(loadWholePicture(kTitlePicture, folder.path.string())), 0);
 }
 
+// A picture is held to its size as its header claims it before it is decoded: one larger than
+// its tiles ask for is refused at once with the size's own message (these files are a header
+// alone: had they been decoded, they would have been named as damaged), and its tiles are the
+// stand-in. (One too small is still decoded for the tiles it holds: RowPictureTest.)
+TEST_F(ImagesTest, APictureOfTheWrongSizeIsRefusedByItsHeaderWithoutDecoding) {
+    writeWholeFile(folder.file("img/title.png"), pngHeaderOnly(12000, 12000));
+    writeWholeFile(folder.file("img/command.png"), pngHeaderOnly(64, 2000000000));
+    writeWholeFile(folder.file("img/mapchip.png"), pngHeaderOnly(31, 100000));
+    TerrainTable terrain = terrainRows(4);
+    const LoadProblems problems = loadImages(terrain, noUnits, bank, folder.path.string());
+    const auto saidOf = [&](const std::string& file) {
+        for (const LoadProblem& p : problems)
+            if (p.file == folder.file(file)) return p.problem;
+        return std::string("(nothing)");
+    };
+    EXPECT_EQ(saidOf("img/command.png"), "大きさが64x2000000000です: 64x160が必要です");
+    EXPECT_EQ(saidOf("img/mapchip.png"), "32x32のタイルが0枚しかありません(31x100000): 地形表の4行に1枚ずつ、4枚必要です");
+    for (int h : bank.command) EXPECT_EQ(h, gfx::placeholderImage(64, 32));
+    EXPECT_EQ(terrain[0].image, gfx::placeholderImage(32, 32));
+
+    const LoadProblems later = checkLaterPictures(folder.path.string());
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(later[0].file, folder.file("img/title.png"));
+    EXPECT_EQ(later[0].problem, "大きさが12000x12000です: 640x480が必要です");
+    EXPECT_EQ(loadWholePicture(kTitlePicture, folder.path.string()), gfx::placeholderImage(640, 480));
+}
+
 }  // namespace

@@ -35,6 +35,15 @@ inline bool writeTiledPng(const std::string& path, int across, int down, int til
     return ok;
 }
 
+// The first bytes of a PNG claiming width x height, and nothing after them: a file no decoder can
+// read, so what is said of it comes from its header alone.
+inline std::string pngHeaderOnly(uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t size : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((size >> shift) & 0xFF);
+    return bytes;
+}
+
 // The tile number a handle shows when drawn, -1 when it draws nothing. Needs the headless kit.
 inline int tileShown(int handle) {
     gfx::clear();

@@ -121,6 +121,34 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"FontThatIsNone", Kind::Font, "font/unifont_jp.otf", keepFirst(4), "フォントファイルではありません"}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.label); });
 
+// The size a PNG claims is read from its first bytes alone: the shipped pictures' own, and the
+// claim of a header with nothing after it, which no decoder could read.
+TEST(PngHeader, GivesTheSizeItClaimsOrNothingWhenItIsNoPngHeader) {
+    const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    const std::string huge = signature + std::string("\0\0\0\x0dIHDR\0\0\x2e\xe0\x7f\xff\xff\xff", 16);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int width, height;  // -1: no size
+    } cases[] = {
+        {"the title", readWholeFile(kGame + "img/title.png"), 640, 480},
+        {"the unit tiles", readWholeFile(kGame + "img/unitchip.png"), 384, 32},
+        {"a header alone, as large as PNG allows", huge, 12000, 2147483647},
+        {"cut inside the height", huge.substr(0, 23), -1, -1},
+        {"no signature", "GIF89a" + huge.substr(6), -1, -1},
+        {"another chunk first", signature + std::string("\0\0\0\x0dIDAT", 8) + huge.substr(16), -1, -1},
+        {"a header of another length", signature + std::string("\0\0\0\x0cIHDR", 8) + huge.substr(16), -1, -1},
+        {"a width past PNG's limit", huge.substr(0, 16) + std::string("\x80\0\0\0\0\0\0\x01", 8), -1, -1},
+    };
+    for (const auto& c : cases) {
+        int width = -1;
+        int height = -1;
+        EXPECT_EQ(pngHeaderSize(c.bytes, width, height), c.width >= 0) << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
+}
+
 TEST(FontFile, NamesTheCharactersItHasNoGlyphFor) {
     headless::use();
     ASSERT_EQ(sys::init(), 0);

@@ -10,8 +10,14 @@ int checkPictures(const std::string& folder, const TerrainTable& terrainTypes, c
         const std::string file = folder + "/" + need.file;
         int width = 0;
         int height = 0;
-        // The game's own reading: every chunk and checksum, then decoded to its last row.
-        std::string problem = gfx::probeImage(file, width, height);
+        // The game's own reading: the size its header claims, then every chunk and checksum, then
+        // decoded to its last row.
+        std::string problem = pictureHeaderProblem(need, file);
+        if (!problem.empty()) {
+            faults.push_back({file, 0, problem});
+            continue;
+        }
+        problem = gfx::probeImage(file, width, height);
         if (!problem.empty()) {
             faults.push_back({file, 0, "画像: " + problem});
             continue;
