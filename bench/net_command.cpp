@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "match/net_message.h"
+#include "session/net_message.h"
 #include "platform/net_link.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "data/map_file.h"
 #include "fuzz_support.h"
-#include "match/net_message.h"
-#include "match/net_peer.h"
+#include "session/net_message.h"
+#include "session/net_peer.h"
 #include "rules/apply_command.h"
 #include "rules/state_hash.h"
 

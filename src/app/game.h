@@ -25,7 +25,7 @@
 #include "data/match_tally.h"
 #include "data/records.h"
 #include "match/notices.h"
-#include "match/replay_recorder.h"
+#include "session/replay_recorder.h"
 #include "match/replay_turn.h"
 #include "match/turn_scratch.h"
 #include "match/battle_display.h"

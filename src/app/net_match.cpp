@@ -10,7 +10,7 @@
 #include "app/replay_position.h"
 #include "config/save_file.h"
 #include "data/match_setup.h"
-#include "match/net_message.h"
+#include "session/net_message.h"
 #include "rules/state_hash.h"
 
 namespace {

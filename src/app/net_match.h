@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "match/net_gate.h"
-#include "match/net_peer.h"
-#include "match/replay_file.h"
+#include "session/net_gate.h"
+#include "session/net_peer.h"
+#include "session/replay_file.h"
 #include "match/replay_turn.h"
 #include "platform/net_link.h"
 

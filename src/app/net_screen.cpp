@@ -10,7 +10,7 @@
 #include "config/input.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
-#include "match/net_message.h"
+#include "session/net_message.h"
 #include "platform/kit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "config/input.h"
 #include "config/pointer.h"
 #include "data/sounds.h"
-#include "match/net_message.h"
+#include "session/net_message.h"
 
 namespace {
 

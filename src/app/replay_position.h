@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 
 struct Game;
 

@@ -10,7 +10,7 @@
 #include "config/input.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
-#include "match/replay_heading.h"
+#include "session/replay_heading.h"
 #include "rules/state_hash.h"
 #include "rules/victory.h"
 

@@ -10,8 +10,8 @@
 #include "app/scene.h"
 #include "config/any_device_input.h"
 #include "data/images.h"
-#include "match/replay_file.h"
-#include "match/replay_scan.h"
+#include "session/replay_file.h"
+#include "session/replay_scan.h"
 #include "match/replay_turn.h"
 
 struct Game;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "match/frame_context.h"
-#include "match/replay_file.h"
+#include "match/replay_item.h"
 
 struct CommandFeed {
     const std::vector<ReplayItem>* items = nullptr;

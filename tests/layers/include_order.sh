@@ -1,7 +1,7 @@
 #!/bin/sh
-# The layers of the program, lowest first: platform, data, config, rules, ai, match, app. A folder
-# of src/ includes only folders below it (and itself); ai/ and rules/ include neither platform/
-# nor config/: they draw, play, read input and read the clock nowhere.
+# The layers of the program, lowest first: platform, data, config, rules, ai, match, session, app.
+# A folder of src/ includes only folders below it (and itself); ai/ and rules/ include neither
+# platform/ nor config/: they draw, play, read input and read the clock nowhere.
 #   include_order.sh check SRC_DIR     every include of SRC_DIR keeps the order
 #   include_order.sh planted SRC_DIR   the check fails on an upward include planted in a copy
 set -eu
@@ -12,7 +12,7 @@ src=$2
 upward() {
     awk '
         BEGIN {
-            n = split("platform data config rules ai match app", order, " ")
+            n = split("platform data config rules ai match session app", order, " ")
             for (i = 1; i <= n; ++i) rank[order[i]] = i
         }
         FNR == 1 {
@@ -35,7 +35,7 @@ case $mode in
 check)
     found=$(upward "$src")
     if [ -n "$found" ]; then
-        echo "includes against the layer order (platform, data, config, rules, ai, match, app;"
+        echo "includes against the layer order (platform, data, config, rules, ai, match, session, app;"
         echo "ai/ and rules/ include neither platform/ nor config/):"
         printf '%s\n' "$found"
         exit 1
@@ -47,7 +47,8 @@ planted)
     cp -r "$src" "$work/src"
     [ -z "$(upward "$work/src")" ] || { echo "the copy breaks the order before anything is planted"; exit 1; }
     for plant in "rules/combat.cpp:#include \"match/executor.h\"" "ai/unit_tactics.cpp:#include \"platform/kit.h\"" \
-                 "data/records.h:#include \"config/settings.h\""; do
+                 "data/records.h:#include \"config/settings.h\"" "session/replay_file.cpp:#include \"app/game.h\"" \
+                 "match/executor.cpp:#include \"session/replay_file.h\""; do
         file=${plant%%:*}
         cp "$src/$file" "$work/src/$file"
         printf '%s\n' "${plant#*:}" >> "$work/src/$file"

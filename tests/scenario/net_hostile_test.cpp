@@ -15,7 +15,7 @@
 #include <functional>
 #include <thread>
 
-#include "match/net_message.h"
+#include "session/net_message.h"
 #include "scenario/net_match_fixture.h"
 
 namespace {

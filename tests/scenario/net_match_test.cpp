@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "config/save_file.h"
-#include "match/net_message.h"
+#include "session/net_message.h"
 #include "scenario/net_match_fixture.h"
 
 namespace {

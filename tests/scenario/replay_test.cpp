@@ -18,8 +18,8 @@
 #include "config/save_file.h"
 #include "config/temp_folder.h"
 #include "app/front_end.h"
-#include "match/replay_file.h"
-#include "match/replay_scan.h"
+#include "session/replay_file.h"
+#include "session/replay_scan.h"
 #include "rules/state_hash.h"
 #include "scenario/human_match_fixture.h"
 

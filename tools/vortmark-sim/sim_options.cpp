@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "match/net_message.h"
+#include "session/net_message.h"
 
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"

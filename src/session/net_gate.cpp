@@ -1,4 +1,4 @@
-#include "match/net_gate.h"
+#include "session/net_gate.h"
 
 #include <algorithm>
 #include <cmath>

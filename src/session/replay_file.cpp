@@ -1,4 +1,4 @@
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 #include "platform/catalog.h"
 
 #include <charconv>

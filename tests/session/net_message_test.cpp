@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "match/net_message.h"
+#include "session/net_message.h"
 
 namespace {
 

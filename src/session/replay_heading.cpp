@@ -1,4 +1,4 @@
-#include "match/replay_heading.h"
+#include "session/replay_heading.h"
 #include "platform/catalog.h"
 
 #include <cstdio>

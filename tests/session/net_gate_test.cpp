@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "match/net_gate.h"
+#include "session/net_gate.h"
 
 namespace {
 

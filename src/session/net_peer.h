@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/records.h"
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 
 // A turn's worth of commands: every unit of a full list moved, a unit bought for each place, and
 // the end of the turn.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/net_message.h"
-#include "match/net_peer.h"
+#include "session/net_message.h"
+#include "session/net_peer.h"
 
 namespace {
 

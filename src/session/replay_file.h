@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/replay_item.h"
 #include "rules/command.h"
 
 constexpr int kReplayVersion = 1;
@@ -43,15 +44,6 @@ constexpr size_t kLongestHeaderLine = 4096;
 struct ReplaySeat {
     int type = 0;
     std::string name;  // UTF-8
-};
-
-// One line after the start: a command with the day it was given on, or a turn's hash.
-struct ReplayItem {
-    bool isHash = false;
-    int day = 1;
-    int side = 0;
-    Command command;
-    uint64_t hash = 0;
 };
 
 struct Replay {

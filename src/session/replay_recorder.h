@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/match_tally.h"
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 
 struct ReplayRecorder {
     bool recording = false;

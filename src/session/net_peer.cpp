@@ -1,8 +1,8 @@
-#include "match/net_peer.h"
+#include "session/net_peer.h"
 
 #include <algorithm>
 
-#include "match/net_message.h"
+#include "session/net_message.h"
 #include "platform/catalog.h"
 
 int turnNumber(int day, int side) { return 2 * day + side; }

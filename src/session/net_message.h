@@ -21,7 +21,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 
 // 2: the heartbeat, hashes required after every turn, codes of letters.
 constexpr int kNetProtocol = 2;

@@ -1,4 +1,4 @@
-#include "match/replay_scan.h"
+#include "session/replay_scan.h"
 #include "match/refusal_text.h"
 #include "platform/catalog.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 
 // The first bytes of a file that are read: more than any header takes (its lines are bounded),
 // and the start position's first lines.

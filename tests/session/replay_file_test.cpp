@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 
 namespace {
 

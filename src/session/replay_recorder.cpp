@@ -1,4 +1,4 @@
-#include "match/replay_recorder.h"
+#include "session/replay_recorder.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "match/net_message.h"
+#include "session/net_message.h"
 #include "platform/catalog.h"
 
 #include <sodium.h>

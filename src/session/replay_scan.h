@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "match/replay_file.h"
+#include "session/replay_file.h"
 
 struct TurnStart {
     size_t item = 0;       // the replay's first item of the turn
