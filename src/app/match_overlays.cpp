@@ -46,14 +46,6 @@ bool showsCellPanel(const Player& p) {
 
 }  // namespace
 
-bool anyActionPressed(const PlayerInput& input) {
-    PlayerInput look = input;
-    sampleInput(look);
-    for (int action = 0; action < kActionCount; ++action)
-        if (isPressed(look, action)) return true;
-    return in::mouse().pressed != 0;
-}
-
 void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     const Player& p = game.players[static_cast<size_t>(game.currentSide)];
     const int cursorColumn = view.screenColumn(p.cursorX);

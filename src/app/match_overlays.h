@@ -5,8 +5,5 @@
 
 #include "app/game.h"
 
-// Whether some action is newly pressed on the input record, or a mouse button, this frame, asked
-// without using up the frame's input (the side's update samples it again).
-bool anyActionPressed(const PlayerInput& input);
 // The overlays for the frame that has just run; view is where the map view drew the window.
 void drawMatchOverlays(Game& game, const ViewPlacement& view, int now);

@@ -7,6 +7,7 @@
 #include "app/front_end.h"
 #include "app/game.h"
 #include "app/scene_loop.h"
+#include "session/running_match.h"
 #include "config/input.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
@@ -22,12 +23,6 @@ constexpr const char* kNetworkStopPath = "gamedata/network_stop.vmk";
 
 int rowY(int row) { return 60 + 24 * row; }
 
-void closeNet(Game& game) {
-    if (game.net) netEnd(*game.net);
-    game.net.reset();
-    game.feed = nullptr;
-}
-
 void saveTo(Game& game, const std::string& path) {
     writeSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, game.tally, path);
 }
@@ -36,11 +31,11 @@ void saveTo(Game& game, const std::string& path) {
 // answer. A host that cannot be reached is told at once, and false comes back.
 bool connectToHost(Game& game, const std::string& host, int port) {
     NetScreenState& s = game.netScreen;
-    closeNet(game);
+    endNetwork(game);
     game.net = std::make_shared<NetMatch>();
     std::string error;
     if (!netJoinConnect(*game.net, game, host, port, s.code, game.players[1].type, error)) {
-        closeNet(game);
+        endNetwork(game);
         sys::messageBox(error, tr("ネット対戦"), sys::kBoxOk);
         return false;
     }
@@ -54,7 +49,7 @@ Scene joinAgain(Game& game) {
     std::string host;
     int port = 0;
     if (splitHostPort(game.netScreen.address, host, port) && connectToHost(game, host, port)) return Scene::Network;
-    closeNet(game);
+    endNetwork(game);
     return Scene::Title;
 }
 
@@ -114,7 +109,7 @@ Scene startHosting(Game& game) {
     s.code = drawJoinCode();
     std::string error;
     if (!netHostListen(*game.net, s.listenAddress, s.listenPort, s.code, error)) {
-        closeNet(game);
+        endNetwork(game);
         sys::messageBox(error, tr("ネット対戦"), sys::kBoxOk);
         return Scene::Title;
     }
@@ -169,7 +164,7 @@ Scene runNetScreen(Game& game) {
             int joinerType = Human;
             if (cancel) {
                 playSound(Sound::Cancel);
-                closeNet(game);
+                endNetwork(game);
                 next = Scene::Title;
             } else if (netTakeJoiner(game, *game.net, &joinerType)) {
                 netHostBegin(game, *game.net, joinerType);
@@ -189,7 +184,7 @@ Scene runNetScreen(Game& game) {
                 game.banner.pending = true;
                 next = Scene::Match;
             } else if (joined == NetJoin::Refused) {
-                closeNet(game);
+                endNetwork(game);
                 if (!cancel) sys::messageBox(error, tr("ネット対戦"), sys::kBoxOk);
                 next = Scene::Title;
             }
@@ -215,7 +210,7 @@ Scene keepNetworkMatch(Game& game) {
         showMatchStill(game);
         sys::messageBox(error + tr("\n（局面を ") + std::string(kNetworkStopPath) + tr(" に保存しました）"), tr("ネット対戦"),
                         sys::kBoxOk);
-        closeNet(game);
+        endNetwork(game);
         return Scene::Title;
     }
     if (!netWaitingForPeer(game, net)) {
@@ -233,7 +228,7 @@ Scene keepNetworkMatch(Game& game) {
             sys::kBoxYesNoDefaultNo);
         if (answer == sys::kIdYes) return joinAgain(game);
         saveTo(game, kSavePath);
-        closeNet(game);
+        endNetwork(game);
         return Scene::Title;
     }
     const int answer = sys::messageBox(
@@ -241,11 +236,11 @@ Scene keepNetworkMatch(Game& game) {
         tr("ネット対戦"), sys::kBoxYesNoDefaultNo);
     if (answer == sys::kIdYes) return Scene::Match;
     saveTo(game, kSavePath);
-    closeNet(game);
+    endNetwork(game);
     return Scene::Title;
 }
 
-void endNetworkMatch(Game& game) { closeNet(game); }
+void endNetworkMatch(Game& game) { endNetwork(game); }
 
 void keepNetworkAliveEveryFrame(Game& game) {
     sys::setFrameWork([&game] {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/net_match.h"
+#include "session/net_match.h"
 #include "app/scene.h"
 #include "config/any_device_input.h"
 #include "data/images.h"

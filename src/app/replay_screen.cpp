@@ -5,7 +5,7 @@
 
 #include "app/front_end.h"
 #include "app/game.h"
-#include "app/replay_position.h"
+#include "session/replay_position.h"
 #include "app/scene_loop.h"
 #include "config/input.h"
 #include "config/save_file.h"

@@ -6,6 +6,7 @@
 
 #include "app/dialog.h"
 #include "app/map_scrolling.h"
+#include "session/running_match.h"
 #include "app/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -29,46 +30,6 @@ void resetAllInputs(Game& game) {
     for (PlayerInput& input : game.inputs) resetInput(input);
 }
 
-// A side whose moves come from a replay or the other machine: no key of this one plays it.
-bool fedSide(const Game& game, int side) { return game.feed && game.feed->feeds(side); }
-
-// The computer's steps are spread over more frames at the normal and slow paces; a battle and the
-// victory screen run as they always do.
-bool pacedComputer(const Game& game, const Player& p) {
-    return (p.type != Human || fedSide(game, p.side)) && game.settings.computerPace != kPaceFast && p.mode != Battle &&
-           p.mode != Victory;
-}
-
-// A frame that only shows the computer's last step (or its turn's banner) while its next one waits.
-bool holdComputer(Game& game, const Player& p) {
-    if (!pacedComputer(game, p)) return false;
-    if (game.pace.holdFrames == 0 && !game.pace.turnEndPending && !game.banner.showing) return false;
-    if (game.pace.holdFrames > 0) --game.pace.holdFrames;
-    if (game.pace.holdFrames == 0 && game.pace.turnEndPending) {
-        game.pace.turnEndPending = false;
-        handOverTurn(game);
-    }
-    return true;
-}
-
-// What the frame's update carried out goes into the replay, each end of turn with the hash of the
-// position it leaves; a victory ends it.
-void recordFrame(Game& game) {
-    // An end of turn is the last command of its frame: the position now is the one it leaves.
-    if (game.commandLog.size() > game.commandsSeen && game.commandLog.back().kind == CommandKind::EndTurn)
-        game.turnHashes.push_back(matchHash(game.map, game.units, game.players, game.currentSide));
-    game.commandsSeen = game.commandLog.size();
-    const uint64_t hash = game.turnHashes.empty() ? 0 : game.turnHashes.back();
-    recordCommands(game.recorder, game.commandLog, game.tally.day, hash);
-    const Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    if (p.mode == Victory) recordWinner(game.recorder, game.currentSide);
-    // Told once: the match goes on, recorded in memory (a match over the network still sends it).
-    if (game.recorder.fileFailed && !game.recorderFailureTold) {
-        game.recorderFailureTold = true;
-        postNotice(game.notices, tr("リプレイを書き込めません。対戦はこのまま続きます"), sys::ticks());
-    }
-}
-
 }  // namespace
 
 // Scene 100: the map view, then the update of the side whose turn it is, then what is drawn over
@@ -84,44 +45,12 @@ void runMatchFrame(Game& game) {
     }
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
     scrollMatchView(game.mapView, game.mapDrag, game.map, p);
-    Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
+    const Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
-    advanceTurnBanner(game.banner, now);
-    if (game.banner.showing && p.type == Human && !fedSide(game, p.side) && anyActionPressed(*p.input)) game.banner.showing = false;
-    if (holdComputer(game, p)) {
-        drawMatchOverlays(game, game.mapView.placement(), now);
-        return;
-    }
-    const bool watched = pacedComputer(game, p);
-    StepBefore before;
-    if (watched)
-        before = lookBeforeStep(p, game.units, game.map, game.scratch.pathRemaining,
-                                static_cast<int>(game.scratch.path.size()));
-    const std::array<size_t, 2> sizes{game.units[0].size(), game.units[1].size()};
-    UpdateResult result =
-        updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
-                   game.scratch, game.battle, &game.tally, &game.notices, {game.mapView.left, game.mapView.top},
-                   &game.settings, &game.commandLog, game.feed);
-    tallyListChanges(game.tally, sizes, game.units);
-    recordFrame(game);
-    if (watched) {
-        const std::vector<std::string> told =
-            describeStep(before, p, game.units, game.map, game.terrainTypes, game.unitTypes);
-        for (const std::string& text : told) postNotice(game.notices, text, now);
-        game.pace.holdFrames = holdAfterStep(before, !told.empty(), paceFrames(game.settings.computerPace));
-    }
-    drawMatchOverlays(game, game.mapView.placement(), now);
-    if (result == TurnEnded) {
-        // What the computer bought is shown before the other side takes over.
-        if (watched && game.pace.holdFrames > 0)
-            game.pace.turnEndPending = true;
-        else
-            handOverTurn(game);
-    } else if (result == ToTitle) {
-        stopRecording(game.recorder);
-        endNetworkMatch(game);
-        game.currentSide = 0;
-        resetAllInputs(game);
+    const MatchStep step = stepMatch(game, MatchFrameView{view[0], view[1], game.mapView.left, game.mapView.top}, now,
+                                     [&] { drawMatchOverlays(game, game.mapView.placement(), now); });
+    if (step == MatchStep::Over) {
+        leaveMatch(game);
         // A match the editor started goes back to the map it was trying.
         game.scene = game.mapEditor.trying ? Scene::MapEditor : Scene::Title;
         game.mapEditor.trying = false;
@@ -136,33 +65,7 @@ void showMatchStill(Game& game) {
 
 namespace {
 
-// A loaded match starts with each side's cursor, and so the view, on its own headquarters.
-void cursorsToHeadquarters(Game& game) {
-    for (Player& player : game.players) {
-        for (const auto& row : game.map)
-            for (const MapCell& cell : row)
-                if (cell.terrain == kHeadquartersRow[player.side == 1 ? 1 : 0]) {
-                    player.cursorX = cell.x;
-                    player.cursorY = cell.y;
-                }
-    }
-}
-
-void startNewMatch(Game& game) {
-    endNetworkMatch(game);
-    newMatch(game.units, game.map, game.players, game.images, game.inputs);
-    // Red opens every new match, whatever side a replay watched before it ended on.
-    game.currentSide = 0;
-    game.commandLog.clear();
-    game.turnHashes.clear();
-    game.commandsSeen = 0;
-    stopRecording(game.recorder);
-    game.tally = MatchTally{};
-    game.scratch = TurnScratch{};
-    game.notices = Notices{};
-    game.banner = TurnBanner{};
-    game.pace = ComputerPace{};
-}
+void startNewMatch(Game& game) { resetMatch(game); }
 
 // Runs the current scene for one frame; false when the program must end at once.
 bool runScene(Game& game) {
@@ -273,64 +176,6 @@ bool runScene(Game& game) {
             // An unknown scene shows an empty frame and stays.
             return true;
     }
-}
-
-}  // namespace
-
-void handOverTurn(Game& game) {
-    const TurnMoney money =
-        passTurn(game.currentSide, game.units, game.players, game.map, game.terrainTypes, game.unitTypes, game.tally);
-    resetInput(game.inputs[static_cast<size_t>(game.currentSide)]);
-    // What each side was paid is told on its next banner.
-    for (int side = 0; side < 2; ++side) game.banner.received[static_cast<size_t>(side)] += money.income[static_cast<size_t>(side)];
-    openTurnBanner(game.banner, game.currentSide, money.service);
-    autosaveForAPerson(game);
-}
-
-void autosaveForAPerson(Game& game) {
-    const Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    if (p.type != Human || fedSide(game, p.side)) return;
-    const std::string text =
-        formatSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, &game.tally);
-    // Written like the save: the previous autosave stays whole until the new one is complete.
-    if (!writeTemporaryFile(kAutosavePath, text) || !replaceWithTemporaryFile(kAutosavePath))
-        postNotice(game.notices, tr("自動セーブに失敗しました"), sys::ticks());
-}
-
-void beginMatchRecord(Game& game, const std::string& path) {
-    Replay header;
-    header.date = sys::dateTime();
-    header.mapName = game.mapName.empty() ? "match" : game.mapName;
-    header.tablesHash = tablesHash(game.unitTypes, game.terrainTypes);
-    for (int side = 0; side < 2; ++side) {
-        const Player& p = game.players[static_cast<size_t>(side)];
-        header.seats[static_cast<size_t>(side)] = ReplaySeat{p.type, p.name};
-    }
-    header.start = formatSaveFile(game.players, game.map, game.terrainTypes, game.units, game.currentSide, &game.tally);
-    game.commandLog.clear();
-    game.turnHashes.clear();
-    game.commandsSeen = 0;
-    game.recorderFailureTold = false;
-    startRecording(game.recorder, path, header, game.tally.day, game.currentSide);
-}
-
-namespace {
-
-void beginMatch(Game& game) {
-    // Watching a replay records nothing; a match with a side played from elsewhere records as any.
-    if (!game.feed || !game.feed->watching) {
-        std::error_code ec;
-        std::filesystem::create_directories(kReplayFolder, ec);
-        pruneReplays(kReplayFolder, kReplaysKept);
-        const std::string name = replayFileName(sys::dateTime(), game.mapName.empty() ? "match" : game.mapName);
-        std::string path = std::string(kReplayFolder) + "/" + name;
-        // Two matches begun in the same second keep apart.
-        for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n)
-            path = std::string(kReplayFolder) + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(n) +
-                   kReplayExtension;
-        beginMatchRecord(game, path);
-    }
-    autosaveForAPerson(game);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/game.h"
+#include "session/running_match.h"
 
 // Opens the kit, loads tables, pictures and bindings. 0 to enter the frame loop; 1 when the
 // window was closed before the first frame; -1 when the program must end with -1.
@@ -12,13 +13,6 @@ bool runFrame(Game& game);
 void runMatchFrame(Game& game);
 // The match as it stands, drawn without moving it on (a paused replay).
 void showMatchStill(Game& game);
-// The match frame's hand-over to the next side after TurnEnded.
-void handOverTurn(Game& game);
-// A person's turn begins: the match is kept in the autosave (a notice when it cannot be written).
-void autosaveForAPerson(Game& game);
-// The replay of the match about to begin goes to path: its header and start position now, its
-// commands as they are carried out.
-void beginMatchRecord(Game& game, const std::string& path);
 void shutDown(Game& game);
 // All of the above; the program's exit code.
 int runProgram();

@@ -74,3 +74,11 @@ bool isFixedButtonPressed(const PlayerInput& input, uint32_t button) {
         if ((static_cast<uint32_t>(mask) & button) != 0) return false;
     return (input.padNow & button) != 0 && (input.padPrev & button) == 0;
 }
+
+bool anyActionPressed(const PlayerInput& input) {
+    PlayerInput look = input;
+    sampleInput(look);
+    for (int action = 0; action < kActionCount; ++action)
+        if (isPressed(look, action)) return true;
+    return in::mouse().pressed != 0;
+}

@@ -16,6 +16,9 @@ bool isPressed(const PlayerInput& input, int action);
 bool isHeld(const PlayerInput& input, int action);
 // Remembers this frame so the next frame's isPressed compares against it.
 void endInputFrame(PlayerInput& input);
+// Whether some action is newly pressed on the input record, or a mouse button, this frame, asked
+// without using up the frame's input (the side's update samples it again).
+bool anyActionPressed(const PlayerInput& input);
 // Counts everything as already held, so a key still down from the previous turn or screen does
 // not act until it has been released once; a mouse button down then comes up without a click.
 void resetInput(PlayerInput& input);

@@ -288,7 +288,6 @@ errors)
     refused --data "$game" --all-maps --rounds 0
     refused --data "$game" --all-maps --rounds ten
     refused --data "$game" --map 01_valley --map 02_outpost --save-final final.vmk
-    refused --data "$game" --all-maps --screenshot-every 10
     refused --data "$game" --all-maps --players strong
     refused --data "$game" --all-maps --players computer,best
     refused --data "$game" --map 01_valley --swap --save-final final.vmk

@@ -1,6 +1,6 @@
 // The computer's turn at each pace: the same updates spread over more frames, so the turn ends in
 // the same state, while a person can follow the walk and is told what the computer took and bought.
-#include "app/computer_pace.h"
+#include "session/computer_pace.h"
 #include "match/match_fixture.h"
 
 namespace {

@@ -1,19 +1,27 @@
 #!/bin/sh
 # The layers of the program, lowest first: platform, data, config, rules, ai, match, session, app.
 # A folder of src/ includes only folders below it (and itself); ai/ and rules/ include neither
-# platform/ nor config/: they draw, play, read input and read the clock nowhere.
-#   include_order.sh check SRC_DIR     every include of SRC_DIR keeps the order
-#   include_order.sh planted SRC_DIR   the check fails on an upward include planted in a copy
+# platform/ nor config/: they draw, play, read input and read the clock nowhere. The tools that
+# play matches without a window (tools/vortmark-sim) stand on session/: they include nothing of
+# app/.
+#   include_order.sh check ROOT     every include of ROOT/src and of those tools keeps the order
+#   include_order.sh planted ROOT   the check fails on an upward include planted in a copy
 set -eu
 mode=$1
-src=$2
+root=$2
+windowless_tools="vortmark-sim"
 
 # Prints every include that breaks the order, as file:line: include.
 upward() {
-    awk '
+    files=$(ls "$1"/src/*/*.h "$1"/src/*/*.cpp)
+    for tool in $windowless_tools; do files="$files $(ls "$1/tools/$tool"/*.h "$1/tools/$tool"/*.cpp)"; done
+    # shellcheck disable=SC2086
+    awk -v tools="$windowless_tools" '
         BEGIN {
             n = split("platform data config rules ai match session app", order, " ")
             for (i = 1; i <= n; ++i) rank[order[i]] = i
+            m = split(tools, tool, " ")
+            for (i = 1; i <= m; ++i) rank[tool[i]] = rank["session"]
         }
         FNR == 1 {
             folder = FILENAME
@@ -28,15 +36,15 @@ upward() {
             bad = rank[included] > rank[folder]
             if ((folder == "ai" || folder == "rules") && (included == "platform" || included == "config")) bad = 1
             if (bad) print FILENAME ":" FNR ": " $0
-        }' "$1"/*/*.h "$1"/*/*.cpp
+        }' $files
 }
 
 case $mode in
 check)
-    found=$(upward "$src")
+    found=$(upward "$root")
     if [ -n "$found" ]; then
         echo "includes against the layer order (platform, data, config, rules, ai, match, session, app;"
-        echo "ai/ and rules/ include neither platform/ nor config/):"
+        echo "ai/ and rules/ include neither platform/ nor config/; $windowless_tools nothing of app/):"
         printf '%s\n' "$found"
         exit 1
     fi
@@ -44,19 +52,22 @@ check)
 planted)
     work=$(mktemp -d "${TMPDIR:-/tmp}/vortmark-layers-XXXXXX")
     trap 'rm -rf "$work"' EXIT
-    cp -r "$src" "$work/src"
-    [ -z "$(upward "$work/src")" ] || { echo "the copy breaks the order before anything is planted"; exit 1; }
-    for plant in "rules/combat.cpp:#include \"match/executor.h\"" "ai/unit_tactics.cpp:#include \"platform/kit.h\"" \
-                 "data/records.h:#include \"config/settings.h\"" "session/replay_file.cpp:#include \"app/game.h\"" \
-                 "match/executor.cpp:#include \"session/replay_file.h\""; do
+    mkdir -p "$work/tools"
+    cp -r "$root/src" "$work/src"
+    for tool in $windowless_tools; do cp -r "$root/tools/$tool" "$work/tools/$tool"; done
+    [ -z "$(upward "$work")" ] || { echo "the copy breaks the order before anything is planted"; exit 1; }
+    for plant in "src/rules/combat.cpp:#include \"match/executor.h\"" "src/ai/unit_tactics.cpp:#include \"platform/kit.h\"" \
+                 "src/data/records.h:#include \"config/settings.h\"" "src/session/replay_file.cpp:#include \"app/game.h\"" \
+                 "src/match/executor.cpp:#include \"session/replay_file.h\"" \
+                 "tools/vortmark-sim/main.cpp:#include \"app/scene_loop.h\""; do
         file=${plant%%:*}
-        cp "$src/$file" "$work/src/$file"
-        printf '%s\n' "${plant#*:}" >> "$work/src/$file"
-        if [ -z "$(upward "$work/src")" ]; then
+        cp "$root/$file" "$work/$file"
+        printf '%s\n' "${plant#*:}" >> "$work/$file"
+        if [ -z "$(upward "$work")" ]; then
             echo "an upward include planted in $file went unseen"
             exit 1
         fi
-        cp "$src/$file" "$work/src/$file"
+        cp "$root/$file" "$work/$file"
     done
     ;;
 *)

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/net_match.h"
+#include "session/net_match.h"
 #include "app/net_screen.h"
 #include "data/match_setup.h"
 #include "rules/state_hash.h"

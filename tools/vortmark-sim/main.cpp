@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_loop.h"
 #include "config/save_file.h"
 #include "data/map_file.h"
 #include "session/replay_file.h"
 #include "session/replay_scan.h"
+#include "session/running_match.h"
 #include "platform/catalog.h"
 #include "result_line.h"
 #include "sim_match.h"
@@ -71,16 +71,14 @@ constexpr int kReplayDiffers = 3;  // the match played from it and its record pa
 constexpr int kReplayCut = 5;      // all as recorded, but the file's last line was torn off
 
 // Plays the replay of options.replayPath and prints its match line; the statuses above.
-int playReplay(const Game& base, const SimOptions& options, const std::string& name) {
+int playReplay(const MatchSession& base, const SimOptions& options, const std::string& name) {
     auto check = std::make_unique<ReplayCheck>();
     std::string error;
     if (!readReplayFile(options.replayPath, check->replay, error)) return fail("'" + name + "': " + error);
-    std::unique_ptr<Game> game = freshGame(base);
+    std::unique_ptr<MatchSession> game = freshGame(base);
     game->settings.computerPace = options.pace;
     if (!setUpReplay(*game, *check, error)) return fail("'" + name + "': " + error);
     MatchLimits limits;
-    limits.screenshotEvery = options.screenshotEvery;
-    limits.screenshotDir = options.screenshotDir;
     MatchResult result;
     if (!playMatch(*game, fs::path(name).stem().string(), limits, result, error, check.get()))
         return fail("'" + name + "': " + error);
@@ -108,7 +106,7 @@ int playReplay(const Game& base, const SimOptions& options, const std::string& n
 }
 
 // One match over the network, hosted or joined; its line as any match's.
-int playNetwork(const Game& base, const SimOptions& options, const std::string& loadName) {
+int playNetwork(const MatchSession& base, const SimOptions& options, const std::string& loadName) {
     NetSimOptions net;
     const bool hosting = options.listenPort >= 0;
     net.localSide = hosting ? 0 : 1;
@@ -120,7 +118,7 @@ int playNetwork(const Game& base, const SimOptions& options, const std::string& 
     net.handshakeSeconds = options.handshakeSeconds;
     net.fps = options.fps;
     net.recordPath = options.recordPath;
-    std::unique_ptr<Game> game = freshGame(base);
+    std::unique_ptr<MatchSession> game = freshGame(base);
     game->settings.computerPace = options.pace;
     MatchLimits limits;
     limits.rounds = options.rounds;
@@ -160,18 +158,11 @@ int run(SimOptions options) {
     options.replayPath = absoluteFrom(options.replayPath);
     options.recordPath = absoluteFrom(options.recordPath);
     options.saveFinalPath = absoluteFrom(options.saveFinalPath);
-    options.screenshotDir = absoluteFrom(options.screenshotDir);
-    if (!options.screenshotDir.empty()) {
-        std::error_code ec;
-        fs::create_directories(options.screenshotDir, ec);
-        if (ec || !fs::is_directory(options.screenshotDir))
-            return fail("cannot make the screenshot folder " + options.screenshotDir);
-    }
     std::error_code ec;
     fs::current_path(options.dataDir, ec);
     if (ec) return fail("cannot enter the game folder '" + options.dataDir + "': " + ec.message());
 
-    Game base;
+    MatchSession base;
     std::string error;
     if (!startSimKit(base, error)) return fail("in '" + options.dataDir + "': " + error);
 
@@ -194,8 +185,6 @@ int run(SimOptions options) {
 
     MatchLimits limits;
     limits.rounds = options.rounds;
-    limits.screenshotEvery = options.screenshotEvery;
-    limits.screenshotDir = options.screenshotDir;
 
     const bool loaded = !options.loadPath.empty();
     // With --swap each map is played twice in a row, the second time with the seats exchanged.
@@ -204,7 +193,7 @@ int run(SimOptions options) {
     std::vector<MatchResult> results;
     int status = 0;
     for (size_t i = 0; i < matches && status == 0; ++i) {
-        std::unique_ptr<Game> game = freshGame(base);
+        std::unique_ptr<MatchSession> game = freshGame(base);
         game->settings.computerPace = options.pace;
         game->settings.battleScenes = options.battleScenes;
         const std::string name = loaded ? loadName : maps[i / seatings];
@@ -222,9 +211,7 @@ int run(SimOptions options) {
             }
         }
         MatchResult result;
-        // Screenshots of a saved match are named after the file.
-        const std::string pictureName = loaded ? fs::path(name).stem().string() : name;
-        if (!ready || !playMatch(*game, pictureName, limits, result, error)) {
+        if (!ready || !playMatch(*game, name, limits, result, error)) {
             status = fail(error);
             break;
         }

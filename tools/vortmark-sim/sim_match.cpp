@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/replay_position.h"
-#include "app/scene_loop.h"
+#include "session/replay_position.h"
 #include "config/key_bindings.h"
 #include "config/save_file.h"
 #include "data/images.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
+#include "data/rule_tables.h"
+#include "platform/catalog.h"
 #include "rules/state_hash.h"
+#include "session/replay_position.h"
+#include "session/running_match.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -24,16 +27,7 @@ constexpr int kMsPerFrame = 16;
 constexpr long kVictoryFramesAllowed = 1000;
 constexpr long kVictoryLookMs = 150;
 
-void savePicture(const MatchLimits& limits, const std::string& name, long frame) {
-    char number[32];
-    std::snprintf(number, sizeof number, "-%06ld.png", frame);
-    std::string file = name;
-    for (char& c : file)
-        if (c == '/' || c == '\\') c = '_';
-    headless::savePng(limits.screenshotDir + "/" + file + number);
-}
-
-void finish(const Game& game, const std::string& name, int winner, int rounds, long frames, int sideToMove,
+void finish(const MatchSession& game, const std::string& name, int winner, int rounds, long frames, int sideToMove,
             MatchResult& result) {
     result.name = name;
     for (int side = 0; side < 2; ++side) result.players[static_cast<size_t>(side)] = game.players[static_cast<size_t>(side)].type;
@@ -57,20 +51,31 @@ std::string takeKitMessages() {
     return text;
 }
 
-bool startSimKit(Game& base, std::string& error) {
+bool startSimKit(MatchSession& base, std::string& error) {
     headless::use();
     headless::setDrawing(false);
     headless::setAudio(headless::Audio::Off);
     headless::setAutoAdvance(kMsPerFrame);
-    const int started = startUp(base);
-    if (started != 0) {
-        error = "the game could not start (are gamedata/unitdata.vmk and gamedata/landdata.vmk there?)\n" +
-                takeKitMessages();
-        if (started == 1) sys::end();
+    // What the program's start-up does for a match: the tables, the pictures the sides point at,
+    // the bindings and the settings of the game folder.
+    if (sys::init() == -1) {
+        error = "the headless kit could not start";
         return false;
     }
-    // A missing config.txt was reported (and written anew) like the game does; it is no fault of a
-    // match, so its box must not turn up in a later error.
+    gfx::setTarget(-2);
+    sys::setLanguage(languageInSettingsFile());
+    if (loadTables(base.unitTypes, base.terrainTypes) != 0) {
+        error = "the game could not start (are gamedata/unitdata.vmk and gamedata/landdata.vmk there?)\n" +
+                takeKitMessages();
+        sys::end();
+        return false;
+    }
+    loadImages(base.terrainTypes, base.unitTypes, base.images);
+    setDefaultBindings(base.inputs, base.bindings);
+    readConfigFile(base.bindings);
+    readSettingsFile(base.settings);
+    // A missing config.txt or picture was reported like the game does; it is no fault of a match,
+    // so its box must not turn up in a later error.
     takeKitMessages();
     // Cut once here: every fresh game takes these handles instead of loading the pictures again.
     loadBattleImages(base.battle.explosion, base.battle.numbers);
@@ -78,10 +83,10 @@ bool startSimKit(Game& base, std::string& error) {
     return true;
 }
 
-void stopSimKit(Game& base) { shutDown(base); }
+void stopSimKit(MatchSession&) { sys::end(); }
 
-std::unique_ptr<Game> freshGame(const Game& base) {
-    auto game = std::make_unique<Game>();
+std::unique_ptr<MatchSession> freshGame(const MatchSession& base) {
+    auto game = std::make_unique<MatchSession>();
     game->terrainTypes = base.terrainTypes;
     game->unitTypes = base.unitTypes;
     game->images = base.images;
@@ -93,7 +98,7 @@ std::unique_ptr<Game> freshGame(const Game& base) {
     return game;
 }
 
-bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int, 2>& players, std::string& error) {
+bool setUpNewMatch(MatchSession& game, const std::string& mapName, const std::array<int, 2>& players, std::string& error) {
     headless::setTicks(0);
     headless::clearKeys();
     newMatch(game.units, game.map, game.players, game.images, game.inputs);
@@ -103,11 +108,10 @@ bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int,
     }
     for (int side = 0; side < 2; ++side) game.players[static_cast<size_t>(side)].type = players[static_cast<size_t>(side)];
     game.currentSide = 0;
-    game.scene = Scene::Match;
     return true;
 }
 
-bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<int, 2>& players,
+bool setUpLoadedMatch(MatchSession& game, const std::string& savePath, const std::array<int, 2>& players,
                       std::string& error) {
     headless::setTicks(0);
     headless::clearKeys();
@@ -121,11 +125,10 @@ bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<
     }
     for (int s = 0; s < 2; ++s) game.players[static_cast<size_t>(s)].type = players[static_cast<size_t>(s)];
     game.currentSide = side;
-    game.scene = Scene::Match;
     return true;
 }
 
-bool setUpReplay(Game& game, ReplayCheck& check, std::string& error) {
+bool setUpReplay(MatchSession& game, ReplayCheck& check, std::string& error) {
     const Replay& replay = check.replay;
     if (replay.tablesHash != tablesHash(game.unitTypes, game.terrainTypes)) {
         error = "このリプレイは別のルール表で遊ばれたものです（the replay was played with other rule tables）";
@@ -143,7 +146,6 @@ bool setUpReplay(Game& game, ReplayCheck& check, std::string& error) {
     check.feed.items = &replay.items;
     game.feed = &check.feed;
     game.mapName = replay.mapName;
-    game.scene = Scene::Match;
     return true;
 }
 
@@ -158,7 +160,7 @@ size_t replayItemsPlayed(const ReplayCheck& check) {
 namespace {
 
 // The turns that ended in the frame, against the hashes recorded for them; false at a difference.
-bool turnsAsRecorded(const Game& game, ReplayCheck& check, std::string& error) {
+bool turnsAsRecorded(const MatchSession& game, ReplayCheck& check, std::string& error) {
     const std::vector<ReplayItem>& items = check.replay.items;
     while (check.hashesChecked < game.turnHashes.size()) {
         while (check.hashSearch < items.size() && !items[check.hashSearch].isHash) ++check.hashSearch;
@@ -182,7 +184,7 @@ bool turnsAsRecorded(const Game& game, ReplayCheck& check, std::string& error) {
 
 }  // namespace
 
-bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
+bool playMatch(MatchSession& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
                std::string& error, ReplayCheck* check) {
     const int decideKey = game.bindings[0].entries[Decide];
     // Rounds are counted as the game counts its days, so a loaded match goes on from its saved day;
@@ -193,7 +195,7 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
     long victoryFrames = 0;
     int winner = -1;
     bool decideDown = false;
-    while (game.scene == Scene::Match) {
+    for (;;) {
         const int side = game.currentSide;
         // Like a player, look at the victory screen for 150 ms before pressing decide; the screen
         // wants a newly pressed key, so it then goes down and up on alternate frames until taken.
@@ -213,16 +215,15 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
             finish(game, name, winner, round, frames, game.currentSide, result);
             return false;
         }
-        const bool picture = limits.screenshotEvery > 0 && (frames + 1) % limits.screenshotEvery == 0;
-        if (picture) headless::setDrawing(true);
-        const bool goesOn = runFrame(game);
+        // A frame as the match screen runs it, the kit's frame around it; nothing is drawn.
+        gfx::clear();
+        const MatchStep step = stepMatch(game, MatchFrameView{}, sys::ticks());
+        gfx::present();
+        const bool goesOn = sys::pump() != -1;
         ++frames;
-        if (picture) {
-            savePicture(limits, name, frames);
-            headless::setDrawing(false);
-        }
-        if (!goesOn || game.scene != Scene::Match) {
+        if (!goesOn || step == MatchStep::Over) {
             headless::setKey(decideKey, false);
+            if (step == MatchStep::Over) leaveMatch(game);
             finish(game, name, winner, round, frames, side, result);
             return true;
         }
@@ -247,6 +248,4 @@ bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, M
             return true;
         }
     }
-    finish(game, name, winner, round, frames, game.currentSide, result);
-    return true;
 }

@@ -1,4 +1,5 @@
-// One computer-against-computer match on the headless kit, through the game's own scene loop.
+// One computer-against-computer match on the headless kit, played through the running match of
+// the session layer as the game's match screen plays it, without its drawing.
 #pragma once
 
 #include <array>
@@ -7,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/game.h"
+#include "session/match_session.h"
+#include "session/replay_file.h"
 
 struct MatchResult {
     std::string name;
@@ -22,29 +24,27 @@ struct MatchResult {
 };
 
 struct MatchLimits {
-    int rounds = 200;           // rounds played here, a loaded match's earlier days not counted
-    int screenshotEvery = 0;    // 0: none
-    std::string screenshotDir;  // absolute
+    int rounds = 200;  // rounds played here, a loaded match's earlier days not counted
     // Called before every frame (a match over the network talks to the other machine there);
     // false stops the match with the reason in error.
-    std::function<bool(Game& game, std::string& error)> beforeFrame;
+    std::function<bool(MatchSession& match, std::string& error)> beforeFrame;
 };
 
 // Starts the headless kit with the working directory as game folder (tables, pictures and
 // bindings, as the program's start-up does). False with the reason when the game could not start.
-bool startSimKit(Game& base, std::string& error);
-void stopSimKit(Game& base);
+bool startSimKit(MatchSession& base, std::string& error);
+void stopSimKit(MatchSession& base);
 
 // A game in the state of a program just started: the loaded tables, pictures and bindings of
 // base, everything else new. Each match gets its own, so no match depends on the one before.
-std::unique_ptr<Game> freshGame(const Game& base);
+std::unique_ptr<MatchSession> freshGame(const MatchSession& base);
 
 // The title's road to a match: new match, the map built, the sides played by the computer
 // players given.
-bool setUpNewMatch(Game& game, const std::string& mapName, const std::array<int, 2>& players, std::string& error);
+bool setUpNewMatch(MatchSession& match, const std::string& mapName, const std::array<int, 2>& players, std::string& error);
 // The title's road to a saved match, day and tallies included, with the sides then handed to the
 // computer players given.
-bool setUpLoadedMatch(Game& game, const std::string& savePath, const std::array<int, 2>& players,
+bool setUpLoadedMatch(MatchSession& match, const std::string& savePath, const std::array<int, 2>& players,
                       std::string& error);
 
 // A replay played instead of the computers: its commands, and its hashes checked in order as the
@@ -59,7 +59,7 @@ struct ReplayCheck {
 };
 // The replay's start position, players and commands in a fresh game. False with the reason (the
 // file is damaged, or played by other rules) when it cannot be played.
-bool setUpReplay(Game& game, ReplayCheck& check, std::string& error);
+bool setUpReplay(MatchSession& match, ReplayCheck& check, std::string& error);
 
 // The items of the replay the match played: up to the last command it took (the one that won,
 // when one did) and up to the last hash compared.
@@ -69,7 +69,7 @@ size_t replayItemsPlayed(const ReplayCheck& check);
 // key) or the round limit is reached. False with the reason when the match could not finish.
 // With a replay, it also stops (true, check.differs set, the day and side in error) at the first
 // turn that ends elsewhere than recorded, and ends the match where the replay ends.
-bool playMatch(Game& game, const std::string& name, const MatchLimits& limits, MatchResult& result,
+bool playMatch(MatchSession& match, const std::string& name, const MatchLimits& limits, MatchResult& result,
                std::string& error, ReplayCheck* check = nullptr);
 
 // The texts of the message boxes the kit has shown since the last call, one per line.

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/net_match.h"
-#include "app/scene_loop.h"
+#include "session/net_match.h"
+#include "session/running_match.h"
 
 namespace {
 
@@ -13,13 +13,13 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-int play(Game& game, NetMatch& net, const NetSimOptions& options, const std::string& name, const MatchLimits& limits,
+int play(MatchSession& game, NetMatch& net, const NetSimOptions& options, const std::string& name, const MatchLimits& limits,
          MatchResult& result, std::string& error) {
     const Clock::time_point started = Clock::now();
     long frames = 0;
     int status = 0;
     MatchLimits withLink = limits;
-    withLink.beforeFrame = [&](Game& g, std::string& why) {
+    withLink.beforeFrame = [&](MatchSession& g, std::string& why) {
         if (!netBetweenFrames(g, net, why)) {
             status = kNetMismatch;
             return false;
@@ -44,7 +44,7 @@ int play(Game& game, NetMatch& net, const NetSimOptions& options, const std::str
 
 }  // namespace
 
-int hostNetworkMatch(Game& game, const std::string& name, const NetSimOptions& options, const MatchLimits& limits,
+int hostNetworkMatch(MatchSession& game, const std::string& name, const NetSimOptions& options, const MatchLimits& limits,
                      MatchResult& result, std::string& error) {
     NetMatch net;
     net.waitSeconds = options.waitSeconds;
@@ -75,7 +75,7 @@ int hostNetworkMatch(Game& game, const std::string& name, const NetSimOptions& o
     return play(game, net, options, name, limits, result, error);
 }
 
-int joinNetworkMatch(Game& game, const NetSimOptions& options, const MatchLimits& limits, MatchResult& result,
+int joinNetworkMatch(MatchSession& game, const NetSimOptions& options, const MatchLimits& limits, MatchResult& result,
                      std::string& error) {
     NetMatch net;
     net.waitSeconds = options.waitSeconds;

@@ -27,8 +27,8 @@ constexpr int kNetGone = 4;
 
 // The host: game is set up with its match (new or loaded); waits for the joiner, then plays.
 // 0 with result filled, or a status and the reason in error.
-int hostNetworkMatch(Game& game, const std::string& name, const NetSimOptions& options, const MatchLimits& limits,
+int hostNetworkMatch(MatchSession& game, const std::string& name, const NetSimOptions& options, const MatchLimits& limits,
                      MatchResult& result, std::string& error);
 // The joiner: game holds only the tables; the match comes from the host.
-int joinNetworkMatch(Game& game, const NetSimOptions& options, const MatchLimits& limits, MatchResult& result,
+int joinNetworkMatch(MatchSession& game, const NetSimOptions& options, const MatchLimits& limits, MatchResult& result,
                      std::string& error);

@@ -6,7 +6,7 @@
 
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
-    "                    [--save-final FILE] [--screenshot-every N --screenshot-dir DIR]\n"
+    "                    [--save-final FILE]\n"
     "                    [--players A,B] [--swap] [--pace PACE] [--battle-scenes WHICH] [--record FILE]\n"
     "       vortmark-sim [--data DIR] --replay FILE [--pace PACE]\n"
     "Plays computer against computer on the headless kit and prints one JSON line per match,\n"
@@ -19,7 +19,6 @@ const char* const kSimUsage =
     "                        and tallies (\"rounds\" then counts on from the saved day)\n"
     "  --save-final FILE     write the final match as the game saves it, day and tallies\n"
     "                        included (one match only)\n"
-    "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
     "  --players A,B         who plays side 0 and side 1: computer, strong, or rush (a\n"
     "                        sparring partner that only the simulator plays); default\n"
     "                        computer,computer\n"
@@ -96,7 +95,6 @@ int typeOfPlayerName(const std::string& name) {
 }
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
-    bool screenshotEveryGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -112,7 +110,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             continue;
         }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
-                                arg == "--save-final" || arg == "--screenshot-every" || arg == "--screenshot-dir" ||
+                                arg == "--save-final" ||
                                 arg == "--players" || arg == "--pace" || arg == "--battle-scenes" || arg == "--record" ||
                                 arg == "--replay" || arg == "--listen" || arg == "--connect" || arg == "--code" ||
                                 arg == "--wait" || arg == "--handshake" || arg == "--fps";
@@ -187,23 +185,11 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
                 error = arg + " needs a whole number above 0, not '" + value + "'";
                 return false;
             }
-        } else if (arg == "--screenshot-every") {
-            if (!positiveNumber(value, options.screenshotEvery)) {
-                error = "--screenshot-every needs a whole number above 0, not '" + value + "'";
-                return false;
-            }
-            screenshotEveryGiven = true;
-        } else {
-            options.screenshotDir = value;
         }
         if (value.empty()) {
             error = arg + " needs a value";
             return false;
         }
-    }
-    if (screenshotEveryGiven != !options.screenshotDir.empty()) {
-        error = "--screenshot-every and --screenshot-dir go together";
-        return false;
     }
     if (options.allMaps && !options.maps.empty()) {
         error = "--map and --all-maps exclude each other";

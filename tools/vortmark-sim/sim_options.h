@@ -14,8 +14,6 @@ struct SimOptions {
     int rounds = 200;
     std::string loadPath;           // a saved match instead of new matches
     std::string saveFinalPath;
-    int screenshotEvery = 0;        // 0: no screenshots
-    std::string screenshotDir;
     std::array<int, 2> players{Computer, Computer};  // player type of side 0 and side 1
     bool swap = false;              // each map also with the seats exchanged
     int pace = 0;                   // the computer's pace (config/settings.h); 0 one step a frame

@@ -1,4 +1,4 @@
-#include "app/computer_pace.h"
+#include "session/computer_pace.h"
 #include "platform/catalog.h"
 
 #include "match/turn_scratch.h"

@@ -1,4 +1,4 @@
-#include "app/net_match.h"
+#include "session/net_match.h"
 #include "platform/catalog.h"
 
 #include <algorithm>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/game.h"
-#include "app/replay_position.h"
+#include "session/match_session.h"
+#include "session/replay_position.h"
 #include "config/save_file.h"
 #include "data/match_setup.h"
 #include "session/net_message.h"
@@ -66,11 +66,11 @@ void dropLink(NetMatch& net) {
     net.lostAt = Clock::now();
 }
 
-std::string helloRefusal(const Game& game, NetMatch& net, const NetHello& hello, const std::string& address) {
+std::string helloRefusal(const MatchSession& match, NetMatch& net, const NetHello& hello, const std::string& address) {
     if (hello.protocol != kNetProtocol)
         return tr("プログラムの版が違います（ホスト ") + std::to_string(kNetProtocol) + tr("、参加側 ") +
                std::to_string(hello.protocol) + tr("）");
-    if (hello.tablesHash != tablesHash(game.unitTypes, game.terrainTypes)) return tr("ルール表が違います");
+    if (hello.tablesHash != tablesHash(match.unitTypes, match.terrainTypes)) return tr("ルール表が違います");
     if (!sameJoinCode(hello.code, net.code)) {
         countWrongCode(net.gate, address, gateNow());
         return tr("参加コードが違います");
@@ -86,11 +86,11 @@ size_t queuedCommands(const NetMatch& net) {
     return net.record.items.size() > played ? net.record.items.size() - played : 0;
 }
 
-bool positionsAgree(const Game& game, NetMatch& net, std::string& error) {
+bool positionsAgree(const MatchSession& match, NetMatch& net, std::string& error) {
     const std::vector<ReplayItem>& theirs = net.order.hashes;
-    while (net.hashesChecked < theirs.size() && net.hashesChecked < game.turnHashes.size()) {
+    while (net.hashesChecked < theirs.size() && net.hashesChecked < match.turnHashes.size()) {
         const ReplayItem& mark = theirs[net.hashesChecked];
-        if (mark.hash != game.turnHashes[net.hashesChecked]) {
+        if (mark.hash != match.turnHashes[net.hashesChecked]) {
             net.stop = NetStop::Mismatch;
             error = std::to_string(mark.day) + tr("日目 side ") + std::to_string(mark.side) +
                     tr(" のターンの終わりの局面が相手と違います");
@@ -101,15 +101,15 @@ bool positionsAgree(const Game& game, NetMatch& net, std::string& error) {
     return true;
 }
 
-bool matchOver(const Game& game) { return game.players[0].mode == Victory || game.players[1].mode == Victory; }
+bool matchOver(const MatchSession& match) { return match.players[0].mode == Victory || match.players[1].mode == Victory; }
 
 // The record so far goes to a joiner that just came in, once the other side is between two of its
 // commands (a command half played is in no record yet).
-void welcomeWhenReady(Game& game, NetMatch& net) {
-    if (!net.welcomeDue || !game.recorder.recording || !net.connected) return;
-    const Player& remote = game.players[static_cast<size_t>(net.remoteSide)];
-    if (game.currentSide == net.remoteSide && remote.mode != SelectNext && remote.mode != Victory) return;
-    const std::string text = recordText(game.recorder);
+void welcomeWhenReady(MatchSession& match, NetMatch& net) {
+    if (!net.welcomeDue || !match.recorder.recording || !net.connected) return;
+    const Player& remote = match.players[static_cast<size_t>(net.remoteSide)];
+    if (match.currentSide == net.remoteSide && remote.mode != SelectNext && remote.mode != Victory) return;
+    const std::string text = recordText(match.recorder);
     if (text.size() > netMessageLimit(static_cast<uint8_t>(NetKind::Welcome))) {
         send(net, NetKind::Refused, tr("対戦の記録が長すぎて送れません"));
         dropLink(net);
@@ -117,17 +117,17 @@ void welcomeWhenReady(Game& game, NetMatch& net) {
         return;
     }
     send(net, NetKind::Welcome, text);
-    net.sent = game.recorder.items.size();
+    net.sent = match.recorder.items.size();
     net.welcomeDue = false;
 }
 
 // What this machine's record gained goes to the other: this side's own commands and the mark of
 // every turn's end. While there is no link they are passed over; a joiner coming back gets them in
 // the record it is welcomed with.
-void sendNewItems(const Game& game, NetMatch& net) {
+void sendNewItems(const MatchSession& match, NetMatch& net) {
     // A joiner just come in hears nothing before its welcome, which holds all of it.
     if (net.welcomeDue) return;
-    const std::vector<ReplayItem>& items = game.recorder.items;
+    const std::vector<ReplayItem>& items = match.recorder.items;
     for (; net.sent < items.size(); ++net.sent) {
         const ReplayItem& item = items[net.sent];
         const bool goes = item.isHash || (item.side == net.localSide && net.sent >= net.liveFrom);
@@ -160,7 +160,7 @@ bool netHostListen(NetMatch& net, const std::string& address, int port, const st
     return netListen(net.listener, address, port, error);
 }
 
-bool netTakeJoiner(const Game& game, NetMatch& net, int* joinerType) {
+bool netTakeJoiner(const MatchSession& match, NetMatch& net, int* joinerType) {
     finishClosing(net);
     NetLink arrived;
     for (int i = 0; i < kAcceptsPerFrame && netAccept(net.listener, arrived); ++i) {
@@ -198,7 +198,7 @@ bool netTakeJoiner(const Game& game, NetMatch& net, int* joinerType) {
         } else if (take == NetTake::Taken) {
             NetHello hello;
             const std::string why =
-                parseHello(m.body, hello) ? helloRefusal(game, net, hello, n.address) : tr("通信が正しくありません");
+                parseHello(m.body, hello) ? helloRefusal(match, net, hello, n.address) : tr("通信が正しくありません");
             if (!why.empty()) {
                 std::fprintf(stderr, "vortmark: a joiner was turned away: %s\n", why.c_str());
                 refuse(net, n.link, why);
@@ -233,18 +233,17 @@ bool netTakeJoiner(const Game& game, NetMatch& net, int* joinerType) {
     return joined;
 }
 
-void netHostBegin(Game& game, NetMatch& net, int joinerType) {
-    game.players[1].type = joinerType;
+void netHostBegin(MatchSession& match, NetMatch& net, int joinerType) {
+    match.players[1].type = joinerType;
     net.feed.items = &net.record.items;
-    net.feed.types = {game.players[0].type, joinerType};
+    net.feed.types = {match.players[0].type, joinerType};
     net.feed.sides = {false, true};
     net.feed.watching = false;
     net.feed.fromTheWire = true;
-    game.feed = &net.feed;
-    game.scene = Scene::Match;
+    match.feed = &net.feed;
 }
 
-bool netJoinConnect(NetMatch& net, const Game& game, const std::string& host, int port, const std::string& code,
+bool netJoinConnect(NetMatch& net, const MatchSession& match, const std::string& host, int port, const std::string& code,
                     int playerType, std::string& error) {
     net.localSide = 1;
     net.remoteSide = 0;
@@ -253,12 +252,12 @@ bool netJoinConnect(NetMatch& net, const Game& game, const std::string& host, in
     if (!netConnect(net.link, host, port, error)) return false;
     net.connected = true;
     net.lostAt = net.lastHeard = net.lastSent = Clock::now();
-    const NetHello hello{kNetProtocol, tablesHash(game.unitTypes, game.terrainTypes), code, playerType};
+    const NetHello hello{kNetProtocol, tablesHash(match.unitTypes, match.terrainTypes), code, playerType};
     netSend(net.link, frameMessage(NetKind::Hello, helloBody(hello)));
     return true;
 }
 
-NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
+NetJoin netJoinPoll(MatchSession& match, NetMatch& net, std::string& error) {
     std::string why;
     const NetStatus status = netPoll(net.link, net.inbox, why);
     NetMessage m;
@@ -277,7 +276,7 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     }
     Replay& r = net.record;
     const bool readable = take == NetTake::Taken && m.kind == NetKind::Welcome && parseReplay(m.body, r, why) &&
-                          r.tablesHash == tablesHash(game.unitTypes, game.terrainTypes);
+                          r.tablesHash == tablesHash(match.unitTypes, match.terrainTypes);
     if (readable && !playableOverTheWire(r.seats[static_cast<size_t>(net.remoteSide)].type)) {
         error = tr("ホストの側のプレイヤーはネット対戦で使えない種類です");
         return NetJoin::Refused;
@@ -285,17 +284,17 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     // A new match's sides, inputs and pictures, then the host's position and players; this side
     // is played as it was chosen here.
     std::array<ReplaySeat, 2> seats = r.seats;
-    seats[static_cast<size_t>(net.localSide)].type = game.players[static_cast<size_t>(net.localSide)].type;
-    if (readable) newMatch(game.units, game.map, game.players, game.images, game.inputs);
-    if (!readable || !placeReplayPosition(game, r.start, seats)) {
+    seats[static_cast<size_t>(net.localSide)].type = match.players[static_cast<size_t>(net.localSide)].type;
+    if (readable) newMatch(match.units, match.map, match.players, match.images, match.inputs);
+    if (!readable || !placeReplayPosition(match, r.start, seats)) {
         error = tr("ホストから届いた対戦が読めません");
         return NetJoin::Refused;
     }
-    net.order.firstTurn = turnNumber(game.tally.day, game.currentSide);
+    net.order.firstTurn = turnNumber(match.tally.day, match.currentSide);
     if (!takeWelcomeHashes(net.order, r.items, error)) return NetJoin::Refused;
     net.welcomeItems = r.items.size();
     for (int side = 0; side < 2; ++side)
-        net.feed.types[static_cast<size_t>(side)] = game.players[static_cast<size_t>(side)].type;
+        net.feed.types[static_cast<size_t>(side)] = match.players[static_cast<size_t>(side)].type;
     // The record so far plays both sides until it runs out; then this side is played here, and
     // its commands go to the host from then on.
     net.feed.items = &r.items;
@@ -306,20 +305,19 @@ NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error) {
     net.underway = true;
     net.liveFrom = SIZE_MAX;
     net.lastHeard = Clock::now();
-    game.feed = &net.feed;
-    game.mapName = r.mapName;
-    game.scene = Scene::Match;
+    match.feed = &net.feed;
+    match.mapName = r.mapName;
     return NetJoin::Joined;
 }
 
-bool netWaitingForPeer(const Game& game, NetMatch& net) {
-    if (net.connected || matchOver(game)) return false;
-    const Player& remote = game.players[static_cast<size_t>(net.remoteSide)];
-    return game.currentSide == net.remoteSide && !net.feed.peek() && remote.mode == SelectNext &&
-           game.pace.holdFrames == 0 && !game.pace.turnEndPending;
+bool netWaitingForPeer(const MatchSession& match, NetMatch& net) {
+    if (net.connected || matchOver(match)) return false;
+    const Player& remote = match.players[static_cast<size_t>(net.remoteSide)];
+    return match.currentSide == net.remoteSide && !net.feed.peek() && remote.mode == SelectNext &&
+           match.pace.holdFrames == 0 && !match.pace.turnEndPending;
 }
 
-void netService(const Game& game, NetMatch& net) {
+void netService(const MatchSession& match, NetMatch& net) {
     if (!net.connected || !net.underway || net.stop != NetStop::None) return;
     std::string why;
     const size_t before = net.inbox.size();
@@ -327,7 +325,7 @@ void netService(const Game& game, NetMatch& net) {
     int taken = 0;
     std::string fault;
     const NetIntake intake = takePeerMessages(net.order, net.inbox, net.record.items, queuedCommands(net),
-                                              game.turnHashes.size(), taken, fault);
+                                              match.turnHashes.size(), taken, fault);
     if (intake == NetIntake::Fault) {
         net.stop = NetStop::Mismatch;
         net.stopReason = fault;
@@ -341,37 +339,37 @@ void netService(const Game& game, NetMatch& net) {
     if (secondsSince(net.lastSent) >= net.heartbeatSeconds) send(net, NetKind::Heartbeat, "");
 }
 
-bool netBetweenFrames(Game& game, NetMatch& net, std::string& error) {
-    if (!net.recordBegun && game.recorder.recording) {
+bool netBetweenFrames(MatchSession& match, NetMatch& net, std::string& error) {
+    if (!net.recordBegun && match.recorder.recording) {
         net.recordBegun = true;
-        net.order.firstTurn = game.recorder.firstTurn;
+        net.order.firstTurn = match.recorder.firstTurn;
     }
     if (net.localSide == 0) {
         int joinerType = 0;
-        netTakeJoiner(game, net, &joinerType);
+        netTakeJoiner(match, net, &joinerType);
     }
-    welcomeWhenReady(game, net);
-    netService(game, net);
+    welcomeWhenReady(match, net);
+    netService(match, net);
     if (net.stop != NetStop::None) {
         error = net.stopReason;
         return false;
     }
-    const bool localIdle = game.currentSide == net.localSide &&
-                           game.players[static_cast<size_t>(net.localSide)].mode == SelectNext &&
-                           game.pace.holdFrames == 0;
-    if (net.catchingUp && !net.feed.peek() && (localIdle || game.currentSide == net.remoteSide)) {
+    const bool localIdle = match.currentSide == net.localSide &&
+                           match.players[static_cast<size_t>(net.localSide)].mode == SelectNext &&
+                           match.pace.holdFrames == 0;
+    if (net.catchingUp && !net.feed.peek() && (localIdle || match.currentSide == net.remoteSide)) {
         // Caught up: this side is played here again, and what it does from now on goes out.
         net.catchingUp = false;
         net.feed.sides[static_cast<size_t>(net.localSide)] = false;
-        net.liveFrom = game.recorder.items.size();
+        net.liveFrom = match.recorder.items.size();
     }
     if (net.feed.stopped()) {
         net.stop = NetStop::Mismatch;
         error = tr("不正な操作を受け取りました（") + std::to_string(net.feed.refusedDay) + tr("日目: ") + net.feed.refusal + tr("）");
         return false;
     }
-    if (!positionsAgree(game, net, error)) return false;
-    sendNewItems(game, net);
+    if (!positionsAgree(match, net, error)) return false;
+    sendNewItems(match, net);
     if (net.connected) {
         std::string ignored;
         netPoll(net.link, net.inbox, ignored);

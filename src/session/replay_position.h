@@ -8,8 +8,8 @@
 
 #include "session/replay_file.h"
 
-struct Game;
+struct MatchSession;
 
 // The map, units, tally, side to move and funds of the save text, the seats' types and names;
 // false, and the match untouched, when the text does not read.
-bool placeReplayPosition(Game& game, const std::string& saveText, const std::array<ReplaySeat, 2>& seats);
+bool placeReplayPosition(MatchSession& match, const std::string& saveText, const std::array<ReplaySeat, 2>& seats);

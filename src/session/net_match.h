@@ -21,7 +21,7 @@
 #include "match/replay_turn.h"
 #include "platform/net_link.h"
 
-struct Game;
+struct MatchSession;
 
 constexpr int kNetDefaultPort = 47100;
 // A link that brings nothing for this long is a dropped link; a side says something at least
@@ -94,29 +94,29 @@ bool netHostListen(NetMatch& net, const std::string& address, int port, const st
                    std::string& error);
 // New connections answered: true when a joiner with the right code, version, tables and player
 // came in (its player type in joinerType); strangers are told why and closed.
-bool netTakeJoiner(const Game& game, NetMatch& net, int* joinerType);
-// The match set up in game begins with the joiner in: its side is fed from the link. The record
-// and the welcome follow on the first frame of the match.
-void netHostBegin(Game& game, NetMatch& net, int joinerType);
+bool netTakeJoiner(const MatchSession& match, NetMatch& net, int* joinerType);
+// The match set up begins with the joiner in: its side is fed from the link. The record and the
+// welcome follow on the first frame of the match.
+void netHostBegin(MatchSession& match, NetMatch& net, int joinerType);
 
 // The joiner: connects (the host's name looked up meanwhile) and says who it is.
-bool netJoinConnect(NetMatch& net, const Game& game, const std::string& host, int port, const std::string& code,
+bool netJoinConnect(NetMatch& net, const MatchSession& match, const std::string& host, int port, const std::string& code,
                     int playerType, std::string& error);
 enum class NetJoin { Waiting, Joined, Refused };
-// The host's answer: Joined with the match set up in game (scene Match, catching up from the
-// record), Refused with the reason.
-NetJoin netJoinPoll(Game& game, NetMatch& net, std::string& error);
+// The host's answer: Joined with the match set up from the host's record (to be shown from now,
+// catching up on the record), Refused with the reason.
+NetJoin netJoinPoll(MatchSession& match, NetMatch& net, std::string& error);
 
 // The link kept alive: what came is taken (a fault is kept for the next frame of the match to
 // stop on), a heartbeat sent when due, a silent link dropped. Runs once a frame on every screen,
 // inside dialogs too, while a match over the network lasts.
-void netService(const Game& game, NetMatch& net);
+void netService(const MatchSession& match, NetMatch& net);
 // Between two frames of the match: the link, the other machine's moves and positions. False when
 // the match must stop (net.stop and the reason in error).
-bool netBetweenFrames(Game& game, NetMatch& net, std::string& error);
+bool netBetweenFrames(MatchSession& match, NetMatch& net, std::string& error);
 // The other side's turn with nothing more of it to play and no link: only the other machine
 // coming back can go on.
-bool netWaitingForPeer(const Game& game, NetMatch& net);
+bool netWaitingForPeer(const MatchSession& match, NetMatch& net);
 // Says goodbye (when still connected) and closes everything.
 void netEnd(NetMatch& net);
 
