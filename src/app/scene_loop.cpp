@@ -5,9 +5,9 @@
 #include "match/player_update.h"
 
 #include "app/dialog.h"
-#include "app/map_scrolling.h"
+#include "app/hud/map_scrolling.h"
 #include "session/running_match.h"
-#include "app/match_overlays.h"
+#include "app/hud/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
 #include "config/atomic_file.h"

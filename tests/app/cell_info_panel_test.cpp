@@ -1,5 +1,5 @@
 // The panel of the cell under the cursor: which corner, what the terrain and the unit show.
-#include "app/cell_info_panel.h"
+#include "app/hud/cell_info_panel.h"
 #include "match/match_fixture.h"
 
 namespace {

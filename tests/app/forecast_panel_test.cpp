@@ -1,6 +1,6 @@
 // The attack forecast in the frame: while 攻撃 is highlighted and while a target is chosen, the
 // panel shows what the battle then really does.
-#include "app/forecast_panel.h"
+#include "app/hud/forecast_panel.h"
 
 #include "match/match_fixture.h"
 

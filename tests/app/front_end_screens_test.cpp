@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/game_folder.h"
-#include "app/map_select.h"
-#include "app/player_setup.h"
-#include "app/title_menu.h"
+#include "app/screens/map_select.h"
+#include "app/screens/player_setup.h"
+#include "app/screens/title_menu.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
 #include "data/images.h"

@@ -1,11 +1,11 @@
-#include "app/key_config_screen.h"
+#include "app/screens/key_config_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/title_menu.h"
+#include "app/screens/title_menu.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
 #include "config/temp_folder.h"

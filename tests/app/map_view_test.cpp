@@ -1,6 +1,6 @@
 // The map view under every match frame: the scroll origin following the cursor, the visible
 // cells, and the units, dimmed once they have acted.
-#include "app/map_view.h"
+#include "app/hud/map_view.h"
 
 #include "match/match_fixture.h"
 

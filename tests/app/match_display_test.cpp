@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <tuple>
 
-#include "app/status_strip.h"
-#include "app/turn_banner.h"
+#include "app/hud/status_strip.h"
+#include "app/hud/turn_banner.h"
 #include "match/match_fixture.h"
-#include "app/victory_summary.h"
+#include "app/hud/victory_summary.h"
 
 namespace {
 

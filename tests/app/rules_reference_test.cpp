@@ -1,7 +1,7 @@
 // The rules reference: its pages tell what the tables hold (a small table of our own here, not the
 // shipped one), F1 opens it over a match and its line on the settings screen from there, and it
 // goes back to where it was opened.
-#include "app/rules_pages.h"
+#include "app/reference/rules_pages.h"
 
 #include <sstream>
 

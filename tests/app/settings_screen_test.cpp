@@ -1,5 +1,5 @@
 // The settings screen with scripted keys and joypads on a virtual clock.
-#include "app/settings_screen.h"
+#include "app/screens/settings_screen.h"
 
 #include <gtest/gtest.h>
 

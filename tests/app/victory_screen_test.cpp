@@ -1,4 +1,4 @@
-#include "app/victory_screen.h"
+#include "app/hud/victory_screen.h"
 
 #include <gtest/gtest.h>
 

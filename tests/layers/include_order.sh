@@ -13,7 +13,7 @@ windowless_tools="vortmark-sim"
 
 # Prints every include that breaks the order, as file:line: include.
 upward() {
-    files=$(ls "$1"/src/*/*.h "$1"/src/*/*.cpp)
+    files=$(find "$1/src" -name '*.h' -o -name '*.cpp' | sort)
     for tool in $windowless_tools; do files="$files $(ls "$1/tools/$tool"/*.h "$1/tools/$tool"/*.cpp)"; done
     # shellcheck disable=SC2086
     awk -v tools="$windowless_tools" '
@@ -23,10 +23,16 @@ upward() {
             m = split(tools, tool, " ")
             for (i = 1; i <= m; ++i) rank[tool[i]] = rank["session"]
         }
+        # A file belongs to the layer of the first folder under src/ (app/screens/ is app), or
+        # to its tool.
         FNR == 1 {
             folder = FILENAME
-            sub(/\/[^\/]*$/, "", folder)
-            sub(/^.*\//, "", folder)
+            if (match(folder, /\/src\/[a-z_]+\//)) {
+                folder = substr(folder, RSTART + 5, RLENGTH - 6)
+            } else {
+                sub(/\/[^\/]*$/, "", folder)
+                sub(/^.*\//, "", folder)
+            }
         }
         match($0, /^[ \t]*#[ \t]*include[ \t]*"[a-z_]+\//) {
             included = substr($0, RSTART, RLENGTH)
@@ -59,7 +65,8 @@ planted)
     for plant in "src/rules/combat.cpp:#include \"match/executor.h\"" "src/ai/unit_tactics.cpp:#include \"platform/kit.h\"" \
                  "src/data/records.h:#include \"config/settings.h\"" "src/session/replay_file.cpp:#include \"app/game.h\"" \
                  "src/match/executor.cpp:#include \"session/replay_file.h\"" \
-                 "tools/vortmark-sim/main.cpp:#include \"app/scene_loop.h\""; do
+                 "tools/vortmark-sim/main.cpp:#include \"app/scene_loop.h\"" \
+                 "src/platform/kit.cpp:#include \"app/screens/title_menu.h\""; do
         file=${plant%%:*}
         cp "$root/$file" "$work/$file"
         printf '%s\n' "${plant#*:}" >> "$work/$file"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/match_overlays.h"
+#include "app/hud/match_overlays.h"
 #include "app/scene_loop.h"
 #include "config/input.h"
 #include "config/key_bindings.h"

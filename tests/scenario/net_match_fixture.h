@@ -9,7 +9,7 @@
 #include <string>
 
 #include "session/net_match.h"
-#include "app/net_screen.h"
+#include "app/screens/net_screen.h"
 #include "data/match_setup.h"
 #include "rules/state_hash.h"
 #include "scenario/human_match_fixture.h"

@@ -17,7 +17,7 @@
 
 #include "config/save_file.h"
 #include "config/temp_folder.h"
-#include "app/front_end.h"
+#include "app/screens/front_end.h"
 #include "session/replay_file.h"
 #include "session/replay_scan.h"
 #include "rules/state_hash.h"

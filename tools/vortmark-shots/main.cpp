@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #include "app/scene_loop.h"
-#include "app/title_menu.h"
+#include "app/screens/title_menu.h"
 #include "config/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"

@@ -1,0 +1,68 @@
+#include "app/hud/forecast_panel.h"
+#include "platform/catalog.h"
+
+#include <cstdio>
+
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kTop = 40;
+constexpr int kRowHeight = 36;
+
+const Unit* unitAt(const UnitLists& units, Cell cell) {
+    for (const auto& list : units)
+        for (const Unit& u : list)
+            if (u.x == cell[0] && u.y == cell[1]) return &u;
+    return nullptr;
+}
+
+void drawRow(int x, int y, const std::string& label, const Unit& unit, const UnitTypeTable& unitTypes, const std::string& line,
+             bool destroyed) {
+    const gfx::Color white = gfx::color(255, 255, 255);
+    gfx::image(x + 4, y, unit.image, true);
+    const std::string name =
+        unit.type >= 0 && unit.type < static_cast<int>(unitTypes.size()) ? tr(unitTypes[static_cast<size_t>(unit.type)].name) : "";
+    gfx::textf(x + 40, y, white, "%s %s", label.c_str(), name.c_str());
+    gfx::text(x + 40, y + 16, line, destroyed ? gfx::color(255, 90, 70) : white);
+}
+
+}  // namespace
+
+std::string forecastHitPoints(int hp, int loss) {
+    char line[64];
+    const int after = hp - loss;
+    if (after <= 0)
+        std::snprintf(line, sizeof line, "%s", trFormat("%d→0 撃破", hp).c_str());
+    else if (loss == 0)
+        std::snprintf(line, sizeof line, "%s", trFormat("%d→%d 無傷", hp, hp).c_str());
+    else
+        std::snprintf(line, sizeof line, "%d→%d (-%d)", hp, after, loss);
+    return line;
+}
+
+void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                       const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, int cursorColumn) {
+    const Unit* attacker = unitAt(units, from);
+    const Unit* defender = unitAt(units, to);
+    if (!attacker || !defender) return;
+    const CombatForecast f = forecastCombat(units, map, unitTypes, terrainTypes, from[0], from[1], to[0], to[1]);
+    // Beside the menu column (x 540 or 90, 64 wide), on the side away from the cursor.
+    const int x = cursorColumn > 9 ? 90 + 64 + 8 : 540 - 8 - kForecastWidth;
+    const int height = 20 + 2 * kRowHeight;
+    gfx::setBlend(1, 176);
+    gfx::rect(x, kTop, x + kForecastWidth, kTop + height, gfx::color(0, 0, 0), true);
+    gfx::setBlend(0, 255);
+    gfx::rect(x, kTop, x + kForecastWidth, kTop + 18, gfx::color(150, 40, 30), true);
+    if (count > 1)
+        gfx::text(x + 4, kTop + 1, trFormat("攻撃の予測 %d/%d", rank, count), gfx::color(255, 255, 255));
+    else
+        gfx::text(x + 4, kTop + 1, tr("攻撃の予測"), gfx::color(255, 255, 255));
+
+    drawRow(x, kTop + 20, tr("相手"), *defender, unitTypes, forecastHitPoints(defender->hp, f.defenderLoss),
+            defender->hp - f.defenderLoss <= 0);
+    // A unit without a shot left cannot answer; one that can answers even as it is destroyed.
+    const std::string counter =
+        f.defenderAttack == 0 ? tr("反撃なし") : forecastHitPoints(attacker->hp, f.attackerLoss);
+    drawRow(x, kTop + 20 + kRowHeight, tr("反撃"), *attacker, unitTypes, counter, attacker->hp - f.attackerLoss <= 0);
+}

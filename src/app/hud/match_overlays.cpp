@@ -1,0 +1,92 @@
+#include "app/hud/match_overlays.h"
+
+#include <optional>
+
+#include "app/hud/cell_info_panel.h"
+#include "app/hud/forecast_panel.h"
+#include "app/hud/panel_places.h"
+#include "app/hud/status_strip.h"
+#include "app/hud/victory_screen.h"
+#include "app/hud/victory_summary.h"
+#include "config/input.h"
+#include "match/unit_commands.h"
+
+namespace {
+
+// While 攻撃 is highlighted the panel shows the first target (where the choice starts); while
+// choosing, the current one.
+void drawForecastIfAttacking(const Game& game, const Player& p, int cursorColumn) {
+    const TurnScratch& s = game.scratch;
+    if (p.selIndex < 0 || p.selIndex >= static_cast<int>(game.units[static_cast<size_t>(p.selSide)].size())) return;
+    const Unit& attacker = game.units[static_cast<size_t>(p.selSide)][static_cast<size_t>(p.selIndex)];
+    std::vector<Cell> targets;
+    int index = 0;
+    if (p.mode == CommandMenu && s.menuItems != 0 && chosenItem(s.menuItems, s.menuSelection) == AttackItem) {
+        targets = attackTargets(game.units, p.selSide, attacker);
+    } else if (p.mode == TargetSelect && !s.targets.empty()) {
+        targets = s.targets;
+        index = s.targetIndex;
+    }
+    if (index < 0 || index >= static_cast<int>(targets.size())) return;
+    drawForecastPanel(game.units, game.map, game.unitTypes, game.terrainTypes, {attacker.x, attacker.y},
+                      targets[static_cast<size_t>(index)], index + 1, static_cast<int>(targets.size()), cursorColumn);
+}
+
+int coveredBy(const std::vector<ScreenRect>& panels, const std::vector<ScreenRect>& cells) {
+    int covered = 0;
+    for (const ScreenRect& cell : cells)
+        for (const ScreenRect& panel : panels)
+            if (overlaps(panel, cell)) ++covered;
+    return covered;
+}
+
+bool showsCellPanel(const Player& p) {
+    return p.type == Human && (p.mode == Browse || p.mode == UnitSelected || p.mode == TargetSelect);
+}
+
+}  // namespace
+
+void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
+    const Player& p = game.players[static_cast<size_t>(game.currentSide)];
+    const int cursorColumn = view.screenColumn(p.cursorX);
+    const ScreenRect map = mapOnScreen(view, game.map);
+    const std::vector<ScreenRect> units = cellsToKeepInView(game.units, view, {p.cursorX, p.cursorY});
+    // What each panel leaves clear: the units and the cursor, and the panels placed before it.
+    std::vector<ScreenRect> taken = units;
+    std::optional<ScreenRect> strip;
+    // A person looking over the map, choosing a destination or a target sees what stands on the cell
+    // (once the turn's banner, which may take its place in the frame, has gone).
+    if (showsCellPanel(p) && !game.banner.showing) {
+        // In the bottom corner away from the cursor; in the top one when a unit stands under the bottom.
+        const int top = coveredBy(cellInfoPanelAreas(p, game.units, cursorColumn, kCellPanelBottom), units) >
+                                coveredBy(cellInfoPanelAreas(p, game.units, cursorColumn, 0), units)
+                            ? 0
+                            : kCellPanelBottom;
+        drawCellInfoPanel(p, game.units, game.map, game.unitTypes, game.terrainTypes, cursorColumn, top);
+        for (const ScreenRect& panel : cellInfoPanelAreas(p, game.units, cursorColumn, top)) taken.push_back(panel);
+    }
+    if (p.mode == Victory) {
+        // The match is over: only the units need to stay in view, not the cursor.
+        const std::vector<ScreenRect> left = cellsToKeepInView(game.units, view, {-1000000, -1000000});
+        const ScreenRect at = firstClearPlace(victoryPanelPlaces(map, kVictoryPanelWidth, kVictoryPanelHeight), left);
+        drawVictoryScreen(p.name, game.currentSide, at.x1, at.y1);
+        drawVictorySummary(game.tally, game.players, game.map, game.terrainTypes, at.x1, at.y1);
+    } else if (p.mode != Battle && p.type == Human) {
+        // The production list shows the funds itself, where the strip would lie over them.
+        if (p.mode != Production) {
+            strip = firstClearPlace(statusStripPlaces(map, cursorColumn, kStatusStripWidth, kStatusStripHeight), taken);
+            drawStatusStrip(game.players, game.currentSide, game.tally.day, strip->x1, strip->y1);
+        }
+        drawForecastIfAttacking(game, p, cursorColumn);
+    }
+    // The battle fills the screen; what happened around it is told after it.
+    if (p.mode == Battle) return;
+    drawNotices(game.notices, now);
+    if (game.banner.showing) {
+        // Not over the strip, which would then say the same twice.
+        std::vector<ScreenRect> clear = units;
+        if (strip) clear.push_back(*strip);
+        const ScreenRect band = firstClearPlace(bannerPlaces(map, kBannerHeight), clear);
+        drawTurnBanner(game.banner, now, game.tally.day, p.name, game.currentSide, band.y1, p.type == Human);
+    }
+}

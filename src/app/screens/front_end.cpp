@@ -1,0 +1,13 @@
+#include "app/screens/front_end.h"
+
+#include "config/input.h"
+
+bool frontEndStep(const PlayerInput& input, int action, int now, int lastStep) {
+    return isPressed(input, action) || (isHeld(input, action) && elapsedSince(now, lastStep) > kRepeatDelayMs);
+}
+
+void drawHighlight(int x1, int y1, int x2, int y2) {
+    gfx::setBlend(1, 128);
+    gfx::rect(x1, y1, x2, y2, white(), true);
+    gfx::setBlend(0, 255);
+}

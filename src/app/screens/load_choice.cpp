@@ -1,0 +1,103 @@
+#include "app/screens/load_choice.h"
+#include "platform/catalog.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "app/screens/front_end.h"
+#include "config/number_stream.h"
+#include "config/save_file.h"
+#include "data/sounds.h"
+
+namespace {
+
+int rowY(int row) { return 60 + 40 * row; }
+
+// Milliseconds, so that a save written just after the autosave of the same second is the newer.
+long long millisecondsWritten(const std::string& path) {
+    std::error_code ec;
+    const auto when = std::filesystem::last_write_time(path, ec);
+    if (ec) return 0;
+    const auto system = std::chrono::file_clock::to_sys(when);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
+}
+
+std::string localTime(long long milliseconds) {
+    const std::time_t t = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+SaveSlot slotOf(const std::string& path, const std::string& label, const TerrainTable& terrainTypes,
+                const UnitTypeTable& unitTypes) {
+    SaveSlot slot{path, label, "", millisecondsWritten(path)};
+    NumberStream stream;
+    SavedMatch match;
+    if (slot.written == 0 || !openNumberStream(stream, path)) {
+        slot.written = 0;
+        slot.text = tr("ありません");
+        return slot;
+    }
+    if (!parseSaveText(stream.text, terrainTypes, unitTypes, match)) {
+        slot.text = localTime(slot.written) + tr("　壊れています");
+        return slot;
+    }
+    slot.text = localTime(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
+                                                   mapHeight(match.map));
+    return slot;
+}
+
+}  // namespace
+
+std::vector<SaveSlot> saveSlots(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes) {
+    return {slotOf(kSavePath, tr("セーブデータ"), terrainTypes, unitTypes),
+            slotOf(kAutosavePath, tr("自動セーブ"), terrainTypes, unitTypes)};
+}
+
+Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
+                    const BindingTable& bindings, std::string& chosen) {
+    chosen.clear();
+    if (!s.prepared) {
+        s.slots = saveSlots(terrainTypes, unitTypes);
+        s.selected = s.slots[1].written > s.slots[0].written ? 1 : 0;
+        resetAnyDevice(s.input);
+        s.prepared = true;
+    }
+    sampleAnyDevice(s.input);
+    drawScreenBackdrop(s.backdrop);
+    gfx::text(0, 0, tr("ロードするデータを選んでください"), white(), black());
+    const int newer = s.slots[1].written > s.slots[0].written ? 1 : 0;
+    for (int i = 0; i < 2; ++i) {
+        const SaveSlot& slot = s.slots[static_cast<size_t>(i)];
+        const bool there = slot.written != 0;
+        const gfx::Color colour = there ? white() : gfx::color(128, 128, 128);
+        gfx::text(20, rowY(i), slot.label + (there && i == newer ? tr("（新しい方）") : ""), colour, black());
+        gfx::text(36, rowY(i) + 18, slot.text, colour, black());
+    }
+    drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);
+    gfx::text(0, 460, tr("↑↓: 選ぶ　決定: ロード　キャンセル: タイトルに戻る"), white(), black());
+
+    Scene next = Scene::LoadSave;
+    if (anyPressed(s.input, bindings, Cancel)) {
+        playSound(Sound::Cancel);
+        s.prepared = false;
+        next = Scene::Title;
+    } else if (anyPressed(s.input, bindings, Up) || anyPressed(s.input, bindings, Down)) {
+        s.selected = 1 - s.selected;
+        playSound(Sound::MenuStep);
+    } else if (anyPressed(s.input, bindings, Decide)) {
+        if (s.slots[static_cast<size_t>(s.selected)].written == 0) {
+            playSound(Sound::Refused);
+        } else {
+            playSound(Sound::Decide);
+            chosen = s.slots[static_cast<size_t>(s.selected)].path;
+            s.prepared = false;
+        }
+    }
+    endAnyDeviceFrame(s.input);
+    return next;
+}

@@ -1,0 +1,165 @@
+#include "app/screens/settings_screen.h"
+
+#include <algorithm>
+
+#include "config/input.h"
+#include "config/pointer.h"
+#include "data/sounds.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr Scene kStayHere = Scene::Settings;
+constexpr int kValueX = 180;
+constexpr int kValueRight = 356;
+
+const char* const kHelp[] = {
+    trLater("↑↓: 項目を選ぶ　←→・決定: 値を変える　「ルール説明」で決定: ルールを読む"),
+    trLater("キャンセル、または「設定の終了」で決定: タイトルに戻る"),
+    trLater("F11・Alt+Return: どの画面でもウィンドウとフルスクリーンを切り替え"),
+};
+
+int rowY(int row) { return 20 + 20 * row; }
+
+// The last value the screen offers for an entry: a window scale only as far as the desktop holds.
+int highestValue(const SettingEntry& entry) {
+    if (entry.field == &Settings::windowScale) return std::min(entry.maxValue, sys::largestWindowScale());
+    return entry.maxValue;
+}
+
+void drawScreen(const SettingsScreenState& state, const Settings& settings) {
+    const gfx::Color white = gfx::color(255, 255, 255);
+    const std::span<const SettingEntry> entries = settingEntries();
+    gfx::text(0, 0, tr("設定"), white);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SettingEntry& entry = entries[i];
+        const int value = settings.*entry.field;
+        const int y = rowY(static_cast<int>(i));
+        gfx::text(0, y, tr(entry.label), white);
+        if (value > entry.minValue) gfx::text(kValueX - 20, y, "←", white);
+        gfx::text(kValueX, y, settingValueText(entry, value), white);
+        if (value < highestValue(entry)) gfx::text(kValueRight + 4, y, "→", white);
+    }
+    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), tr("ルール説明"), white);
+    gfx::text(kValueX, rowY(static_cast<int>(entries.size()) + 1), tr("設定の終了"), white);
+    for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), tr(kHelp[i]), white);
+    gfx::setBlend(1, 128);
+    gfx::rect(kValueX, rowY(state.row), kValueRight, rowY(state.row) + 16, white, true);
+    gfx::setBlend(0, 255);
+}
+
+}  // namespace
+
+void fitWindowScale(Settings& settings) {
+    if (settings.windowScale > sys::largestWindowScale()) settings.windowScale = 0;
+}
+
+void applySettings(const Settings& settings) {
+    sys::setWindowScale(settings.windowScale);
+    sys::setFullscreen(settings.display == kDisplayFullscreen);
+    snd::setVolumes(settings.musicVolume, settings.effectsVolume);
+    // A catalog that cannot be read is told once each time its language is chosen, not at every
+    // change of another setting; the texts then stay Japanese.
+    static int refused = -1;
+    if (settings.language != sys::language() && settings.language != refused) {
+        const std::string problem = sys::setLanguage(settings.language);
+        refused = problem.empty() ? -1 : settings.language;
+        if (!problem.empty()) sys::messageBox(problem, "エラー", sys::kBoxOk);
+    }
+    if (settings.language == sys::language()) refused = -1;
+}
+
+Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
+                      const std::string& path) {
+    const int now = sys::ticks();
+    if (!state.started) {
+        state.started = true;
+        state.stamp = now;
+    }
+    if (!state.prepared) {
+        // The desktop may have shrunk since the game started (another screen).
+        const int chosen = settings.windowScale;
+        fitWindowScale(settings);
+        if (settings.windowScale != chosen) applySettings(settings);
+    }
+    drawScreenBackdrop(state.backdrop);
+    drawScreen(state, settings);
+    AnyDeviceInput& input = state.input;
+    if (!state.prepared) {
+        resetAnyDevice(input);
+        state.prepared = true;
+    }
+    sampleAnyDevice(input);
+    auto steps = [&](int action) {
+        return anyPressed(input, bindings, action) ||
+               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
+    };
+    const std::span<const SettingEntry> entries = settingEntries();
+    // After the entries, the line that opens the rules and the line that leaves.
+    const int rulesRow = static_cast<int>(entries.size());
+    const int leaveRow = rulesRow + 1;
+    // The value the chosen row changes to, if it changes this frame.
+    auto change = [&](int value) {
+        const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
+        if (value < entry.minValue || value > highestValue(entry)) return;
+        settings.*entry.field = value;
+        applySettings(settings);
+        // After the new volumes are in force, so the player hears what was chosen.
+        playSound(Sound::MenuStep);
+    };
+    // The mouse: moving onto a row chooses it; a click on ← or → changes the value as Left and
+    // Right do, anywhere else on the row as Decide does.
+    const in::Mouse mouse = in::mouse();
+    const int rowBefore = state.row;
+    const MenuPointing pointing = pointAtMenu(mouse, {0, rowY(0), kValueRight + 24, 20, leaveRow + 1}, state.row);
+    if (pointing.stepped) playSound(Sound::MenuStep);
+    const bool onValue = pointing.decide && state.row < rulesRow;
+    const bool clickedLeft = onValue && mouse.x >= kValueX - 24 && mouse.x < kValueX;
+    const bool clickedRight = onValue && mouse.x >= kValueRight;
+    const bool clickedDecide = pointing.decide && !clickedLeft && !clickedRight;
+    if (state.row != rowBefore) state.stamp = now;
+    const bool cancelled = anyPressed(input, bindings, Cancel) || rightClicked(mouse);
+    const bool leaving = cancelled || (state.row == leaveRow && (anyPressed(input, bindings, Decide) || clickedDecide));
+    if (leaving) {
+        playSound(cancelled ? Sound::Cancel : Sound::Decide);
+        state.row = 0;
+        state.prepared = false;
+        endAnyDeviceFrame(input);
+        writeSettingsFile(settings, path);
+        return Scene::Title;
+    }
+    if (state.row == rulesRow && (anyPressed(input, bindings, Decide) || clickedDecide)) {
+        playSound(Sound::Decide);
+        state.prepared = false;
+        endAnyDeviceFrame(input);
+        return Scene::RulesReference;
+    }
+    if (steps(Up)) {
+        if (state.row > 0) {
+            --state.row;
+            playSound(Sound::MenuStep);
+        }
+        state.stamp = now;
+    } else if (steps(Down)) {
+        if (state.row < leaveRow) {
+            ++state.row;
+            playSound(Sound::MenuStep);
+        }
+        state.stamp = now;
+    } else if (state.row < rulesRow) {
+        const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
+        const int value = settings.*entry.field;
+        if (steps(Left) || clickedLeft) {
+            change(value - 1);
+            state.stamp = now;
+        } else if (steps(Right) || clickedRight) {
+            change(value + 1);
+            state.stamp = now;
+        } else if (anyPressed(input, bindings, Decide) || clickedDecide) {
+            change(value < highestValue(entry) ? value + 1 : entry.minValue);
+            state.stamp = now;
+        }
+    }
+    endAnyDeviceFrame(input);
+    return kStayHere;
+}
