@@ -7,7 +7,6 @@
 #include "data/images.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
-#include "rules/combat.h"
 
 namespace {
 
@@ -113,22 +112,6 @@ void resetBattle(BattleDisplay& b) {
     b.fires[0] = b.fires[1] = false;
 }
 
-// The first frame of either display: the pictures at hand, the combat resolved, the numbers read.
-void startBattle(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-                 const TerrainTable& terrainTypes, int ax, int ay, int dx, int dy) {
-    if (!b.picturesLoaded) {
-        loadBattleImages(b.explosion, b.numbers);
-        b.picturesLoaded = true;
-    }
-    if (b.frame != 0) return;
-    const int cells[2][2] = {{ax, ay}, {dx, dy}};
-    readUnits(b, units, map, unitTypes, terrainTypes, cells);
-    b.shown[0] = b.before[0];
-    b.shown[1] = b.before[1];
-    resolveCombat(units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
-    readHitPointsAfter(b, units, cells);
-}
-
 // On the map the same sounds come quicker: both shots, then the hits with the explosions.
 constexpr int kOnMapDefenderFires = 4;
 constexpr int kOnMapHits = 8;
@@ -167,12 +150,27 @@ void drawCellOutcome(const BattleDisplay& b, int who, int cellX, int cellY, cons
 
 }  // namespace
 
-int showBattleOnMap(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-                    const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy,
-                    const ViewPlacement& view) {
-    startBattle(b, units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
-    drawCellOutcome(b, 0, ax, ay, view);
-    drawCellOutcome(b, 1, dx, dy, view);
+void noteBattleBefore(BattleDisplay& b, const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                      const TerrainTable& terrainTypes, Cell attacker, Cell defender) {
+    if (!b.picturesLoaded) {
+        loadBattleImages(b.explosion, b.numbers);
+        b.picturesLoaded = true;
+    }
+    resetBattle(b);
+    const int cells[2][2] = {{attacker[0], attacker[1]}, {defender[0], defender[1]}};
+    readUnits(b, units, map, unitTypes, terrainTypes, cells);
+    b.shown[0] = b.before[0];
+    b.shown[1] = b.before[1];
+}
+
+void noteBattleAfter(BattleDisplay& b, const UnitLists& units, Cell attacker, Cell defender) {
+    const int cells[2][2] = {{attacker[0], attacker[1]}, {defender[0], defender[1]}};
+    readHitPointsAfter(b, units, cells);
+}
+
+int showBattleOnMap(BattleDisplay& b, bool skip, Cell attacker, Cell defender, const ViewPlacement& view) {
+    drawCellOutcome(b, 0, attacker[0], attacker[1], view);
+    drawCellOutcome(b, 1, defender[0], defender[1], view);
     playOnMapSound(b);
     ++b.frame;
     if (b.frame >= kBattleOnMapFrames || skip) {
@@ -182,10 +180,7 @@ int showBattleOnMap(BattleDisplay& b, UnitLists& units, GameMap& map, const Unit
     return 0;
 }
 
-int showBattle(BattleDisplay& b, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-               const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy) {
-    startBattle(b, units, map, unitTypes, terrainTypes, ax, ay, dx, dy);
-
+int showBattle(BattleDisplay& b, bool skip) {
     gfx::setBlend(1, 128);
     gfx::rect(0, 0, 640, 480, gfx::color(0, 0, 0), true);
     gfx::setBlend(0, 255);

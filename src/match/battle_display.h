@@ -1,6 +1,7 @@
 // One battle shown as a short animation over the map: figures per hit point on the terrain
-// backdrops, explosions for the lost ones, numbers counting down. The combat itself is resolved
-// on the first frame.
+// backdrops, explosions for the lost ones, numbers counting down. It only shows: the rules fight
+// the battle (carryOutAction) when the attack is carried out, and the display is told what the
+// two units were before and what is left of them.
 #pragma once
 
 #include <vector>
@@ -27,16 +28,18 @@ struct BattleDisplay {
     std::vector<int> numbers;       // tiles for 0 to 10
 };
 
-// One frame of the battle between the units at the two cells; the cells are read on the first
-// frame only. Returns 1 on the frame the display ends (the state is then ready for the next
-// battle), 0 before.
-int showBattle(BattleDisplay& battle, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-               const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy);
+// The units at the attacker's and the defender's cells as the battle finds them (their hit
+// points, pictures, backdrops and whether they can fire): noted just before the rules fight it.
+void noteBattleBefore(BattleDisplay& battle, const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
+                      const TerrainTable& terrainTypes, Cell attacker, Cell defender);
+// ... and the hit points the battle left them (0 for a unit lost), noted just after.
+void noteBattleAfter(BattleDisplay& battle, const UnitLists& units, Cell attacker, Cell defender);
 
-// The same battle without its scene: resolved on the first frame like showBattle, then shown where
-// it happens, over the map the view has drawn: the blows taken in numbers over both cells and the
-// explosion on the cell of a unit that is lost, with the battle's sounds. Returns 1 on its last
-// frame, 0 before; skip ends it at once.
-int showBattleOnMap(BattleDisplay& battle, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-                    const TerrainTable& terrainTypes, bool skip, int ax, int ay, int dx, int dy,
-                    const ViewPlacement& view);
+// One frame of the battle noted. Returns 1 on the frame the display ends (the state is then ready
+// for the next battle), 0 before; skip ends it at once.
+int showBattle(BattleDisplay& battle, bool skip);
+
+// The same battle without its scene, shown where it happens over the map the view has drawn: the
+// blows taken in numbers over both cells and the explosion on the cell of a unit that is lost,
+// with the battle's sounds. Returns 1 on its last frame, 0 before; skip ends it at once.
+int showBattleOnMap(BattleDisplay& battle, bool skip, Cell attacker, Cell defender, const ViewPlacement& view);

@@ -1,14 +1,15 @@
 #include "match/executor.h"
 
 #include "data/sounds.h"
-#include "rules/actions.h"
+#include "match/battle_display.h"
+#include "rules/apply_command.h"
 #include "rules/purchase.h"
 #include "rules/victory.h"
 
 namespace {
 
-// A command that has been carried out whole: counted, and kept where the match keeps them.
-void done(FrameContext& f, const Command& command) {
+// A command that has been carried out whole, kept where the match keeps them (its log).
+void logCommand(FrameContext& f, const Command& command) {
     if (f.commandLog) f.commandLog->push_back(command);
 }
 
@@ -43,22 +44,28 @@ std::string finishMove(FrameContext& f, UnitAction action, Cell target) {
     Command& move = f.scratch.move;
     std::string refusal = actionRefusal(positionOf(f), p.selSide, p.selIndex, action, target);
     if (!refusal.empty()) return refusal;
-    const ActionOutcome outcome = performAction(f.map, f.units, p.funds, p.selSide, p.selIndex, action, f.terrainTypes);
+    const Unit& u = f.selectedUnit();
+    const Cell from{u.x, u.y};
+    const bool attack = action == UnitAction::Attack;
+    if (attack) noteBattleBefore(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, from, target);
+    const ActionDone done =
+        carryOutAction(f.map, f.units, p.funds, p.selSide, p.selIndex, action, target, f.unitTypes, f.terrainTypes);
     p.mode = Browse;
-    if (outcome.captured) {
+    if (done.captured) {
         playSound(Sound::Capture);
-        if (enemyHeadquartersGone(f.map, p.side)) p.mode = Victory;
+        if (done.won) p.mode = Victory;
     }
-    if (outcome.paid) playSound(Sound::BuildRepair);
-    if (action == UnitAction::Attack) {
-        const Unit& u = f.selectedUnit();
-        f.scratch.battleFrom = {u.x, u.y};
+    if (done.paid) playSound(Sound::BuildRepair);
+    if (attack) {
+        // The battle is fought; the frames that follow show it, and a victory it won comes after.
+        noteBattleAfter(f.battle, f.units, from, target);
+        f.scratch.battleFrom = from;
         f.scratch.battleTo = target;
         p.mode = Battle;
     }
     move.action = action;
     move.target = action == UnitAction::Attack ? target : Cell{-1, -1};
-    done(f, move);
+    logCommand(f, move);
     return "";
 }
 
@@ -73,7 +80,7 @@ std::string buyUnits(FrameContext& f, const std::vector<Command>& purchases, con
         }
         f.player.funds -= produceUnit(f.units, f.unitTypes, buy.side, buy.unitType, buy.factory[0], buy.factory[1]);
         bought = true;
-        done(f, buy);
+        logCommand(f, buy);
     }
     if (bought) playSound(Sound::Purchase);
     return firstRefusal;
@@ -83,5 +90,5 @@ void endTurn(FrameContext& f) {
     Command end;
     end.kind = CommandKind::EndTurn;
     end.side = f.player.side;
-    done(f, end);
+    logCommand(f, end);
 }

@@ -24,11 +24,8 @@ UpdateResult battleFrame(FrameContext& f) {
     // A person's click skips the battle as Decide does; the computer's turn ignores the mouse.
     bool skip = isPressed(f.input(), Decide) || (f.player.type == Human && leftClicked(in::mouse()));
     if (f.battle.frame == 0) f.battle.onMap = battleSceneLeftOut(f);
-    const int ended =
-        f.battle.onMap ? showBattleOnMap(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0],
-                                         s.battleFrom[1], s.battleTo[0], s.battleTo[1], f.view())
-                       : showBattle(f.battle, f.units, f.map, f.unitTypes, f.terrainTypes, skip, s.battleFrom[0],
-                                    s.battleFrom[1], s.battleTo[0], s.battleTo[1]);
+    const int ended = f.battle.onMap ? showBattleOnMap(f.battle, skip, s.battleFrom, s.battleTo, f.view())
+                                     : showBattle(f.battle, skip);
     if (ended == 1) {
         // Browse and SelectNext share the value 0.
         f.player.mode = enemyHeadquartersGone(f.map, f.player.side) ? Victory : Browse;

@@ -24,8 +24,8 @@ struct ActionOutcome {
     bool paid = false;  // a build or repair that cost funds
 };
 // The action of the unit (side's list, index) where it stands, once the check has passed: the unit
-// has acted, and a capture, build or repair has taken effect. An attack is the battle's to resolve
-// (resolveCombat): the display shows it first, a fast run resolves it at once.
+// has acted, and a capture, build or repair has taken effect. An attack's battle is fought by
+// carryOutAction (rules/apply_command.h), which calls this first.
 ActionOutcome performAction(GameMap& map, UnitLists& units, int& funds, int side, int index, UnitAction action,
                             const TerrainTable& terrainTypes);
 

@@ -6,6 +6,19 @@
 #include "rules/purchase.h"
 #include "rules/victory.h"
 
+ActionDone carryOutAction(GameMap& map, UnitLists& units, int& funds, int side, int index, UnitAction action,
+                          Cell target, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+    const Unit& u = units[static_cast<size_t>(side)][static_cast<size_t>(index)];
+    const Cell from{u.x, u.y};
+    const ActionOutcome outcome = performAction(map, units, funds, side, index, action, terrainTypes);
+    if (action == UnitAction::Attack) resolveCombat(units, map, unitTypes, terrainTypes, from[0], from[1], target[0], target[1]);
+    ActionDone done;
+    done.captured = outcome.captured;
+    done.paid = outcome.paid;
+    done.won = (outcome.captured || action == UnitAction::Attack) && enemyHeadquartersGone(map, side);
+    return done;
+}
+
 std::string applyCommand(MatchState& s, const Command& c, const Allowance& allowance, int& winner) {
     const int side = s.sideToMove;
     int& funds = s.players[static_cast<size_t>(side)].funds;
@@ -18,11 +31,8 @@ std::string applyCommand(MatchState& s, const Command& c, const Allowance& allow
             const Cell start{u.x, u.y};
             for (auto cell = c.route.rbegin(); cell != c.route.rend(); ++cell)
                 stepOnto(u, *cell, start, s.map, s.terrainTypes, s.unitTypes);
-            const Cell from{u.x, u.y};
-            const ActionOutcome outcome = performAction(s.map, s.units, funds, side, c.unit, c.action, s.terrainTypes);
-            if (c.action == UnitAction::Attack)
-                resolveCombat(s.units, s.map, s.unitTypes, s.terrainTypes, from[0], from[1], c.target[0], c.target[1]);
-            if ((outcome.captured || c.action == UnitAction::Attack) && enemyHeadquartersGone(s.map, side)) winner = side;
+            if (carryOutAction(s.map, s.units, funds, side, c.unit, c.action, c.target, s.unitTypes, s.terrainTypes).won)
+                winner = side;
             break;
         }
         case CommandKind::Buy:

@@ -1,6 +1,7 @@
-// A command carried out at once, with nothing shown: the fast run over a replay (to find where
-// each turn starts and to check its hashes) uses it, with the same rules the executor shows over
-// frames.
+// What a command does to the match, in one place. The executor carries a command out over frames
+// (the unit walks a cell a frame, a battle is shown) and calls these for every change it makes;
+// the fast run over a replay (to find where each turn starts and to check its hashes) calls
+// applyCommand, which makes them all at once.
 #pragma once
 
 #include <string>
@@ -17,6 +18,19 @@ struct MatchState {
     const UnitTypeTable& unitTypes;
     const TerrainTable& terrainTypes;
 };
+
+// What an action did, for whoever shows it.
+struct ActionDone {
+    bool captured = false;
+    bool paid = false;  // a build or repair that cost funds
+    bool won = false;   // the enemy's last headquarters fell to it
+};
+// The action of the unit (side's list, index) where its walk ended, once its check has passed,
+// with all it causes: the unit has acted, a capture, build or repair has taken effect, an attack's
+// battle has been fought (target: the attacked cell), and the match is won when the enemy's last
+// headquarters fell.
+ActionDone carryOutAction(GameMap& map, UnitLists& units, int& funds, int side, int index, UnitAction action,
+                          Cell target, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes);
 
 // "" when carried out; otherwise the refusal, and nothing has changed. winner becomes the side
 // that won when the command won the match (a capture or a battle that takes the last

@@ -1,6 +1,7 @@
 // The battle animation, frame by frame: figures on the backdrops, the lost ones exploding and
 // vanishing, the numbers counting down, the skip, and one battle after another.
 #include "match/battle_display.h"
+#include "rules/combat.h"
 
 #include <filesystem>
 
@@ -81,11 +82,22 @@ public:
         MatchTest::SetUp();
         setMap({"A.....", "..f...", "....m.", ".....B"});
     }
+    // The rules fight the battle between the two cells, the display noting the units before and
+    // after, as the executor does when an attack is carried out.
+    void fight(BattleDisplay& b, Cell from, Cell to) {
+        noteBattleBefore(b, game.units, game.map, game.unitTypes, game.terrainTypes, from, to);
+        resolveCombat(game.units, game.map, game.unitTypes, game.terrainTypes, from[0], from[1], to[0], to[1]);
+        noteBattleAfter(b, game.units, from, to);
+    }
+    // A frame of the display; a battle not yet under way is fought first.
     int frame(bool skip, Cell from, Cell to) {
         gfx::clear();
-        return showBattle(game.battle, game.units, game.map, game.unitTypes, game.terrainTypes, skip, from[0], from[1],
-                          to[0], to[1]);
+        if (!underWay) fight(game.battle, from, to);
+        const int ended = showBattle(game.battle, skip);
+        underWay = ended == 0;
+        return ended;
     }
+    bool underWay = false;
     void playAll(const Shown& expected, Cell from, Cell to) {
         for (int f = 0; f < 150; ++f) {
             SCOPED_TRACE(testing::Message() << "frame " << f);
@@ -223,7 +235,8 @@ TEST_F(BattleDisplayTest, VeilDarkensTheMap) {
     addUnit(1, Infantry, 2, 1);
     gfx::clear();
     gfx::rect(0, 0, 640, 480, gfx::color(255, 255, 255), true);
-    showBattle(game.battle, game.units, game.map, game.unitTypes, game.terrainTypes, false, 1, 1, 2, 1);
+    fight(game.battle, {1, 1}, {2, 1});
+    showBattle(game.battle, false);
     const uint32_t veiled = headless::pixel(5, 5);
     for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>((veiled >> shift) & 0xFF), 127, 1);
     gfx::rect(0, 0, 10, 10, gfx::color(255, 255, 255), true);
@@ -242,7 +255,7 @@ TEST_F(BattleDisplayTest, PicturesAreCutAtTheFirstBattle) {
     BattleDisplay fresh;
     addUnit(0, Tank, 1, 1);
     addUnit(1, Infantry, 2, 1);
-    showBattle(fresh, game.units, game.map, game.unitTypes, game.terrainTypes, true, 1, 1, 2, 1);
+    fight(fresh, {1, 1}, {2, 1});
     std::filesystem::current_path(previous);
     ASSERT_EQ(fresh.explosion.size(), 16u);
     ASSERT_EQ(fresh.numbers.size(), 11u);

@@ -20,6 +20,7 @@
 #include "config/temp_folder.h"
 #include "data/match_setup.h"
 #include "data/tiled_png.h"
+#include "match/executor.h"
 #include "match/player_update.h"
 #include "match/system_menu.h"
 #include "match/turn_scratch.h"
@@ -259,6 +260,25 @@ public:
                        game.scratch, game.battle, nullptr, nullptr, {game.mapView.left, game.mapView.top});
         drawMatchOverlays(game, game.mapView.placement(), sys::ticks());
         return result;
+    }
+    // The unit of the side to move at from attacks the cell to, carried out as the executor does
+    // once its walk has ended there: the battle is fought, and the side's mode is Battle.
+    void attack(Cell from, Cell to) {
+        Player& p = me();
+        p.selSide = p.side;
+        p.selIndex = -1;
+        const auto& own = game.units[static_cast<size_t>(p.side)];
+        for (size_t i = 0; i < own.size(); ++i)
+            if (own[i].x == from[0] && own[i].y == from[1]) p.selIndex = static_cast<int>(i);
+        ASSERT_GE(p.selIndex, 0) << "no unit of the side to move at the attacker's cell";
+        game.scratch.move = Command{};
+        game.scratch.move.kind = CommandKind::Move;
+        game.scratch.move.side = p.side;
+        game.scratch.move.unit = p.selIndex;
+        FrameContext f{p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, 0, 0,
+                       game.scratch, game.battle, sys::ticks(), nullptr, nullptr, nullptr};
+        ASSERT_EQ(finishMove(f, UnitAction::Attack, to), "");
+        ASSERT_EQ(p.mode, Battle);
     }
     // One pass of the real frame loop, hand-over included.
     bool loopFrame(const std::vector<int>& keys = {}, int ms = 16) {

@@ -366,9 +366,7 @@ TEST_F(PlayerFrameTest, VictoryIsCheckedOnlyForTheSideThatFought) {
     addUnit(0, Tank, 1, 1);
     addUnit(1, Infantry, 2, 1);
     auto fight = [&](Cell from, Cell to) {
-        me().mode = Battle;
-        scratch().battleFrom = from;
-        scratch().battleTo = to;
+        attack(from, to);
         step();
         step({kKeyReturn});
         step();
@@ -418,13 +416,11 @@ TEST_F(PlayerFrameTest, BattleAndVictoryAreSharedByBothPlayerTypes) {
             addUnit(0, Tank, 1, 1);
             addUnit(1, Infantry, 2, 1);
             me().type = type;
-            me().mode = Battle;
-            scratch().battleFrom = {1, 1};
-            scratch().battleTo = {2, 1};
+            attack({1, 1}, {2, 1});
+            EXPECT_LT(unit(1, 0).hp, 10);  // fought as the attack is carried out
             const int stamp = me().lastActionTime;
             step({}, 16);
             EXPECT_EQ(me().mode, Battle);
-            EXPECT_LT(unit(1, 0).hp, 10);  // resolved on the first frame
             step({kKeyReturn}, 16);
             EXPECT_EQ(me().mode, headquartersLeft ? 0 : Victory);
             EXPECT_EQ(me().lastActionTime, stamp);

@@ -404,9 +404,11 @@ TEST_F(CommandMenuTest, SingleTargetStartsTheBattleAtOnce) {
     EXPECT_EQ((Cell{me().cursorX, me().cursorY}), (Cell{2, 3}));
     EXPECT_TRUE(drawnAt(tile(kCursorTile), screenOf(2, 3)[0], screenOf(2, 3)[1]));
     EXPECT_TRUE(unit(1, 0).acted);
-    EXPECT_EQ(unit(0, 1).hp, 10);  // nothing is resolved before the battle display runs
-    step();
+    // The battle is fought as the attack is carried out; the display shows it from the next frame.
     EXPECT_LT(unit(0, 1).hp, 10);
+    EXPECT_EQ(game.battle.after[1], unit(0, 1).hp);
+    step();
+    EXPECT_EQ(game.battle.frame, 1);
 }
 
 // The cancel key goes back to the range; the CancelMove item goes back to browsing. Both put

@@ -37,28 +37,26 @@ TEST_F(HumanMatchScenario, SelectMoveAttackAndWatchTheBattle) {
     moveUnit(7, 8, 9, 8);
     EXPECT_EQ(game.units[0][0].fuel, tankType.maxFuel - 2);
     chooseItem(AttackItem);
-    // The single target was taken at once: the battle starts with the next frame.
+    // The single target was taken at once: the battle is fought as the attack is carried out (the
+    // tank hurts the infantry on the road, once), and the display shows it from the next frame.
     ASSERT_EQ(current().mode, Battle);
     EXPECT_EQ(game.scratch.battleFrom, (Cell{9, 8}));
     EXPECT_EQ(game.scratch.battleTo, (Cell{10, 8}));
     EXPECT_TRUE(game.units[0][0].acted);
-    EXPECT_EQ(game.units[1][0].hp, infantryType.maxHp);
+    ASSERT_EQ(game.units[1].size(), 1u);
+    const int infantryHp = game.units[1][0].hp;
+    const int tankHp = game.units[0][0].hp;
+    EXPECT_LT(infantryHp, infantryType.maxHp);
+    EXPECT_EQ(game.battle.before[1], infantryType.maxHp);
+    EXPECT_EQ(game.battle.after[1], infantryHp);
     int battleFrames = 0;
-    int infantryHp = -1;
-    int tankHp = -1;
     while (current().mode == Battle && battleFrames < 400) {
         frame();
         ++battleFrames;
         if (current().mode == Battle) {
             EXPECT_EQ(game.battle.frame, battleFrames);
         }
-        // The blows fall on the first frame, once: the tank hurts the infantry on the road.
         ASSERT_EQ(game.units[1].size(), 1u);
-        if (battleFrames == 1) {
-            infantryHp = game.units[1][0].hp;
-            tankHp = game.units[0][0].hp;
-            EXPECT_LT(infantryHp, infantryType.maxHp);
-        }
         EXPECT_EQ(game.units[1][0].hp, infantryHp);
         EXPECT_EQ(game.units[0][0].hp, tankHp);
     }
