@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case NetKind::Command: {
                 if (!parseCommandBody(message.body, item)) break;
-                MatchState state{m->map, m->units, m->players, m->sideToMove, m->tally,
+                MatchPosition state{m->map, m->units, m->players, m->sideToMove, m->tally,
                                  fuzz::shippedUnitTypes(), fuzz::shippedTerrainTypes()};
                 const uint64_t before = matchHash(m->map, m->units, m->players, m->sideToMove);
                 int winner = -1;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct NumberStream {
     std::string text;
@@ -23,3 +24,6 @@ bool readNumber(NumberStream& stream, int& value);
 bool atEnd(NumberStream& stream);
 // The text left, at most most bytes of it (a file longer than ours is not read to its end).
 std::string readRest(NumberStream& stream, size_t most);
+
+// The lines of a text the game wrote, without their line ends (LF or CR LF).
+std::vector<std::string> linesOf(const std::string& text);

@@ -97,15 +97,8 @@ constexpr size_t kEarnedLine = 2;
 // The lines that hold more than white space, without their line ends.
 std::vector<std::string> trailerLines(const std::string& text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string& line : linesOf(text))
         if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(std::move(line));
-    }
     return lines;
 }
 

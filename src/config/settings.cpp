@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/atomic_file.h"
+#include "config/number_stream.h"
 #include "platform/kit.h"
 
 namespace {
@@ -100,13 +101,7 @@ bool parseSettings(const std::string& text, Settings& settings) {
     Settings parsed;
     std::array<bool, std::size(kSettingEntries)> seen{};  // a repeated entry is a fault
     bool clean = true;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : linesOf(text)) {
         std::vector<std::string> words = wordsOf(line);
         if (words.empty()) continue;
         const int index = words.size() == 2 ? findEntry(words[0]) : -1;

@@ -25,31 +25,27 @@ void selectNext(FrameContext& f) {
 
 void plan(FrameContext& f) {
     const Command move = planComputerMove(positionOf(f), f.player.selIndex);
-    if (!startMove(f, move, kComputerAllowance, true).empty()) {
-        // Never expected of the computer's own plans: the unit stays and is done for the turn.
-        ++f.scratch.refusedCommands;
-        f.selectedUnit().acted = true;
-        f.player.mode = SelectNext;
-        return;
-    }
+    if (!startMove(f, move, kComputerAllowance, true).empty()) return giveUpMove(f, f.player.selSide, f.player.selIndex);
     f.player.mode = Walk;
 }
 
-// Unlike the person's walk, the computer acts in the frame after its last step.
-void walk(FrameContext& f) {
+}  // namespace
+
+void giveUpMove(FrameContext& f, int side, int unit) {
+    ++f.scratch.refusedCommands;
+    f.units[static_cast<size_t>(side)][static_cast<size_t>(unit)].acted = true;
+    f.player.mode = SelectNext;
+}
+
+void walkToTheAction(FrameContext& f) {
     walkOneStep(f);
     if (f.scratch.pathRemaining == 0) f.player.mode = Act;
 }
 
-void act(FrameContext& f) {
-    if (!finishMove(f, f.scratch.move.action, f.scratch.move.target).empty()) {
-        ++f.scratch.refusedCommands;
-        f.selectedUnit().acted = true;
-        f.player.mode = SelectNext;
-    }
+void actWhereTheWalkEnded(FrameContext& f) {
+    if (!finishMove(f, f.scratch.move.action, f.scratch.move.target).empty())
+        giveUpMove(f, f.player.selSide, f.player.selIndex);
 }
-
-}  // namespace
 
 void buyAndEndTurn(FrameContext& f, const PurchasePlan& plan, const Allowance& allowance) {
     if (plan.cursor != Cell{-1, -1}) {
@@ -57,7 +53,7 @@ void buyAndEndTurn(FrameContext& f, const PurchasePlan& plan, const Allowance& a
         f.player.cursorY = plan.cursor[1];
     }
     if (!buyUnits(f, plan.purchases, allowance).empty()) ++f.scratch.refusedCommands;
-    endTurn(f);
+    endTurnCommand(f);
     f.player.mode = SelectNext;
 }
 
@@ -70,10 +66,10 @@ UpdateResult runComputerMode(FrameContext& f) {
             plan(f);
             break;
         case Walk:
-            walk(f);
+            walkToTheAction(f);
             break;
         case Act:
-            act(f);
+            actWhereTheWalkEnded(f);
             break;
         case Produce:
             buyAndEndTurn(f, planProduction(positionOf(f)), kComputerAllowance);

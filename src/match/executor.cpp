@@ -86,7 +86,7 @@ std::string buyUnits(FrameContext& f, const std::vector<Command>& purchases, con
     return firstRefusal;
 }
 
-void endTurn(FrameContext& f) {
+void endTurnCommand(FrameContext& f) {
     Command end;
     end.kind = CommandKind::EndTurn;
     end.side = f.player.side;

@@ -25,5 +25,6 @@ std::string finishMove(FrameContext& f, UnitAction action, Cell target);
 // Purchases, each checked and made in turn, one sound for all that were made; "" when every one
 // was made, else the reason the first refused one was refused.
 std::string buyUnits(FrameContext& f, const std::vector<Command>& purchases, const Allowance& allowance);
-// The end of the side's turn, as a command of its own.
-void endTurn(FrameContext& f);
+// The side ends its turn: the command is logged. The turn passes by the rules (passTurn) and the
+// next side's turn begins (session/running_match.h, beginNextTurn) when the frame is over.
+void endTurnCommand(FrameContext& f);

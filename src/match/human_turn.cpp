@@ -1,4 +1,5 @@
 #include "match/human_turn.h"
+#include "rules/unit_at.h"
 
 #include "config/input.h"
 #include "data/sounds.h"
@@ -13,21 +14,6 @@
 #include "match/walk_step.h"
 
 namespace {
-
-// The first unit on the cell, sides in order and each list in order; false when there is none.
-bool findUnitAt(const UnitLists& units, int x, int y, int& side, int& index) {
-    for (int s = 0; s < 2; ++s) {
-        const auto& list = units[static_cast<size_t>(s)];
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].x == x && list[i].y == y) {
-                side = s;
-                index = static_cast<int>(i);
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 bool isOwnFactory(const FrameContext& f, int x, int y) {
     const TerrainType& t = f.terrainTypes[static_cast<size_t>(cellAt(f.map, x, y).terrain)];
@@ -86,10 +72,10 @@ void browseFrame(FrameContext& f) {
         playSound(cursorToWaitingUnit(f) ? Sound::CursorStep : Sound::Refused);
     }
     if ((isPressed(f.input(), Decide) || pointer.clicked) && f.elapsed() >= 80) {
-        int side = 0, index = 0;
-        if (findUnitAt(f.units, p.cursorX, p.cursorY, side, index)) {
+        const UnitPlace chosen = unitAt(f.units, Cell{p.cursorX, p.cursorY});
+        if (chosen.side >= 0) {
             playSound(Sound::Decide);
-            selectUnitAt(f, side, index);
+            selectUnitAt(f, chosen.side, chosen.index);
             return;
         }
         if (isOwnFactory(f, p.cursorX, p.cursorY)) {

@@ -15,21 +15,8 @@ void selectAndPlan(FrameContext& f, const TurnDeciders& deciders) {
         f.player.mode = Produce;
         return;
     }
-    if (!startMove(f, *move, kPlayerAllowance, true).empty()) {
-        // Never expected of its own plans: the unit stays and is done for the turn.
-        ++f.scratch.refusedCommands;
-        f.units[static_cast<size_t>(move->side)][static_cast<size_t>(move->unit)].acted = true;
-        return;
-    }
+    if (!startMove(f, *move, kPlayerAllowance, true).empty()) return giveUpMove(f, move->side, move->unit);
     f.player.mode = Walk;
-}
-
-void act(FrameContext& f) {
-    if (!finishMove(f, f.scratch.move.action, f.scratch.move.target).empty()) {
-        ++f.scratch.refusedCommands;
-        f.selectedUnit().acted = true;
-        f.player.mode = SelectNext;
-    }
 }
 
 }  // namespace
@@ -40,11 +27,10 @@ UpdateResult runPlannedTurn(FrameContext& f, const TurnDeciders& deciders) {
             selectAndPlan(f, deciders);
             break;
         case Walk:
-            walkOneStep(f);
-            if (f.scratch.pathRemaining == 0) f.player.mode = Act;
+            walkToTheAction(f);
             break;
         case Act:
-            act(f);
+            actWhereTheWalkEnded(f);
             break;
         case Produce:
             buyAndEndTurn(f, deciders.purchases(positionOf(f)), kPlayerAllowance);

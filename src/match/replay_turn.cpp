@@ -14,13 +14,13 @@ const ReplayItem* CommandFeed::peek() {
 const Allowance& allowanceOf(int playerType) { return playerType == Computer ? kComputerAllowance : kPlayerAllowance; }
 
 const Allowance& CommandFeed::allowance(int side) const {
-    if (fromTheWire || side < 0 || side > 1) return kPlayerAllowance;
+    if (source == FeedSource::OtherMachine || side < 0 || side > 1) return kPlayerAllowance;
     return allowanceOf(types[static_cast<size_t>(side)]);
 }
 
 namespace {
 
-void refuse(CommandFeed& feed, const ReplayItem& item, const std::string& reason) {
+void stopFeed(CommandFeed& feed, const ReplayItem& item, const std::string& reason) {
     feed.refusal = refusalInLanguage(reason);
     feed.refusedDay = item.day;
     feed.refusedSide = item.side;
@@ -35,7 +35,7 @@ void startNextMove(FrameContext& f, CommandFeed& feed) {
     const ReplayItem* item = feed.peek();
     if (!item) return;
     const std::string refusal = startMove(f, item->command, feed.allowance(f.player.side), true);
-    if (!refusal.empty()) return refuse(feed, *item, refusal);
+    if (!refusal.empty()) return stopFeed(feed, *item, refusal);
     ++feed.next;
     f.player.mode = Walk;
 }
@@ -49,7 +49,7 @@ UpdateResult buyAndEnd(FrameContext& f, CommandFeed& feed) {
         const std::string refusal =
             buyUnits(f, {item->command}, feed.allowance(f.player.side));
         if (!refusal.empty()) {
-            refuse(feed, *item, refusal);
+            stopFeed(feed, *item, refusal);
             return Continue;
         }
         ++feed.next;
@@ -58,7 +58,7 @@ UpdateResult buyAndEnd(FrameContext& f, CommandFeed& feed) {
     f.player.mode = SelectNext;
     if (!item || !belongs(f, *item) || item->command.kind != CommandKind::EndTurn) return Continue;
     ++feed.next;
-    endTurn(f);
+    endTurnCommand(f);
     return TurnEnded;
 }
 
@@ -73,7 +73,7 @@ UpdateResult runReplayMode(FrameContext& f, CommandFeed& feed) {
             const ReplayItem* item = feed.peek();
             if (!item) return Continue;
             if (!belongs(f, *item)) {
-                refuse(feed, *item, tr("手番の順が記録と合いません"));
+                stopFeed(feed, *item, tr("手番の順が記録と合いません"));
                 return Continue;
             }
             if (item->command.kind != CommandKind::Move) {

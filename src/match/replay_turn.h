@@ -10,7 +10,14 @@
 #include "match/frame_context.h"
 #include "match/replay_item.h"
 
+// Where a feed's commands come from. A replay being watched is recorded by nobody again, and its
+// sides are allowed what their players were. The other machine of a match over the network is
+// recorded like any side, and its moves are checked with a person's allowance whatever player it
+// names: nothing from the wire may widen what the rules grant.
+enum class FeedSource { Replay, OtherMachine };
+
 struct CommandFeed {
+    FeedSource source = FeedSource::Replay;
     const std::vector<ReplayItem>* items = nullptr;
     size_t next = 0;                   // the next item to play
     std::array<int, 2> types{0, 0};    // who played each side: what the rules allowed them, and their pace
@@ -23,11 +30,6 @@ struct CommandFeed {
 
     // The next command of the replay, skipping the hashes; nullptr at its end.
     const ReplayItem* peek();
-    // A replay being watched (nothing of it is recorded again); a match over the network is not.
-    bool watching = true;
-    // The other machine's moves are checked with a person's allowance whatever player it names:
-    // nothing from the wire may widen what the rules grant.
-    bool fromTheWire = false;
     bool stopped() const { return !refusal.empty(); }
     // What the rules allow the side's commands.
     const Allowance& allowance(int side) const;

@@ -68,7 +68,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
             case EndTurnItem:
                 playSound(Sound::Decide);
                 if (!endTurnConfirmed(f)) break;
-                endTurn(f);
+                endTurnCommand(f);
                 return TurnEnded;
             case SaveItem:
                 // A failure has been told to the player by the writer.

@@ -29,7 +29,7 @@ asio::io_context* linkIo(std::string& error) {
     return io;
 }
 
-void turn(asio::io_context& io) {
+void runReadyHandlers(asio::io_context& io) {
     io.restart();
     io.poll();
 }
@@ -174,7 +174,7 @@ bool netAccept(NetListener& listener, NetLink& link) {
     if (!listener.state) return false;
     const std::shared_ptr<NetListenerState>& l = listener.state;
     startAccept(l);
-    turn(static_cast<asio::io_context&>(l->acceptor.get_executor().context()));
+    runReadyHandlers(static_cast<asio::io_context&>(l->acceptor.get_executor().context()));
     startAccept(l);
     if (l->arrived.empty()) return false;
     link = l->arrived.front();
@@ -189,7 +189,7 @@ void netStopListening(NetListener& listener) {
     // Connections taken and not yet handed out close with the listener.
     for (NetLink& link : listener.state->arrived) netClose(link);
     listener.state->arrived.clear();
-    turn(static_cast<asio::io_context&>(listener.state->acceptor.get_executor().context()));
+    runReadyHandlers(static_cast<asio::io_context&>(listener.state->acceptor.get_executor().context()));
     listener.state.reset();
 }
 
@@ -233,11 +233,11 @@ NetStatus netPoll(NetLink& link, std::string& received, std::string& error) {
     asio::io_context& io = static_cast<asio::io_context&>(s->socket.get_executor().context());
     startWrite(s);
     startRead(s);
-    turn(io);
+    runReadyHandlers(io);
     // A read or write that finished in this turn starts its next at once.
     startWrite(s);
     startRead(s);
-    turn(io);
+    runReadyHandlers(io);
     const size_t handed = std::min(s->incoming.size(), kNetReadPerPoll);
     received.append(s->incoming, 0, handed);
     s->incoming.erase(0, handed);
@@ -267,6 +267,6 @@ void netClose(NetLink& link) {
     s.outgoing.clear();
     s.incoming.clear();
     // The aborted operations are answered now, letting go of the connection.
-    turn(static_cast<asio::io_context&>(s.socket.get_executor().context()));
+    runReadyHandlers(static_cast<asio::io_context&>(s.socket.get_executor().context()));
     link.state.reset();
 }

@@ -19,7 +19,7 @@ ActionDone carryOutAction(GameMap& map, UnitLists& units, int& funds, int side, 
     return done;
 }
 
-std::string applyCommand(MatchState& s, const Command& c, const Allowance& allowance, int& winner) {
+std::string applyCommand(MatchPosition& s, const Command& c, const Allowance& allowance, int& winner) {
     const int side = s.sideToMove;
     int& funds = s.players[static_cast<size_t>(side)].funds;
     const Position position{s.map, s.units, s.unitTypes, s.terrainTypes, side, funds};

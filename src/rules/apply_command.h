@@ -9,7 +9,10 @@
 #include "data/match_tally.h"
 #include "rules/command.h"
 
-struct MatchState {
+// The whole position a command changes: the map, the units, both players, the side to move and the
+// tally. Position (rules/command_check.h) is the same position seen from the side to move, which a
+// command is checked against.
+struct MatchPosition {
     GameMap& map;
     UnitLists& units;
     Players& players;
@@ -35,4 +38,4 @@ ActionDone carryOutAction(GameMap& map, UnitLists& units, int& funds, int side, 
 // "" when carried out; otherwise the refusal, and nothing has changed. winner becomes the side
 // that won when the command won the match (a capture or a battle that takes the last
 // headquarters); an end of turn passes the turn.
-std::string applyCommand(MatchState& state, const Command& command, const Allowance& allowance, int& winner);
+std::string applyCommand(MatchPosition& state, const Command& command, const Allowance& allowance, int& winner);

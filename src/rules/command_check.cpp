@@ -1,18 +1,12 @@
 #include "rules/command_check.h"
 
+#include "rules/unit_at.h"
+
 #include "rules/buildings.h"
 
 namespace {
 
 bool onMap(const GameMap& map, Cell c) { return c[0] >= 0 && c[1] >= 0 && c[1] < mapHeight(map) && c[0] < mapWidth(map); }
-
-// The side whose unit stands on the cell, or -1.
-int sideOn(const UnitLists& units, Cell c) {
-    for (int side = 0; side < 2; ++side)
-        for (const Unit& u : units[static_cast<size_t>(side)])
-            if (u.x == c[0] && u.y == c[1]) return side;
-    return -1;
-}
 
 bool unitNamed(const Position& p, int side, int unit) {
     return side >= 0 && side < 2 && unit >= 0 && unit < static_cast<int>(p.units[static_cast<size_t>(side)].size());
@@ -42,7 +36,7 @@ std::string routeRefusal(const Position& p, const Command& c, const Allowance& a
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         const Cell cell = route[i];
         if (!onMap(p.map, cell) || manhattan(cell, route[i + 1]) != 1) return "移動経路が正しくありません";
-        const int holder = sideOn(p.units, cell);
+        const int holder = unitAt(p.units, cell).side;
         if (holder >= 0 && holder != c.side) return "敵のユニットが道をふさいでいます";
         if (i == 0 && holder >= 0) return "ほかのユニットがいるマスには移動できません";
         if (allowance.routeBeyondReach) continue;
@@ -82,7 +76,7 @@ std::string actionRefusal(const Position& p, int side, int unit, UnitAction acti
         case UnitAction::Attack:
             if (u.ammo == 0) return "弾薬がありません";
             if (!onMap(p.map, target) || manhattan(target, Cell{u.x, u.y}) != 1) return "そこは攻撃できません";
-            if (sideOn(p.units, target) != 1 - side) return "そこに敵のユニットはいません";
+            if (unitAt(p.units, target).side != 1 - side) return "そこに敵のユニットはいません";
             return "";
     }
     return "その行動はできません";
@@ -92,7 +86,7 @@ std::string purchaseRefusal(const Position& p, const Command& c, const Allowance
     if (c.side != p.sideToMove) return "手番ではありません";
     const TerrainType* row = rowAt(p, c.factory);
     if (!row || !(row->flags & kFactoryFlag) || row->owner != c.side + 1) return "自軍の工場ではありません";
-    if (sideOn(p.units, c.factory) >= 0) return "工場にユニットがいます";
+    if (unitAt(p.units, c.factory).side >= 0) return "工場にユニットがいます";
     if (c.unitType < 0 || c.unitType >= static_cast<int>(p.unitTypes.size())) return "そのユニットは生産できません";
     const int price = p.unitTypes[static_cast<size_t>(c.unitType)].price;
     if (price > p.funds) return fundsShort(price, p.funds);

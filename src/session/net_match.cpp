@@ -37,7 +37,7 @@ void send(NetMatch& net, NetKind kind, const std::string& body) {
 
 // A stranger turned away is told why over the next frames, at most a second; with many being told
 // already, the newest is closed without a word.
-void refuse(NetMatch& net, NetLink& link, const std::string& reason) {
+void turnAway(NetMatch& net, NetLink& link, const std::string& reason) {
     if (net.closing.size() >= kNetClosingMost) {
         netClose(link);
         return;
@@ -172,7 +172,7 @@ bool netTakeJoiner(const MatchSession& match, NetMatch& net, int* joinerType) {
                 net.newcomers.push_back(NetMatch::Newcomer{arrived, "", Clock::now(), address});
                 break;
             case NetAdmission::Blocked:
-                refuse(net, arrived,
+                turnAway(net, arrived,
                        trFormat("参加コードの誤りが続きました。%d秒待ってからもう一度参加してください",
                                 static_cast<int>(std::ceil(blockedFor(net.gate, address, gateNow())))));
                 break;
@@ -193,7 +193,7 @@ bool netTakeJoiner(const MatchSession& match, NetMatch& net, int* joinerType) {
         const NetTake take = takeMessage(n.inbox, m, error, kNetPendingKinds);
         bool drop = status == NetStatus::Closed;
         if (take == NetTake::Refused) {
-            refuse(net, n.link, tr("通信が正しくありません"));
+            turnAway(net, n.link, tr("通信が正しくありません"));
             drop = true;
         } else if (take == NetTake::Taken) {
             NetHello hello;
@@ -201,7 +201,7 @@ bool netTakeJoiner(const MatchSession& match, NetMatch& net, int* joinerType) {
                 parseHello(m.body, hello) ? helloRefusal(match, net, hello, n.address) : tr("通信が正しくありません");
             if (!why.empty()) {
                 std::fprintf(stderr, "vortmark: a joiner was turned away: %s\n", why.c_str());
-                refuse(net, n.link, why);
+                turnAway(net, n.link, why);
             } else {
                 net.link = n.link;
                 net.inbox = n.inbox;
@@ -222,7 +222,7 @@ bool netTakeJoiner(const MatchSession& match, NetMatch& net, int* joinerType) {
         } else if (drop) {
             netClose(n.link);
         } else if (secondsSince(n.opened) > net.handshakeSeconds) {
-            refuse(net, n.link, tr("応答がないので切断しました"));
+            turnAway(net, n.link, tr("応答がないので切断しました"));
             drop = true;
         }
         if (drop)
@@ -238,8 +238,7 @@ void netHostBegin(MatchSession& match, NetMatch& net, int joinerType) {
     net.feed.items = &net.record.items;
     net.feed.types = {match.players[0].type, joinerType};
     net.feed.sides = {false, true};
-    net.feed.watching = false;
-    net.feed.fromTheWire = true;
+    net.feed.source = FeedSource::OtherMachine;
     match.feed = &net.feed;
 }
 
@@ -299,8 +298,7 @@ NetJoin netJoinPoll(MatchSession& match, NetMatch& net, std::string& error) {
     // its commands go to the host from then on.
     net.feed.items = &r.items;
     net.feed.sides = {true, true};
-    net.feed.watching = false;
-    net.feed.fromTheWire = true;
+    net.feed.source = FeedSource::OtherMachine;
     net.catchingUp = true;
     net.underway = true;
     net.liveFrom = SIZE_MAX;

@@ -25,7 +25,7 @@ bool scanReplay(const Replay& replay, const UnitTypeTable& unitTypes, const Terr
         players[static_cast<size_t>(side)].name = replay.seats[static_cast<size_t>(side)].name;
     }
     int sideToMove = start.sideToMove;
-    MatchState state{start.map, start.units, players, sideToMove, start.tally, unitTypes, terrainTypes};
+    MatchPosition state{start.map, start.units, players, sideToMove, start.tally, unitTypes, terrainTypes};
     auto position = [&] {
         return formatSaveFile(players, start.map, terrainTypes, start.units, sideToMove, &start.tally);
     };

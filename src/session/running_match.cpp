@@ -34,7 +34,7 @@ bool holdComputer(MatchSession& m, const Player& p) {
     if (m.pace.holdFrames > 0) --m.pace.holdFrames;
     if (m.pace.holdFrames == 0 && m.pace.turnEndPending) {
         m.pace.turnEndPending = false;
-        handOverTurn(m);
+        beginNextTurn(m);
     }
     return true;
 }
@@ -120,7 +120,7 @@ void beginMatchRecord(MatchSession& m, const std::string& path) {
 
 void beginMatch(MatchSession& m) {
     // Watching a replay records nothing; a match with a side played from elsewhere records as any.
-    if (!m.feed || !m.feed->watching) {
+    if (!m.feed || m.feed->source != FeedSource::Replay) {
         std::error_code ec;
         std::filesystem::create_directories(kReplayFolder, ec);
         pruneReplays(kReplayFolder, kReplaysKept);
@@ -135,7 +135,7 @@ void beginMatch(MatchSession& m) {
     autosaveForAPerson(m);
 }
 
-void handOverTurn(MatchSession& m) {
+void beginNextTurn(MatchSession& m) {
     const TurnMoney money =
         passTurn(m.currentSide, m.units, m.players, m.map, m.terrainTypes, m.unitTypes, m.tally);
     resetInput(m.inputs[static_cast<size_t>(m.currentSide)]);
@@ -183,7 +183,7 @@ MatchStep stepMatch(MatchSession& m, const MatchFrameView& view, int now, const 
         if (watched && m.pace.holdFrames > 0)
             m.pace.turnEndPending = true;
         else
-            handOverTurn(m);
+            beginNextTurn(m);
     }
     return result == ToTitle ? MatchStep::Over : MatchStep::Played;
 }

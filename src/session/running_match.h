@@ -1,8 +1,8 @@
 // The running match from its beginning to its end, a frame at a time, without a window: what the
 // game's match screen does between drawing the map and the panels over it, and all that
 // vortmark-sim does. The match is recorded as it is played, the computer's steps are held at the
-// pace chosen, each turn is handed over with its income, repairs and banner, and a person's turn
-// is kept in the autosave.
+// pace chosen, the next turn begins after each end of turn with its income, repairs and banner,
+// and a person's turn is kept in the autosave.
 #pragma once
 
 #include <functional>
@@ -38,14 +38,16 @@ enum class MatchStep {
     Over,    // the victory screen was left: the match is over
 };
 // One frame of the match: the banner's time, then the update of the side to move unless the pace
-// holds it, what that changed recorded, and after an end of turn the hand-over. drawOver draws what
-// the screen shows over the match, before a hand-over changes it.
+// holds it, what that changed recorded, and after an end of turn the next turn begun. drawOver draws
+// what the screen shows over the match, before the next turn changes it.
 MatchStep stepMatch(MatchSession& m, const MatchFrameView& view, int now, const std::function<void()>& drawOver = {});
 
 // The side to move answers no key of this machine: a replay or the other machine plays it.
 bool fedSide(const MatchSession& m, int side);
-// The hand-over to the next side after a turn ended.
-void handOverTurn(MatchSession& m);
+// After a side's end of turn (the executor's endTurnCommand): the turn passes by the rules
+// (passTurn: the round's income, the next side's supplies and repairs), and the next side's turn
+// begins with its banner and, for a person, the autosave.
+void beginNextTurn(MatchSession& m);
 // A person's turn begins: the match is kept in the autosave (a notice when it cannot be written).
 void autosaveForAPerson(MatchSession& m);
 // The link of a match over the network closed and let go, and the side it fed with it.

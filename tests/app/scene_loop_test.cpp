@@ -410,7 +410,7 @@ protected:
 
 TEST_F(HandOverTest, EndOfSideZeroTurnServesSideOneWithoutIncome) {
     game.currentSide = 0;
-    handOverTurn(game);
+    beginNextTurn(game);
 
     EXPECT_EQ(game.currentSide, 1);
     // No income: the side-0 city would have paid 200 and the side-1 city 300.
@@ -434,7 +434,7 @@ TEST_F(HandOverTest, EndOfSideOneTurnPaysTheRoundBeforeServingSideZero) {
     game.currentSide = 1;
     // Side 0 can only pay for the resupply with the income of this round.
     game.players[0].funds = 0;
-    handOverTurn(game);
+    beginNextTurn(game);
 
     EXPECT_EQ(game.currentSide, 0);
     // The round paid durability x 10 to each owner, then side 0's resupply cost 10.
@@ -453,8 +453,8 @@ TEST_F(HandOverTest, EndOfSideOneTurnPaysTheRoundBeforeServingSideZero) {
 
 TEST_F(HandOverTest, AFullRoundComesBackToSideZeroWithOneIncome) {
     game.currentSide = 0;
-    handOverTurn(game);
-    handOverTurn(game);
+    beginNextTurn(game);
+    beginNextTurn(game);
     EXPECT_EQ(game.currentSide, 0);
     EXPECT_EQ(game.players[0].funds, 10000 + 200 - 10);
     EXPECT_EQ(game.players[1].funds, 10000 - 10 + 300);

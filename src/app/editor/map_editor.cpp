@@ -157,6 +157,17 @@ bool editorStep(const PlayerInput& input, int action, int now, int lastStep) {
     return frontEndStep(input, action, now, lastStep);
 }
 
+void stepEditorList(const PlayerInput& input, int now, int& lastStep, int count, int shown, int& item, int& firstShown) {
+    for (const auto& [action, step] : {std::pair{Up, -1}, std::pair{Down, 1}}) {
+        if (!editorStep(input, action, now, lastStep)) continue;
+        item = (item + step + count) % count;
+        lastStep = now;
+        playSound(Sound::MenuStep);
+    }
+    if (item < firstShown) firstShown = item;
+    if (item >= firstShown + shown) firstShown = item - shown + 1;
+}
+
 void tellOnStrip(MapEditorState& state, const std::string& text) {
     state.status = text;
     state.statusAt = sys::ticks();

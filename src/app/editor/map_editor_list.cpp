@@ -57,14 +57,7 @@ int askSide(const std::string& prompt) {
 Scene runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now) {
     if (!state.listed) listMaps(state);
     const int count = static_cast<int>(state.names.size()) + 1;
-    for (const auto& [action, step] : {std::pair{Up, -1}, std::pair{Down, 1}}) {
-        if (!editorStep(input, action, now, state.lastStep)) continue;
-        state.listItem = (state.listItem + step + count) % count;
-        state.lastStep = now;
-        playSound(Sound::MenuStep);
-    }
-    if (state.listItem < state.listFirstShown) state.listFirstShown = state.listItem;
-    if (state.listItem >= state.listFirstShown + kListRows) state.listFirstShown = state.listItem - kListRows + 1;
+    stepEditorList(input, now, state.lastStep, count, kListRows, state.listItem, state.listFirstShown);
     state.listFirstShown = std::clamp(state.listFirstShown, 0, std::max(0, count - kListRows));
     // The wheel scrolls a long list (the highlight kept on a line shown, the one under the pointer
     // when it is over one); the pointer highlights the line it moves onto, a click decides it.

@@ -217,14 +217,7 @@ void runEditorProblems(MapEditorState& state, PlayerInput& input, int now) {
     constexpr int kShown = 17;
     const int count = static_cast<int>(state.problems.size());
     if (count > 0) {
-        for (const auto& [action, step] : {std::pair{Up, -1}, std::pair{Down, 1}}) {
-            if (!editorStep(input, action, now, state.lastStep)) continue;
-            state.problemItem = (state.problemItem + step + count) % count;
-            state.lastStep = now;
-            playSound(Sound::MenuStep);
-        }
-        if (state.problemItem < state.problemFirstShown) state.problemFirstShown = state.problemItem;
-        if (state.problemItem >= state.problemFirstShown + kShown) state.problemFirstShown = state.problemItem - kShown + 1;
+        stepEditorList(input, now, state.lastStep, count, kShown, state.problemItem, state.problemFirstShown);
     }
     const int shown = std::min(count - state.problemFirstShown, kShown);
     drawBox(16, 32, 464, 32 + 40 + 20 * std::max(shown, 1));

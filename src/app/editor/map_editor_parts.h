@@ -51,6 +51,9 @@ void drawEditorStrip(const MapEditorState& state, const TerrainTable& terrainTyp
 
 // A step of a held key: newly pressed, or held on for more than 150 ms since the last step.
 bool editorStep(const PlayerInput& input, int action, int now, int lastStep);
+// Up and Down step the highlighted line of a list of count lines round, shown rows at a time from
+// firstShown, which follows the highlight; the map list and the check's problems both scroll so.
+void stepEditorList(const PlayerInput& input, int now, int& lastStep, int count, int shown, int& item, int& firstShown);
 
 // The modes apart from the map itself. Each returns the scene's result (400 stays).
 Scene runEditorList(MapEditorState& state, const TerrainTable& terrainTypes, PlayerInput& input, int now);

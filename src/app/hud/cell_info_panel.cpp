@@ -1,16 +1,10 @@
 #include "app/hud/cell_info_panel.h"
+#include "rules/unit_at.h"
 #include "platform/catalog.h"
 
 #include "platform/kit.h"
 
 namespace {
-
-const Unit* unitAt(const UnitLists& units, int x, int y) {
-    for (const auto& list : units)
-        for (const Unit& u : list)
-            if (u.x == x && u.y == y) return &u;
-    return nullptr;
-}
 
 int icon(const Player& p, int index) { return p.infoImages ? (*p.infoImages)[static_cast<size_t>(index)] : -1; }
 
@@ -21,7 +15,7 @@ std::vector<ScreenRect> cellInfoPanelAreas(const Player& p, const UnitLists& uni
     const int xt = right ? 560 : 0;
     const int xu = right ? 460 : 80;
     std::vector<ScreenRect> areas{{xt, top, xt + 80, top + 100}};
-    if (unitAt(units, p.cursorX, p.cursorY)) areas.push_back({xu, top, xu + 100, top + 100});
+    if (unitOn(units, Cell{p.cursorX, p.cursorY})) areas.push_back({xu, top, xu + 100, top + 100});
     return areas;
 }
 
@@ -31,7 +25,7 @@ void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& m
     const int cursorY = p.cursorY;
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color black = gfx::color(0, 0, 0);
-    const Unit* unit = unitAt(units, cursorX, cursorY);
+    const Unit* unit = unitOn(units, Cell{cursorX, cursorY});
     const bool right = cursorColumn < 10;
     const int xt = right ? 560 : 0;
     const int xu = right ? 460 : 80;

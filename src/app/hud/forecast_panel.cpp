@@ -1,4 +1,5 @@
 #include "app/hud/forecast_panel.h"
+#include "rules/unit_at.h"
 #include "platform/catalog.h"
 
 #include <cstdio>
@@ -9,13 +10,6 @@ namespace {
 
 constexpr int kTop = 40;
 constexpr int kRowHeight = 36;
-
-const Unit* unitAt(const UnitLists& units, Cell cell) {
-    for (const auto& list : units)
-        for (const Unit& u : list)
-            if (u.x == cell[0] && u.y == cell[1]) return &u;
-    return nullptr;
-}
 
 void drawRow(int x, int y, const std::string& label, const Unit& unit, const UnitTypeTable& unitTypes, const std::string& line,
              bool destroyed) {
@@ -43,8 +37,8 @@ std::string forecastHitPoints(int hp, int loss) {
 
 void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
                        const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, int cursorColumn) {
-    const Unit* attacker = unitAt(units, from);
-    const Unit* defender = unitAt(units, to);
+    const Unit* attacker = unitOn(units, from);
+    const Unit* defender = unitOn(units, to);
     if (!attacker || !defender) return;
     const CombatForecast f = forecastCombat(units, map, unitTypes, terrainTypes, from[0], from[1], to[0], to[1]);
     // Beside the menu column (x 540 or 90, 64 wide), on the side away from the cursor.
