@@ -88,7 +88,7 @@ std::string playerName(int type) {
 
 int typeOfPlayerName(const std::string& name) {
     // The short name earlier versions printed: scripts written for them still run.
-    if (name == "computer" || name == "spec") return Computer;
+    if (name == "computer") return Computer;
     if (name == "strong") return StrongComputer;
     if (name == "rush") return Rush;
     return -1;
