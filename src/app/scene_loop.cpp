@@ -5,6 +5,7 @@
 #include "match/player_update.h"
 
 #include "app/dialog.h"
+#include "app/hud/frame_show_draw.h"
 #include "app/hud/map_scrolling.h"
 #include "session/running_match.h"
 #include "app/hud/match_overlays.h"
@@ -47,8 +48,10 @@ void runMatchFrame(Game& game) {
     scrollMatchView(game.mapView, game.mapDrag, game.map, p);
     const Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
-    const MatchStep step = stepMatch(game, MatchFrameView{view[0], view[1], game.mapView.left, game.mapView.top}, now,
-                                     [&] { drawMatchOverlays(game, game.mapView.placement(), now); });
+    const MatchStep step = stepMatch(game, MatchFrameView{view[0], view[1], game.mapView.left, game.mapView.top}, now, [&] {
+        drawFrameShow(game.show, p, game.unitTypes, game.battle, game.mapView.placement());
+        drawMatchOverlays(game, game.mapView.placement(), now);
+    });
     if (step == MatchStep::Over) {
         leaveMatch(game);
         // A match the editor started goes back to the map it was trying.

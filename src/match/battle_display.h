@@ -1,17 +1,30 @@
 // One battle shown as a short animation over the map: figures per hit point on the terrain
-// backdrops, explosions for the lost ones, numbers counting down. It only shows: the rules fight
-// the battle (carryOutAction) when the attack is carried out, and the display is told what the
-// two units were before and what is left of them.
+// backdrops, explosions for the lost ones, numbers counting down; or, with the scenes left out, a
+// few frames on the map. The rules fight the battle (carryOutAction) when the attack is carried
+// out and the display is told what the two units were before and what is left of them; here it is
+// timed and heard, and each frame says what it shows (the match screen draws it,
+// app/hud/battle_scene.h).
 #pragma once
 
 #include <vector>
 
 #include "data/records.h"
-#include "data/view_layout.h"
+#include "match/frame_show.h"
 
 constexpr int kBattleFrames = 150;
-// A battle whose scene is skipped (the settings' 戦闘シーン) is shown on the map in this many frames.
+// Within the scene: the attacker fires, the defender answers (with what it had before the blow),
+// and the losses land with the explosions, the lost figures vanishing a little later.
+constexpr int kAttackerFires = 10;
+constexpr int kDefenderFires = 30;
+constexpr int kExplosionStart = 60;
+constexpr int kExplosionEnd = 105;
+constexpr int kFiguresVanish = 72;
+// A battle whose scene is skipped (the settings' 戦闘シーン) is shown on the map in this many frames:
+// the same sounds quicker, both shots, then the hits with the explosions.
 constexpr int kBattleOnMapFrames = 40;
+constexpr int kOnMapDefenderFires = 4;
+constexpr int kOnMapHits = 8;
+constexpr int kOnMapFramesPerTile = 2;
 
 struct BattleDisplay {
     int frame = 0;                  // frames drawn of the current battle
@@ -35,11 +48,8 @@ void noteBattleBefore(BattleDisplay& battle, const UnitLists& units, const GameM
 // ... and the hit points the battle left them (0 for a unit lost), noted just after.
 void noteBattleAfter(BattleDisplay& battle, const UnitLists& units, Cell attacker, Cell defender);
 
-// One frame of the battle noted. Returns 1 on the frame the display ends (the state is then ready
-// for the next battle), 0 before; skip ends it at once.
-int showBattle(BattleDisplay& battle, bool skip);
-
-// The same battle without its scene, shown where it happens over the map the view has drawn: the
-// blows taken in numbers over both cells and the explosion on the cell of a unit that is lost,
-// with the battle's sounds. Returns 1 on its last frame, 0 before; skip ends it at once.
-int showBattleOnMap(BattleDisplay& battle, bool skip, Cell attacker, Cell defender, const ViewPlacement& view);
+// One frame of the battle noted, as its scene or on the map between the two cells (battle.onMap):
+// what it shows now goes into show (when given), its sounds play, and it moves on. Returns 1 on the
+// frame the display ends (the state is then ready for the next battle), 0 before; skip ends it at
+// once.
+int advanceBattle(BattleDisplay& battle, bool skip, Cell attacker, Cell defender, FrameShow* show);

@@ -43,29 +43,12 @@ void moveCursor(FrameContext& f) {
     }
 }
 
-void drawCursor(const FrameContext& f, int cellX, int cellY) {
-    gfx::image(f.view().cellX(cellX), f.view().cellY(cellY), f.player.cursorImage, true);
-}
+void showCursor(FrameContext& f, int cellX, int cellY) { f.showThis(ShownCursor{Cell{cellX, cellY}}); }
 
-gfx::Color rangeColour(const FrameContext& f) {
-    // Red is an enemy's threat, grey an own unit that has already acted: neither can be moved.
-    if (f.player.selSide != f.player.side) return gfx::color(255, 0, 0);
-    if (f.selectedUnitConst().acted) return gfx::color(128, 128, 128);
-    return gfx::color(0, 0, 255);
-}
-
-void drawRangeOverlay(const FrameContext& f) {
-    const Grid& reachable = f.player.reachable;
-    const gfx::Color colour = rangeColour(f);
-    const ViewPlacement view = f.view();
-    gfx::setBlend(1, 100);
-    for (int r = f.viewY; r < f.viewY + kViewRows; ++r) {
-        if (r < 0 || r >= static_cast<int>(reachable.size())) continue;
-        const auto& row = reachable[static_cast<size_t>(r)];
-        for (int c = f.viewX; c < f.viewX + kViewColumns; ++c) {
-            if (c < 0 || c >= static_cast<int>(row.size()) || row[static_cast<size_t>(c)] == 0) continue;
-            gfx::rect(view.cellX(c), view.cellY(r), view.cellX(c) + kTile, view.cellY(r) + kTile, colour, true);
-        }
-    }
-    gfx::setBlend(0, 0);
+void showRange(FrameContext& f) {
+    if (!f.show) return;
+    const RangeTint tint = f.player.selSide != f.player.side  ? RangeTint::Enemy
+                           : f.selectedUnitConst().acted       ? RangeTint::Acted
+                                                               : RangeTint::Own;
+    f.showThis(ShownRange{f.player.reachable, tint});
 }

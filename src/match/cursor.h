@@ -1,4 +1,5 @@
-// The human cursor: repeat rules, movement over the map, its picture and the range overlay.
+// The human cursor: repeat rules, movement over the map, and what the frame shows of it and of the
+// selected unit's range.
 #pragma once
 
 #include "match/frame_context.h"
@@ -9,9 +10,8 @@ bool stepTrigger(FrameContext& f, int action);
 bool menuTrigger(FrameContext& f, int action);
 // Moves the cursor by the held directions (diagonally when two are held); stamps once if it moved.
 void moveCursor(FrameContext& f);
-void drawCursor(const FrameContext& f, int cellX, int cellY);
-// The tint of the selected unit's range: blue for an own unit that can still move, grey for one
-// that has acted, red for an enemy's.
-gfx::Color rangeColour(const FrameContext& f);
-// That tint over every reachable cell inside the window.
-void drawRangeOverlay(const FrameContext& f);
+// The cursor's picture on the cell, shown this frame.
+void showCursor(FrameContext& f, int cellX, int cellY);
+// The selected unit's reachable cells, shown this frame in the tint of whose it is: its own side's
+// that can still move, one that has acted, or an enemy's.
+void showRange(FrameContext& f);

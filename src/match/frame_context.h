@@ -5,6 +5,7 @@
 #include "data/match_tally.h"
 #include "data/records.h"
 #include "data/view_layout.h"
+#include "match/frame_show.h"
 #include "match/notices.h"
 #include "match/turn_scratch.h"
 #include "platform/kit.h"
@@ -35,6 +36,8 @@ struct FrameContext {
     int top = 0;
     // The player's choices that change how a turn is shown or asked; absent, the game's defaults.
     const Settings* settings = nullptr;
+    // What the frame shows, for the screen to draw after it; absent when nothing is drawn.
+    FrameShow* show = nullptr;
 
     PlayerInput& input() { return *player.input; }
     ViewPlacement view() const { return {viewX, viewY, left, top}; }
@@ -51,9 +54,9 @@ struct FrameContext {
     void notify(const std::string& text) {
         if (notices) postNotice(*notices, text, now);
     }
+    void showThis(ShownItem item) {
+        if (show) show->items.push_back(std::move(item));
+    }
 };
 
 
-
-inline gfx::Color whiteColor() { return gfx::color(255, 255, 255); }
-inline gfx::Color blackColor() { return gfx::color(0, 0, 0); }

@@ -91,12 +91,12 @@ void browseFrame(FrameContext& f) {
         f.stamp();
         p.mode = SystemMenu;
     }
-    drawCursor(f, p.cursorX, p.cursorY);
+    showCursor(f, p.cursorX, p.cursorY);
 }
 
 void unitSelectedFrame(FrameContext& f) {
     Player& p = f.player;
-    drawRangeOverlay(f);
+    showRange(f);
     const PointerOnMap pointer = pointerOnMap(f);
     followPointer(f, pointer);
     moveCursor(f);
@@ -106,7 +106,7 @@ void unitSelectedFrame(FrameContext& f) {
         return;
     }
     cursorToClick(f, pointer);
-    drawCursor(f, p.cursorX, p.cursorY);
+    showCursor(f, p.cursorX, p.cursorY);
 
     if (!isPressed(f.input(), Decide) && !pointer.clicked) return;
     const Unit& u = f.selectedUnit();

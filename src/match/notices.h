@@ -1,5 +1,5 @@
 // Short texts over the match that say what just happened (a save, a refused purchase, what the
-// computer bought or took) and go away after a moment. Only drawn: nothing in the match reads them.
+// computer bought or took) and go away after a moment. Nothing in the match reads them.
 #pragma once
 
 #include <string>
@@ -19,6 +19,5 @@ constexpr int kNoticeMs = 2000;
 constexpr size_t kNoticesShown = 3;
 
 void postNotice(Notices& notices, const std::string& text, int now);
-// Drops the notices whose time is up, then draws the rest as lines in the upper middle of the
-// screen, newest at the bottom, fading out over their last moments.
-void drawNotices(Notices& notices, int now);
+// Drops the notices whose time is up (the match screen then draws the rest, app/hud/match_overlays).
+void dropOldNotices(Notices& notices, int now);

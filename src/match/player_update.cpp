@@ -24,8 +24,7 @@ UpdateResult battleFrame(FrameContext& f) {
     // A person's click skips the battle as Decide does; the computer's turn ignores the mouse.
     bool skip = isPressed(f.input(), Decide) || (f.player.type == Human && leftClicked(in::mouse()));
     if (f.battle.frame == 0) f.battle.onMap = battleSceneLeftOut(f);
-    const int ended = f.battle.onMap ? showBattleOnMap(f.battle, skip, s.battleFrom, s.battleTo, f.view())
-                                     : showBattle(f.battle, skip);
+    const int ended = advanceBattle(f.battle, skip, s.battleFrom, s.battleTo, f.show);
     if (ended == 1) {
         // Browse and SelectNext share the value 0.
         f.player.mode = enemyHeadquartersGone(f.map, f.player.side) ? Victory : Browse;
@@ -51,13 +50,15 @@ UpdateResult victoryFrame(FrameContext& f) {
 UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
                         BattleDisplay& battle, MatchTally* tally, Notices* notices, Cell screenOrigin,
-                        const Settings* settings, std::vector<Command>* commandLog, CommandFeed* feed) {
+                        const Settings* settings, std::vector<Command>* commandLog, CommandFeed* feed,
+                        FrameShow* show) {
     auto context = [&]() {
         FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle,
                        sys::ticks(), tally, notices, commandLog};
         f.left = screenOrigin[0];
         f.top = screenOrigin[1];
         f.settings = settings;
+        f.show = show;
         return f;
     };
     if (feed && feed->feeds(player.side) && player.mode != Victory) {

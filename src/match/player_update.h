@@ -14,8 +14,10 @@ struct CommandFeed;
 // command carried out whole. Any may be absent. screenOrigin is the pixel where the window's cell
 // (viewX, viewY) is drawn; the settings, when given, choose how battles are shown and whether
 // ending a turn asks first. With a feed, the side plays the feed's commands and no key reaches it.
+// What the frame shows goes into show, for the screen to draw (the match draws nothing).
 UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
                         const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
                         BattleDisplay& battle, MatchTally* tally = nullptr, Notices* notices = nullptr,
                         Cell screenOrigin = {0, 0}, const Settings* settings = nullptr,
-                        std::vector<Command>* commandLog = nullptr, CommandFeed* feed = nullptr);
+                        std::vector<Command>* commandLog = nullptr, CommandFeed* feed = nullptr,
+                        FrameShow* show = nullptr);

@@ -34,7 +34,7 @@ UpdateResult systemMenuFrame(FrameContext& f) {
         s.menuItems = 15;
         s.menuCount = 4;
     }
-    drawMenu(f, 1);
+    showMenu(f, 1);
     auto finish = [&]() {
         endInputFrame(f.input());
         return Continue;

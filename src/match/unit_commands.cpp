@@ -167,24 +167,8 @@ int menuLeft(const FrameContext& f) { return f.cursorScreenColumn() > 9 ? 90 : 5
 
 PointerRows menuRows(const FrameContext& f) { return {menuLeft(f), 40, menuLeft(f) + 64, 32, f.scratch.menuCount}; }
 
-void drawMenu(const FrameContext& f, int kind) {
-    const int x = menuLeft(f);
-    // The buttons are pictures of their words, one set for each language.
-    const bool english = sys::language() == kLanguageEnglish && f.player.commandImagesEnglish != nullptr &&
-                         f.player.menuImagesEnglish != nullptr;
-    const int* icons = kind == 0 ? (english ? f.player.commandImagesEnglish : f.player.commandImages)->data()
-                                 : (english ? f.player.menuImagesEnglish : f.player.menuImages)->data();
-    const int iconCount = kind == 0 ? 5 : 4;
-    int y = 40;
-    for (int bit = 0; bit < 32; ++bit) {
-        if (!(static_cast<uint32_t>(f.scratch.menuItems) & (1u << bit))) continue;
-        gfx::image(x, y, bit < iconCount ? icons[bit] : -1, true);
-        y += 32;
-    }
-    const int sel = f.scratch.menuSelection;
-    gfx::setBlend(1, 100);
-    gfx::rect(x, 40 + 32 * sel, x + 64, 72 + 32 * sel, whiteColor(), true);
-    gfx::setBlend(0, 0);
+void showMenu(FrameContext& f, int kind) {
+    f.showThis(ShownMenu{kind, menuLeft(f), f.scratch.menuItems, f.scratch.menuSelection});
 }
 
 void commandMenuFrame(FrameContext& f) {
@@ -193,7 +177,7 @@ void commandMenuFrame(FrameContext& f) {
         s.menuItems = commandItemsFor(f);
         s.menuCount = __builtin_popcount(static_cast<unsigned>(s.menuItems));
     }
-    drawMenu(f, 0);
+    showMenu(f, 0);
     // The pointer highlights the row it moves onto; a click decides the row it lands on.
     const in::Mouse mouse = in::mouse();
     const MenuPointing pointing = pointAtMenu(mouse, menuRows(f), s.menuSelection);
@@ -256,5 +240,5 @@ void targetSelectFrame(FrameContext& f) {
     } else {
         chooseTarget(f, pointerOnMap(f));
     }
-    drawCursor(f, p.cursorX, p.cursorY);
+    showCursor(f, p.cursorX, p.cursorY);
 }

@@ -11,7 +11,7 @@ enum CommandItem { CaptureItem = 0, BuildRepairItem = 1, AttackItem = 2, WaitIte
 // The items offered to the selected unit where it stands, as a bit set.
 int commandItemsFor(const FrameContext& f);
 // The open menu (kind 0: command menu, kind 1: system menu), on the side away from the cursor.
-void drawMenu(const FrameContext& f, int kind);
+void showMenu(FrameContext& f, int kind);
 // Where the open menu's rows lie, for the pointer.
 PointerRows menuRows(const FrameContext& f);
 // The item whose rank among the set bits of items equals selection; -1 when there is none.

@@ -16,6 +16,7 @@
 #include "data/match_tally.h"
 #include "data/records.h"
 #include "match/battle_display.h"
+#include "match/frame_show.h"
 #include "match/notices.h"
 #include "match/replay_turn.h"
 #include "match/turn_scratch.h"
@@ -48,6 +49,7 @@ struct MatchSession {
     CommandFeed* feed = nullptr;
     std::shared_ptr<NetMatch> net;     // a match over the network, while there is one
     BattleDisplay battle;
+    FrameShow show;                    // what the last frame of the side to move showed
     MatchTally tally;
     Notices notices;
     TurnBanner banner;

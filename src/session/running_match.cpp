@@ -156,6 +156,7 @@ void autosaveForAPerson(MatchSession& m) {
 
 MatchStep stepMatch(MatchSession& m, const MatchFrameView& view, int now, const std::function<void()>& drawOver) {
     Player& p = m.players[static_cast<size_t>(m.currentSide)];
+    m.show.items.clear();
     advanceTurnBanner(m.banner, now);
     if (m.banner.showing && p.type == Human && !fedSide(m, p.side) && anyActionPressed(*p.input)) m.banner.showing = false;
     if (holdComputer(m, p)) {
@@ -169,7 +170,8 @@ MatchStep stepMatch(MatchSession& m, const MatchFrameView& view, int now, const 
     const std::array<size_t, 2> sizes{m.units[0].size(), m.units[1].size()};
     const UpdateResult result =
         updateSide(p, m.units, m.map, m.unitTypes, m.terrainTypes, m.players, view.viewX, view.viewY, m.scratch,
-                   m.battle, &m.tally, &m.notices, {view.left, view.top}, &m.settings, &m.commandLog, m.feed);
+                   m.battle, &m.tally, &m.notices, {view.left, view.top}, &m.settings, &m.commandLog, m.feed,
+                   &m.show);
     tallyListChanges(m.tally, sizes, m.units);
     recordFrame(m);
     if (watched) {

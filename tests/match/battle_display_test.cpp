@@ -93,8 +93,15 @@ public:
     int frame(bool skip, Cell from, Cell to) {
         gfx::clear();
         if (!underWay) fight(game.battle, from, to);
-        const int ended = showBattle(game.battle, skip);
+        const int ended = showFrame(game.battle, skip, from, to);
         underWay = ended == 0;
+        return ended;
+    }
+    // A frame of the battle as the match screen has it: moved on, and what it showed drawn.
+    int showFrame(BattleDisplay& b, bool skip, Cell from, Cell to) {
+        FrameShow show;
+        const int ended = advanceBattle(b, skip, from, to, &show);
+        drawFrameShow(show, me(), game.unitTypes, b, ViewPlacement{});
         return ended;
     }
     bool underWay = false;
@@ -236,7 +243,7 @@ TEST_F(BattleDisplayTest, VeilDarkensTheMap) {
     gfx::clear();
     gfx::rect(0, 0, 640, 480, gfx::color(255, 255, 255), true);
     fight(game.battle, {1, 1}, {2, 1});
-    showBattle(game.battle, false);
+    showFrame(game.battle, false, {1, 1}, {2, 1});
     const uint32_t veiled = headless::pixel(5, 5);
     for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>((veiled >> shift) & 0xFF), 127, 1);
     gfx::rect(0, 0, 10, 10, gfx::color(255, 255, 255), true);

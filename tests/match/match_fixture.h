@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/hud/frame_show_draw.h"
 #include "app/hud/match_overlays.h"
 #include "app/scene_loop.h"
 #include "config/input.h"
@@ -255,9 +256,12 @@ public:
         gfx::clear();
         Player& p = me();
         Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY);
+        game.show.items.clear();
         const UpdateResult result =
             updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
-                       game.scratch, game.battle, nullptr, nullptr, {game.mapView.left, game.mapView.top});
+                       game.scratch, game.battle, nullptr, nullptr, {game.mapView.left, game.mapView.top}, nullptr,
+                       nullptr, nullptr, &game.show);
+        drawFrameShow(game.show, p, game.unitTypes, game.battle, game.mapView.placement());
         drawMatchOverlays(game, game.mapView.placement(), sys::ticks());
         return result;
     }

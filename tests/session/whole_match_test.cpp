@@ -1,10 +1,12 @@
 // A whole match through the session alone, no screen and no scene loop: the shipped map played by
-// the computers to the victory, ending in the state vortmark-sim recorded for it.
+// the computers to the victory, ending in the state vortmark-sim recorded for it, with nothing
+// drawn on the way (each frame says what it shows; only a screen draws it).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <variant>
 
 #include "app/game_folder.h"
 #include "config/key_bindings.h"
@@ -39,7 +41,7 @@ TEST(WholeMatch, TheComputersPlayTheOutpostThroughTheSessionToTheRecordedEnd) {
     ASSERT_FALSE(line.empty());
     GameFolderCopy folder;
     headless::use();
-    headless::setDrawing(false);
+    headless::setDrawing(true);
     headless::setAutoAdvance(16);
     ASSERT_EQ(sys::init(), 0);
     auto match = std::make_unique<MatchSession>();
@@ -52,11 +54,17 @@ TEST(WholeMatch, TheComputersPlayTheOutpostThroughTheSessionToTheRecordedEnd) {
     match->settings.computerPace = kPaceFast;
 
     int frames = 0;
+    size_t battleFramesShown = 0;
+    gfx::clear();
     while (match->players[static_cast<size_t>(match->currentSide)].mode != Victory && frames < 100000) {
         stepMatch(*match, MatchFrameView{}, sys::ticks());
+        for (const ShownItem& item : match->show.items) battleFramesShown += std::holds_alternative<ShownBattle>(item);
         sys::pump();
         ++frames;
     }
+    EXPECT_TRUE(headless::images().empty());
+    EXPECT_TRUE(headless::texts().empty());
+    EXPECT_GT(battleFramesShown, 0u);
     const int winner = match->currentSide;
     ASSERT_EQ(match->players[static_cast<size_t>(winner)].mode, Victory);
     const std::string end = "\"winner\":" + std::to_string(winner) + ",\"rounds\":" + std::to_string(match->tally.day);

@@ -13,6 +13,29 @@
 
 namespace {
 
+constexpr int kNoticeFadeMs = 400;
+constexpr int kNoticesTop = 112;
+constexpr int kNoticeLineHeight = 24;
+
+// The notices as lines in the upper middle of the screen, newest at the bottom, fading out over
+// their last moments.
+void drawNotices(const Notices& notices, int now) {
+    int y = kNoticesTop;
+    for (const Notice& n : notices.list) {
+        const int left = kNoticeMs - elapsedSince(now, n.postedAt);
+        const int opacity = left >= kNoticeFadeMs ? 255 : 255 * left / kNoticeFadeMs;
+        const int width = 8 * sys::cp932Length(n.text);
+        const int x = (640 - width) / 2;
+        gfx::setBlend(1, opacity * 3 / 4);
+        gfx::rect(x - 12, y - 4, x + width + 12, y + 20, gfx::color(0, 0, 0), true);
+        gfx::setBlend(1, opacity);
+        gfx::rect(x - 12, y - 4, x - 9, y + 20, gfx::color(255, 220, 90), true);
+        gfx::text(x, y, n.text, gfx::color(255, 255, 255));
+        gfx::setBlend(0, 255);
+        y += kNoticeLineHeight;
+    }
+}
+
 // While 攻撃 is highlighted the panel shows the first target (where the choice starts); while
 // choosing, the current one.
 void drawForecastIfAttacking(const Game& game, const Player& p, int cursorColumn) {
@@ -81,6 +104,7 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     }
     // The battle fills the screen; what happened around it is told after it.
     if (p.mode == Battle) return;
+    dropOldNotices(game.notices, now);
     drawNotices(game.notices, now);
     if (game.banner.showing) {
         // Not over the strip, which would then say the same twice.
