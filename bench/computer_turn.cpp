@@ -197,7 +197,7 @@ RoundLog playRound(Position& p, PlanPositions* plans) {
             }
             const auto start = std::chrono::steady_clock::now();
             const UpdateResult result =
-                updateSide(player, p.units, p.map, p.unitTypes, p.terrainTypes, p.players, 0, 0, p.scratch, p.battle);
+                updateSide(player, SideFrame{p.units, p.map, p.unitTypes, p.terrainTypes, p.players, p.scratch, p.battle});
             log.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             log.modes.push_back(mode);
             log.sides.push_back(side);
@@ -361,8 +361,8 @@ Slowest& slowestPlanPosition(const Position& start) {
     Position check;
     check.copyFrom(s.position);
     const Route replica = planWith<MoveRange, PathSearch>(check, s.side, check.players[s.side].selIndex);
-    updateSide(check.players[s.side], check.units, check.map, check.unitTypes, check.terrainTypes, check.players, 0, 0,
-                                 check.scratch, check.battle);
+    updateSide(check.players[s.side], SideFrame{check.units, check.map, check.unitTypes, check.terrainTypes,
+                                                check.players, check.scratch, check.battle});
     if (check.scratch.path.empty() || replica != check.scratch.path) {
         s.error = "the replica of the plan differs from the game's";
         return s;

@@ -47,20 +47,18 @@ UpdateResult victoryFrame(FrameContext& f) {
 
 }  // namespace
 
-UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const UnitTypeTable& unitTypes,
-                        const TerrainTable& terrainTypes, Players& players, int viewX, int viewY, TurnScratch& scratch,
-                        BattleDisplay& battle, MatchTally* tally, Notices* notices, Cell screenOrigin,
-                        const Settings* settings, std::vector<Command>* commandLog, CommandFeed* feed,
-                        FrameShow* show) {
+UpdateResult updateSide(Player& player, const SideFrame& frame) {
     auto context = [&]() {
-        FrameContext f{player, units, map, unitTypes, terrainTypes, players, viewX, viewY, scratch, battle,
-                       sys::ticks(), tally, notices, commandLog};
-        f.left = screenOrigin[0];
-        f.top = screenOrigin[1];
-        f.settings = settings;
-        f.show = show;
+        FrameContext f{player, frame.units, frame.map, frame.unitTypes, frame.terrainTypes, frame.players,
+                       frame.view.viewX, frame.view.viewY, frame.scratch, frame.battle, sys::ticks(), frame.tally,
+                       frame.notices, frame.commandLog};
+        f.left = frame.view.left;
+        f.top = frame.view.top;
+        f.settings = frame.settings;
+        f.show = frame.show;
         return f;
     };
+    CommandFeed* feed = frame.feed;
     if (feed && feed->feeds(player.side) && player.mode != Victory) {
         // A replayed side answers no key, not even the decide that skips a battle; only its
         // victory screen waits for one, as any other.

@@ -168,10 +168,15 @@ MatchStep stepMatch(MatchSession& m, const MatchFrameView& view, int now, const 
     if (watched)
         before = lookBeforeStep(p, m.units, m.map, m.scratch.pathRemaining, static_cast<int>(m.scratch.path.size()));
     const std::array<size_t, 2> sizes{m.units[0].size(), m.units[1].size()};
-    const UpdateResult result =
-        updateSide(p, m.units, m.map, m.unitTypes, m.terrainTypes, m.players, view.viewX, view.viewY, m.scratch,
-                   m.battle, &m.tally, &m.notices, {view.left, view.top}, &m.settings, &m.commandLog, m.feed,
-                   &m.show);
+    SideFrame frame{m.units, m.map, m.unitTypes, m.terrainTypes, m.players, m.scratch, m.battle};
+    frame.view = ViewPlacement{view.viewX, view.viewY, view.left, view.top};
+    frame.tally = &m.tally;
+    frame.notices = &m.notices;
+    frame.settings = &m.settings;
+    frame.commandLog = &m.commandLog;
+    frame.feed = m.feed;
+    frame.show = &m.show;
+    const UpdateResult result = updateSide(p, frame);
     tallyListChanges(m.tally, sizes, m.units);
     recordFrame(m);
     if (watched) {

@@ -196,7 +196,8 @@ struct ComputerWorld {
     }
     // A whole frame of the side through Player::update (needs the kit started).
     UpdateResult frame(int side) {
-        return updateSide(players[static_cast<size_t>(side)], units, map, unitTypes, terrainTypes, players, 0, 0, scratch,
-                                                         battle, &tally);
+        SideFrame frame{units, map, unitTypes, terrainTypes, players, scratch, battle};
+        frame.tally = &tally;
+        return updateSide(players[static_cast<size_t>(side)], frame);
     }
 };

@@ -257,10 +257,10 @@ public:
         Player& p = me();
         Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY);
         game.show.items.clear();
-        const UpdateResult result =
-            updateSide(p, game.units, game.map, game.unitTypes, game.terrainTypes, game.players, view[0], view[1],
-                       game.scratch, game.battle, nullptr, nullptr, {game.mapView.left, game.mapView.top}, nullptr,
-                       nullptr, nullptr, &game.show);
+        SideFrame frame{game.units, game.map, game.unitTypes, game.terrainTypes, game.players, game.scratch, game.battle};
+        frame.view = ViewPlacement{view[0], view[1], game.mapView.left, game.mapView.top};
+        frame.show = &game.show;
+        const UpdateResult result = updateSide(p, frame);
         drawFrameShow(game.show, p, game.unitTypes, game.battle, game.mapView.placement());
         drawMatchOverlays(game, game.mapView.placement(), sys::ticks());
         return result;
