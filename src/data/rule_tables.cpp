@@ -108,6 +108,53 @@ void readRows(const TextLines& text, Reader& r, size_t linesPerRow, const std::s
     }
 }
 
+// One number of a table row: where it goes, and the range it must keep, named in the player's words
+// (no name: any whole number; a durability is -1, indestructible, or within its range).
+enum class FieldCheck { None, Range, DurabilityRange };
+template <class Row>
+struct NumberField {
+    int Row::*member;
+    FieldCheck check;
+    const char* name;
+    ValueRange range;
+};
+
+constexpr NumberField<UnitType> kUnitFields[] = {
+    {&UnitType::price, FieldCheck::Range, trLater("価格"), kPriceRange},
+    {&UnitType::move, FieldCheck::Range, trLater("移動力"), kMovePointsRange},
+    {&UnitType::moveType, FieldCheck::Range, trLater("移動タイプ"), kMoveTypeRange},
+    {&UnitType::attack, FieldCheck::Range, trLater("攻撃力"), kStrengthRange},
+    {&UnitType::defence, FieldCheck::Range, trLater("防御力"), kStrengthRange},
+    {&UnitType::role, FieldCheck::None, "", {}},
+    {&UnitType::maxFuel, FieldCheck::Range, trLater("最大燃料"), kSupplyRange},
+    {&UnitType::maxAmmo, FieldCheck::Range, trLater("最大弾薬"), kSupplyRange},
+    {&UnitType::maxHp, FieldCheck::Range, trLater("最大HP"), kHitPointsRange},
+};
+
+constexpr NumberField<TerrainType> kTerrainFields[] = {
+    {&TerrainType::defence, FieldCheck::Range, trLater("防御効果"), kCoverRange},
+    {&TerrainType::durability, FieldCheck::DurabilityRange, "", kDurabilityRange},
+    {&TerrainType::wreckTo, FieldCheck::None, "", {}},
+    {&TerrainType::buildTo, FieldCheck::None, "", {}},
+    {&TerrainType::owner, FieldCheck::Range, trLater("所有者"), kOwnerRange},
+    {&TerrainType::income, FieldCheck::None, "", {}},
+    {&TerrainType::flags, FieldCheck::None, "", {}},
+    {&TerrainType::battleImage, FieldCheck::Range, trLater("戦闘背景の番号"), kBackdropRange},
+};
+
+// The numbers line of a row into its fields, each checked in the order the line gives them.
+template <class Row, size_t N>
+void takeFields(Reader& r, int line, const std::vector<int>& v, const NumberField<Row> (&fields)[N], Row& row) {
+    for (size_t k = 0; k < N; ++k) row.*fields[k].member = v[k];
+    for (size_t k = 0; k < N; ++k) {
+        const NumberField<Row>& field = fields[k];
+        const int value = row.*field.member;
+        if (field.check == FieldCheck::Range) r.checkRange(line, tr(field.name), value, field.range);
+        if (field.check == FieldCheck::DurabilityRange && value != -1 && !field.range.holds(value))
+            r.fault(line, trFormat("耐久度は-1(壊れない)か1から%dです(%d)", field.range.high, value));
+    }
+}
+
 bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
     size_t before = r.problems.size();
     std::vector<int> v;
@@ -115,27 +162,10 @@ bool readUnitTable(const TextLines& text, Reader& r, UnitTypeTable& table) {
         UnitType u;
         u.name = sys::cp932ToUtf8(text.lines[i]);
         int numbersLine = static_cast<int>(i + 2);
-        if (!parseInts(text.lines[i + 1], 9, false, v)) {
+        if (!parseInts(text.lines[i + 1], 9, false, v))
             r.fault(numbersLine, tr("数値が9個そろっていません"));
-        } else {
-            u.price = v[0];
-            u.move = v[1];
-            u.moveType = v[2];
-            u.attack = v[3];
-            u.defence = v[4];
-            u.role = v[5];
-            u.maxFuel = v[6];
-            u.maxAmmo = v[7];
-            u.maxHp = v[8];
-            r.checkRange(numbersLine, tr("価格"), u.price, kPriceRange);
-            r.checkRange(numbersLine, tr("移動力"), u.move, kMovePointsRange);
-            r.checkRange(numbersLine, tr("移動タイプ"), u.moveType, kMoveTypeRange);
-            r.checkRange(numbersLine, tr("攻撃力"), u.attack, kStrengthRange);
-            r.checkRange(numbersLine, tr("防御力"), u.defence, kStrengthRange);
-            r.checkRange(numbersLine, tr("最大燃料"), u.maxFuel, kSupplyRange);
-            r.checkRange(numbersLine, tr("最大弾薬"), u.maxAmmo, kSupplyRange);
-            r.checkRange(numbersLine, tr("最大HP"), u.maxHp, kHitPointsRange);
-        }
+        else
+            takeFields(r, numbersLine, v, kUnitFields, u);
         table.push_back(u);
     });
     if (table.empty() && r.problems.size() == before) r.fault(0, tr("ユニットが1つもありません"));
@@ -150,23 +180,10 @@ bool readTerrainTable(const TextLines& text, Reader& r, TerrainTable& table, std
         t.name = sys::cp932ToUtf8(text.lines[i]);
         int numbersLine = static_cast<int>(i + 2);
         int costLine = static_cast<int>(i + 3);
-        if (!parseInts(text.lines[i + 1], 8, false, v)) {
+        if (!parseInts(text.lines[i + 1], 8, false, v))
             r.fault(numbersLine, tr("数値が8個そろっていません"));
-        } else {
-            t.defence = v[0];
-            t.durability = v[1];
-            t.wreckTo = v[2];
-            t.buildTo = v[3];
-            t.owner = v[4];
-            t.income = v[5];
-            t.flags = v[6];
-            t.battleImage = v[7];
-            r.checkRange(numbersLine, tr("防御効果"), t.defence, kCoverRange);
-            if (t.durability != -1 && !kDurabilityRange.holds(t.durability))
-                r.fault(numbersLine, trFormat("耐久度は-1(壊れない)か1から%dです(%d)", kDurabilityRange.high, t.durability));
-            r.checkRange(numbersLine, tr("所有者"), t.owner, kOwnerRange);
-            r.checkRange(numbersLine, tr("戦闘背景の番号"), t.battleImage, kBackdropRange);
-        }
+        else
+            takeFields(r, numbersLine, v, kTerrainFields, t);
         if (!parseInts(text.lines[i + 2], 3, true, v)) {
             r.fault(costLine, tr("移動コストは3個の数値です"));
         } else {
