@@ -2,6 +2,8 @@
 // panel shows what the battle then really does.
 #include "app/hud/forecast_panel.h"
 
+#include <algorithm>
+
 #include "match/match_fixture.h"
 
 namespace {
@@ -74,6 +76,51 @@ TEST_F(ForecastPanelTest, NumbersAreWhatTheBattleDoes) {
         for (int i = 0; i < 300 && me().mode != Browse && me().mode != Victory; ++i) loopFrame();
         EXPECT_EQ(hpAfterBattle(1, 3, 2), c.defenderAfter);
         EXPECT_EQ(hpAfterBattle(0, 2, 2), c.attackerAfter);
+    }
+}
+
+// A blow on a unit wears the building under it: the panel says by how much, or that it is wrecked,
+// for the defender's ground and the attacker's, and the battle leaves the ground as it said.
+TEST_F(ForecastPanelTest, TheBuildingUnderEachUnitWearsAsTheBattleWearsIt) {
+    struct WearCase {
+        const char* name;
+        int defenderGround, defenderDurability;
+        int attackerGround, attackerDurability;
+        int defenderKind;
+        const char* defenderWear;  // "" when the panel shows none
+        const char* attackerWear;
+    };
+    // A tank's blow of 80 against a city's cover of 20 takes 6; the infantry's answer of 40, 2.
+    const WearCase cases[] = {
+        {"a city under the defender", CityNeutral, 30, Plain, -1, Infantry, "建物 30→24", ""},
+        {"a city worn down to ruins", City1, 5, Plain, -1, Infantry, "建物 5→0 破壊", ""},
+        {"the counter wears the attacker's city", Plain, -1, City0, 30, Infantry, "", "建物 30→28"},
+        {"indestructible ground takes nothing", Plain, -1, Plain, -1, Infantry, "", ""},
+    };
+    for (const WearCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.units = {};
+        me().mode = Browse;
+        setPlainMap(10, 8);
+        setCell(3, 2, c.defenderGround, c.defenderDurability);
+        setCell(2, 2, c.attackerGround, c.attackerDurability);
+        addUnit(0, Tank, 2, 2);
+        addUnit(1, c.defenderKind, 3, 2);
+        openCommandMenu(2, 2, 2, 2);
+        highlight(AttackItem);
+        loopFrame();
+        const std::vector<std::string> lines = panelLines(540 - 8 - kForecastWidth);
+        auto shows = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+        if (*c.defenderWear) EXPECT_TRUE(shows(c.defenderWear)) << testing::PrintToString(lines);
+        if (*c.attackerWear) EXPECT_TRUE(shows(c.attackerWear)) << testing::PrintToString(lines);
+        if (!*c.defenderWear && !*c.attackerWear) EXPECT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
+        const CombatForecast said =
+            forecastCombat(game.units, game.map, game.unitTypes, game.terrainTypes, 2, 2, 3, 2);
+        loopFrame({kKeyReturn});
+        for (int i = 0; i < 300 && me().mode != Browse && me().mode != Victory; ++i) loopFrame();
+        EXPECT_EQ(cell(3, 2).terrain, said.defenderCell.terrain);
+        EXPECT_EQ(cell(3, 2).durability, said.defenderCell.durability);
+        EXPECT_EQ(cell(2, 2).durability, said.attackerCell.durability);
     }
 }
 

@@ -11,14 +11,21 @@ namespace {
 constexpr int kTop = 40;
 constexpr int kRowHeight = 36;
 
-void drawRow(int x, int y, const std::string& label, const Unit& unit, const UnitTypeTable& unitTypes, const std::string& line,
-             bool destroyed) {
+constexpr int kWearLineHeight = 16;
+
+// A unit's row: its picture, name and hit points, and under them the wear of the building it
+// stands on when there is any. The height it took.
+int drawRow(int x, int y, const std::string& label, const Unit& unit, const UnitTypeTable& unitTypes, const std::string& line,
+            bool destroyed, const std::string& wear) {
     const gfx::Color white = gfx::color(255, 255, 255);
     gfx::image(x + 4, y, unit.image, true);
     const std::string name =
         unit.type >= 0 && unit.type < static_cast<int>(unitTypes.size()) ? tr(unitTypes[static_cast<size_t>(unit.type)].name) : "";
     gfx::textf(x + 40, y, white, "%s %s", label.c_str(), name.c_str());
     gfx::text(x + 40, y + 16, line, destroyed ? gfx::color(255, 90, 70) : white);
+    if (wear.empty()) return kRowHeight;
+    gfx::text(x + 40, y + 32, wear, gfx::color(255, 200, 120));
+    return kRowHeight + kWearLineHeight;
 }
 
 }  // namespace
@@ -35,6 +42,13 @@ std::string forecastHitPoints(int hp, int loss) {
     return line;
 }
 
+std::string forecastBuildingWear(const MapCell& before, const MapCell& after) {
+    if (before.durability < 0) return "";
+    if (after.terrain != before.terrain) return trFormat("建物 %d→0 破壊", before.durability);
+    if (after.durability == before.durability) return "";
+    return trFormat("建物 %d→%d", before.durability, after.durability);
+}
+
 void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
                        const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, int cursorColumn) {
     const Unit* attacker = unitOn(units, from);
@@ -43,7 +57,13 @@ void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTyp
     const CombatForecast f = forecastCombat(units, map, unitTypes, terrainTypes, from[0], from[1], to[0], to[1]);
     // Beside the menu column (x 540 or 90, 64 wide), on the side away from the cursor.
     const int x = cursorColumn > 9 ? 90 + 64 + 8 : 540 - 8 - kForecastWidth;
-    const int height = 20 + 2 * kRowHeight;
+    // The defender's ground takes the attacker's blow, the attacker's the counter.
+    const MapCell& defenderGround = map[static_cast<size_t>(to[1])][static_cast<size_t>(to[0])];
+    const MapCell& attackerGround = map[static_cast<size_t>(from[1])][static_cast<size_t>(from[0])];
+    const std::string defenderWear = f.defenderOnMap ? forecastBuildingWear(defenderGround, f.defenderCell) : "";
+    const std::string attackerWear = f.attackerOnMap ? forecastBuildingWear(attackerGround, f.attackerCell) : "";
+    const int height = 20 + 2 * kRowHeight + (defenderWear.empty() ? 0 : kWearLineHeight) +
+                       (attackerWear.empty() ? 0 : kWearLineHeight);
     gfx::setBlend(1, 176);
     gfx::rect(x, kTop, x + kForecastWidth, kTop + height, gfx::color(0, 0, 0), true);
     gfx::setBlend(0, 255);
@@ -53,10 +73,12 @@ void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTyp
     else
         gfx::text(x + 4, kTop + 1, tr("攻撃の予測"), gfx::color(255, 255, 255));
 
-    drawRow(x, kTop + 20, tr("相手"), *defender, unitTypes, forecastHitPoints(defender->hp, f.defenderLoss),
-            defender->hp - f.defenderLoss <= 0);
+    const int firstRow = drawRow(x, kTop + 20, tr("相手"), *defender, unitTypes,
+                                 forecastHitPoints(defender->hp, f.defenderLoss), defender->hp - f.defenderLoss <= 0,
+                                 defenderWear);
     // A unit without a shot left cannot answer; one that can answers even as it is destroyed.
     const std::string counter =
         f.defenderAttack == 0 ? tr("反撃なし") : forecastHitPoints(attacker->hp, f.attackerLoss);
-    drawRow(x, kTop + 20 + kRowHeight, tr("反撃"), *attacker, unitTypes, counter, attacker->hp - f.attackerLoss <= 0);
+    drawRow(x, kTop + 20 + firstRow, tr("反撃"), *attacker, unitTypes, counter, attacker->hp - f.attackerLoss <= 0,
+            attackerWear);
 }

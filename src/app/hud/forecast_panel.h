@@ -1,6 +1,7 @@
 // What an attack will do, shown before it is made: the target's hit points before and after the
-// blow, the counter the attacker takes, and which unit would be destroyed. The numbers come from
-// forecastCombat, the battle's own arithmetic.
+// blow, the counter the attacker takes, which unit would be destroyed, and what each blow takes
+// off a building under the unit it lands on (a blow on a unit wears the ground too). The numbers
+// come from forecastCombat, the battle's own arithmetic.
 #pragma once
 
 #include <string>
@@ -12,6 +13,10 @@ constexpr int kForecastWidth = 152;
 
 // One line of the panel for a unit with hp hit points that loses loss of them.
 std::string forecastHitPoints(int hp, int loss);
+// The line for the ground under a unit as the battle leaves it: "" when it takes no wear (no
+// building, or one the blow does not reach), its durability before and after, or that it is
+// wrecked.
+std::string forecastBuildingWear(const MapCell& before, const MapCell& after);
 
 // The panel for the attacker at `from` hitting the unit at `to`, which is target number rank
 // (from 1) of count. It goes beside the menu column, in the half of the screen away from the
