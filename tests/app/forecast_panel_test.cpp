@@ -14,7 +14,7 @@ public:
     static std::vector<std::string> panelLines(int x) {
         std::vector<std::string> lines;
         for (const auto& t : headless::texts())
-            if (t.x == x + 40 || (t.x == x + 4 && t.y == 41)) lines.push_back(t.text);
+            if (t.x == x + 40 || t.x == x + 4) lines.push_back(t.text);
         return lines;
     }
     int hpAfterBattle(int side, int x, int y) {

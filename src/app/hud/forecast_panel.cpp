@@ -24,7 +24,8 @@ int drawRow(int x, int y, const std::string& label, const Unit& unit, const Unit
     gfx::textf(x + 40, y, white, "%s %s", label.c_str(), name.c_str());
     gfx::text(x + 40, y + 16, line, destroyed ? gfx::color(255, 90, 70) : white);
     if (wear.empty()) return kRowHeight;
-    gfx::text(x + 40, y + 32, wear, gfx::color(255, 200, 120));
+    // Under the picture, where the whole width of the panel is free.
+    gfx::text(x + 4, y + 32, wear, gfx::color(255, 200, 120));
     return kRowHeight + kWearLineHeight;
 }
 
