@@ -118,9 +118,9 @@ using Grid = std::vector<std::vector<int>>;
 using Cell = std::array<int, 2>;  // column, row
 using Route = std::vector<Cell>;  // destination first, start cell last
 
-// Rush is a sparring partner for the strong computer that only vortmark-sim plays: the game
-// neither offers it nor loads it from a save.
-enum PlayerType { Human = 0, Computer = 1, StrongComputer = 2, Rush = 3 };
+// Rush and Wrecker are sparring partners for the strong computer that only vortmark-sim plays: the
+// game neither offers them nor loads them from a save.
+enum PlayerType { Human = 0, Computer = 1, StrongComputer = 2, Rush = 3, Wrecker = 4 };
 enum UpdateResult { Continue = 0, TurnEnded = 1, ToTitle = 10 };
 
 struct Player;

@@ -7,6 +7,7 @@
 #include "match/human_turn.h"
 #include "match/replay_turn.h"
 #include "match/rush_turn.h"
+#include "match/wrecker_turn.h"
 #include "match/strong_turn.h"
 #include "rules/victory.h"
 
@@ -76,7 +77,8 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     }
     sampleInput(*player.input);
     FrameContext f = context();
-    if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush) {
+    if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush &&
+        player.type != Wrecker) {
         endInputFrame(*player.input);
         return Continue;
     }
@@ -85,5 +87,6 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     if (player.type == Human) return runHumanMode(f);
     if (player.type == StrongComputer) return runStrongComputerMode(f);
     if (player.type == Rush) return runRushMode(f);
+    if (player.type == Wrecker) return runWreckerMode(f);
     return runComputerMode(f);
 }

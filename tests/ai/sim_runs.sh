@@ -294,12 +294,15 @@ errors)
     refused --data "$game" --map 01_valley --swap --save-final final.vmk
     refused --data "$game" --map 01_valley --players rush,strong --save-final final.vmk
     refused --data "$game" --map 01_valley --players strong,rush --record rush.vmr
+    refused --data "$game" --map 01_valley --players wrecker,strong --save-final final.vmk
+    refused --data "$game" --map 01_valley --players strong,wrecker --record wrecker.vmr
     refused --data "$game" --all-maps --pace quick
     # Matches over the network: one side remote, the right end, a code, one match.
     refused --data "$game" --map 01_valley --players computer,remote --code 123456
     refused --data "$game" --map 01_valley --players remote,computer --listen 0 --code 123456
     refused --data "$game" --map 01_valley --players computer,remote --listen 0 --code 12345
     refused --data "$game" --map 01_valley --players rush,remote --listen 0 --code 123456
+    refused --data "$game" --map 01_valley --players remote,wrecker --connect 127.0.0.1:1 --code 123456
     refused --data "$game" --all-maps --players computer,remote --listen 0 --code 123456
     refused --data "$game" --map 01_valley --players remote,computer --connect 127.0.0.1:1 --code 123456
     refused --data "$game" --players remote,computer --connect 127.0.0.1 --code 123456

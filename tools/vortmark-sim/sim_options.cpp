@@ -20,9 +20,9 @@ const char* const kSimUsage =
     "  --save-final FILE     write the final match as the game saves it, day and tallies\n"
     "                        included (one match only)\n"
     "  --screenshot-every N  save every Nth match frame as a PNG into --screenshot-dir\n"
-    "  --players A,B         who plays side 0 and side 1: computer, strong, or rush (a\n"
-    "                        sparring partner that only the simulator plays); default\n"
-    "                        computer,computer\n"
+    "  --players A,B         who plays side 0 and side 1: computer, strong, rush or wrecker\n"
+    "                        (the last two: sparring partners that only the simulator\n"
+    "                        plays); default computer,computer\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
     "                        default fast. The pace changes the frames, never the match\n"
@@ -78,10 +78,13 @@ bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
 
 }  // namespace
 
+bool sparringPartner(int type) { return type == Rush || type == Wrecker; }
+
 std::string playerName(int type) {
     if (type == Computer) return "computer";
     if (type == StrongComputer) return "strong";
     if (type == Rush) return "rush";
+    if (type == Wrecker) return "wrecker";
     // Only a replay has a person at a seat: the sim plays none.
     if (type == Human) return "person";
     return "";
@@ -92,6 +95,7 @@ int typeOfPlayerName(const std::string& name) {
     if (name == "computer" || name == "spec") return Computer;
     if (name == "strong") return StrongComputer;
     if (name == "rush") return Rush;
+    if (name == "wrecker") return Wrecker;
     return -1;
 }
 
@@ -156,7 +160,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.loadPath = value;
         } else if (arg == "--players") {
             if (!parsePlayers(value, options.players)) {
-                error = "--players needs two of computer, strong and rush, as A,B, not '" + value + "'";
+                error = "--players needs two of computer, strong, rush and wrecker, as A,B, not '" + value + "'";
                 return false;
             }
         } else if (arg == "--save-final") {
@@ -222,8 +226,8 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             error = hosting ? "the host plays side 0: --players A,remote" : "the joiner plays side 1: --players remote,B";
             return false;
         }
-        if (options.players[0] == Rush || options.players[1] == Rush) {
-            error = "the rush plays in this process only: it is no player of a match over the network";
+        if (sparringPartner(options.players[0]) || sparringPartner(options.players[1])) {
+            error = "the sparring partners play in this process only: none is a player of a match over the network";
             return false;
         }
         // The other machine checks this side's moves with a person's allowance, which the original
@@ -278,10 +282,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         error = "--record writes the replay of one match: give one --map or --load";
         return false;
     }
-    // The game loads no save or replay with the rush in it.
+    // The game loads no save or replay with a sparring partner in it.
     if ((!options.saveFinalPath.empty() || !options.recordPath.empty()) &&
-        (options.players[0] == Rush || options.players[1] == Rush)) {
-        error = "--save-final and --record write a match the game can load: the rush plays only here";
+        (sparringPartner(options.players[0]) || sparringPartner(options.players[1]))) {
+        error = "--save-final and --record write a match the game can load: the sparring partners play only here";
         return false;
     }
     return true;

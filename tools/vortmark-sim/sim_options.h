@@ -36,10 +36,12 @@ struct SimOptions {
 // The --players name of the side the other machine plays.
 constexpr int kRemotePlayer = -2;
 
-// "computer" for the computer player, "strong" for the strong one, "rush" for the sparring
-// partner; the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name
+// "computer" for the computer player, "strong" for the strong one, "rush" and "wrecker" for the
+// sparring partners; the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name
 // (and still knows the short name earlier versions printed for the computer).
 std::string playerName(int type);
+// The rush and the wrecker: players of this process only, never of a save, a replay or the network.
+bool sparringPartner(int type);
 int typeOfPlayerName(const std::string& name);
 
 // Reads the arguments (without the program name). False with a message in error when they do
