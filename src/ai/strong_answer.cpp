@@ -78,13 +78,17 @@ struct Answer {
     }
 
     // The cells the enemy unit can end its move on, our units and its own standing as they are now.
+    UnitLists living;  // the units standing now, for the ranges; renewed once units have fallen
+    void countLiving() {
+        for (int s = 0; s < 2; ++s) {
+            living[static_cast<size_t>(s)].clear();
+            for (const Unit& v : board.units[static_cast<size_t>(s)])
+                if (v.hp > 0) living[static_cast<size_t>(s)].push_back(v);
+        }
+    }
     std::vector<int> reach(int e, MoveRange& range) {
         const Unit& u = unit(enemy, e);
         const UnitType& t = typeOf(u);
-        UnitLists living;
-        for (int s = 0; s < 2; ++s)
-            for (const Unit& v : board.units[static_cast<size_t>(s)])
-                if (v.hp > 0) living[static_cast<size_t>(s)].push_back(v);
         const int budget = std::max(std::min(u.fuel, t.move), 0);
         range.fill(enemy, t.moveType, living, board.map, terrainTypes, budget, -1, u.x, u.y);
         std::vector<int> cells;
@@ -189,7 +193,8 @@ long long positionWorth(const BoardCopy& p, const TerrainTable& terrainTypes, co
 
 AnswerOutcome playEnemyAnswer(const BoardCopy& position, const TerrainTable& terrainTypes,
                               const UnitTypeTable& unitTypes, int side) {
-    Answer a{terrainTypes, unitTypes, side, 1 - side, mapWidth(position.map), mapHeight(position.map), position, {}};
+    Answer a{terrainTypes, unitTypes, side, 1 - side, mapWidth(position.map), mapHeight(position.map), position, {}, {}};
+    a.countLiving();
     AnswerOutcome outcome;
     a.occupant.assign(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), -1);
     for (int s = 0; s < 2; ++s)
@@ -217,6 +222,7 @@ AnswerOutcome playEnemyAnswer(const BoardCopy& position, const TerrainTable& ter
     // The capture units, with the ground the blows have cleared: our headquarters first, else the
     // building worth most to take; one with nothing to take strikes instead.
     std::vector<uint8_t> capturerStrikes(static_cast<size_t>(enemies), 0);
+    a.countLiving();
     for (int e = 0; e < enemies; ++e) {
         if (!capturers[static_cast<size_t>(e)] || a.unit(a.enemy, e).hp <= 0) continue;
         const std::vector<int> cells = a.reach(e, range);

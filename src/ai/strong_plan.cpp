@@ -68,16 +68,26 @@ int answeringType(const StrongBoard& board, int cell, int funds) {
     return best;
 }
 
-// The purchases to weigh once the moves are made: the usual ones; and where an enemy blow can
-// reach a factory next turn, the same with that factory left empty, and with it buying the type
-// that fares best there.
-std::vector<PurchasePlan> purchaseCandidates(const BoardCopy& b, const UnitTypeTable& unitTypes,
-                                             const TerrainTable& terrainTypes, int side) {
-    const PurchasePlan usual = planStrongProduction(positionOf(b, unitTypes, terrainTypes, side));
-    std::vector<PurchasePlan> candidates{usual};
-    // Money kept for a dearer unit is weighed against spending it now.
-    const PurchasePlan spent = planStrongProduction(positionOf(b, unitTypes, terrainTypes, side), false);
-    if (spent.purchases != usual.purchases) candidates.push_back(spent);
+// The purchases to weigh once the moves are made, one kind a frame (step 0, 1, 2): the usual
+// ones; spending instead of saving; and where an enemy blow can reach a factory next turn, those
+// factories left empty, and given the type that fares best there. False once every kind is made.
+bool makePurchaseCandidates(std::vector<PurchasePlan>& candidates, int step, const BoardCopy& b,
+                            const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes, int side) {
+    const Position position = positionOf(b, unitTypes, terrainTypes, side);
+    if (step == 0) {
+        candidates.push_back(planStrongProduction(position));
+        return true;
+    }
+    auto add = [&](const PurchasePlan& plan) {
+        for (const PurchasePlan& c : candidates)
+            if (c.purchases == plan.purchases) return;
+        candidates.push_back(plan);
+    };
+    if (step == 1) {
+        // Money kept for a dearer unit is weighed against spending it now.
+        add(planStrongProduction(position, false));
+        return true;
+    }
     const StrongBoard board(b.map, terrainTypes, unitTypes, b.units, side);
     std::vector<Cell> threatened;
     for (int c = 0; c < board.width * board.height; ++c) {
@@ -86,10 +96,10 @@ std::vector<PurchasePlan> purchaseCandidates(const BoardCopy& b, const UnitTypeT
             board.threatCount[static_cast<size_t>(c)] > 0)
             threatened.push_back(board.cellXY(c));
     }
-    if (threatened.empty()) return candidates;
+    if (threatened.empty()) return false;
     // The threatened factories left empty, the money going to the others or waiting.
-    const PurchasePlan spared = planStrongProduction(positionOf(b, unitTypes, terrainTypes, side), true, threatened);
-    if (spared.purchases != usual.purchases) candidates.push_back(spared);
+    const PurchasePlan spared = planStrongProduction(position, true, threatened);
+    add(spared);
     // And with what is left, the type that fares best on each threatened factory.
     PurchasePlan answered = spared;
     int funds = b.funds[static_cast<size_t>(side)];
@@ -106,28 +116,35 @@ std::vector<PurchasePlan> purchaseCandidates(const BoardCopy& b, const UnitTypeT
         answered.purchases.push_back(buy);
         funds -= unitTypes[static_cast<size_t>(type)].price;
     }
-    if (answered.purchases != spared.purchases && answered.purchases != usual.purchases) candidates.push_back(answered);
-    return candidates;
+    add(answered);
+    return false;
 }
-// What the plan's position is worth once the enemy has answered it.
-long long worthAfterAnswer(const BoardCopy& moved, const PurchasePlan& purchases, const UnitTypeTable& unitTypes,
-                           const TerrainTable& terrainTypes, int side) {
-    BoardCopy b = moved;
-    long long sooner = 0;
-    for (const Command& buy : purchases.purchases) {
+
+// The candidate's purchases made on the copy, and the enemy's answer played on it.
+void answerCandidate(StrongPlanning& plan, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+    const int side = plan.side;
+    BoardCopy b = plan.work;
+    plan.sooner = 0;
+    for (const Command& buy : plan.purchases[plan.purchase].purchases) {
         const int price = unitTypes[static_cast<size_t>(buy.unitType)].price;
         if (price > b.funds[static_cast<size_t>(side)]) continue;
         b.funds[static_cast<size_t>(side)] -=
             produceUnit(b.units, unitTypes, side, buy.unitType, buy.factory[0], buy.factory[1]);
-        sooner += static_cast<long long>(price) * kSoonerPercent / 100;
+        plan.sooner += static_cast<long long>(price) * kSoonerPercent / 100;
     }
-    const AnswerOutcome answer = playEnemyAnswer(b, terrainTypes, unitTypes, side);
-    const long long answered = positionWorth(answer.after, terrainTypes, unitTypes, side);
-    // Then our own blows on what the answer leaves: an enemy unit that came out to strike may be
-    // caught. Half of it counts, as the enemy may see that coming.
-    const AnswerOutcome ours = playEnemyAnswer(answer.after, terrainTypes, unitTypes, 1 - side);
-    const long long retaliated = positionWorth(ours.after, terrainTypes, unitTypes, side);
-    return answered + (retaliated - answered) / 2 + sooner;
+    AnswerOutcome answer = playEnemyAnswer(b, terrainTypes, unitTypes, side);
+    plan.answeredWorth = positionWorth(answer.after, terrainTypes, unitTypes, side);
+    plan.afterAnswer = std::move(answer.after);
+    plan.answered = true;
+}
+
+// What the candidate's position is worth once the enemy has answered it: then our own blows on
+// what the answer leaves, as an enemy unit that came out to strike may be caught. Half of those
+// count, as the enemy may see them coming.
+long long worthOfCandidate(const StrongPlanning& plan, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+    const AnswerOutcome ours = playEnemyAnswer(plan.afterAnswer, terrainTypes, unitTypes, 1 - plan.side);
+    const long long retaliated = positionWorth(ours.after, terrainTypes, unitTypes, plan.side);
+    return plan.answeredWorth + (retaliated - plan.answeredWorth) / 2 + plan.sooner;
 }
 
 void nextStyle(StrongPlanning& plan) {
@@ -136,7 +153,11 @@ void nextStyle(StrongPlanning& plan) {
     plan.moves.clear();
     plan.before.clear();
     plan.purchases.clear();
+    plan.movesDone = false;
+    plan.candidateStep = 0;
+    plan.candidatesMade = false;
     plan.purchase = 0;
+    plan.answered = false;
 }
 
 }  // namespace
@@ -164,7 +185,7 @@ void startStrongPlanning(StrongPlanning& plan, const Position& p, int day) {
 bool stepStrongPlanning(StrongPlanning& plan, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
     if (plan.ready) return true;
     const int side = plan.side;
-    if (plan.purchases.empty()) {
+    if (!plan.movesDone) {
         const Position p = positionOf(plan.work, unitTypes, terrainTypes, side);
         const std::optional<Command> move = planStrongMove(p, plan.day, kPlanStyles[plan.style]);
         if (move) {
@@ -179,12 +200,21 @@ bool stepStrongPlanning(StrongPlanning& plan, const UnitTypeTable& unitTypes, co
             applyMove(plan.work, *move, unitTypes, terrainTypes);
             return false;
         }
-        plan.purchases = purchaseCandidates(plan.work, unitTypes, terrainTypes, side);
-        plan.purchase = 0;
+        plan.movesDone = true;
+        return false;
+    }
+    if (!plan.candidatesMade) {
+        plan.candidatesMade =
+            !makePurchaseCandidates(plan.purchases, plan.candidateStep++, plan.work, unitTypes, terrainTypes, side);
+        return false;
+    }
+    if (!plan.answered) {
+        answerCandidate(plan, unitTypes, terrainTypes);
         return false;
     }
     const PurchasePlan& purchases = plan.purchases[plan.purchase];
-    long long worth = worthAfterAnswer(plan.work, purchases, unitTypes, terrainTypes, side);
+    long long worth = worthOfCandidate(plan, unitTypes, terrainTypes);
+    plan.answered = false;
     if (plan.style == 0 && plan.purchase == 0) worth += kBetterBy;
     if (!plan.found || worth > plan.bestWorth) {
         plan.found = true;

@@ -29,7 +29,16 @@ struct StrongPlanning {
     std::vector<Command> moves;
     std::vector<uint64_t> before;
     std::vector<PurchasePlan> purchases;
+    bool movesDone = false;
+    int candidateStep = 0;  // the purchase candidates are made one a frame
+    bool candidatesMade = false;
     size_t purchase = 0;
+    // The candidate weighed now: the position the enemy's answer left, and its worth, once the
+    // answer has been played (the frame after plays our blows on it).
+    bool answered = false;
+    BoardCopy afterAnswer;
+    long long answeredWorth = 0;
+    long long sooner = 0;
     // The best candidate so far.
     bool found = false;
     long long bestWorth = 0;

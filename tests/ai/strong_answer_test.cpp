@@ -97,7 +97,9 @@ TEST_P(WornFactoryTest, NothingIsBoughtWhereOneBlowWouldWreckTheFactory) {
     w.cell(2, 2).durability = 10;
     playTurn(w);
     EXPECT_EQ(unitAt(w, 0, {2, 2}), nullptr) << describe(w);
-    if (c.secondFactory) EXPECT_NE(unitAt(w, 0, {0, 5}), nullptr) << "the safe factory buys\n" << describe(w);
+    if (c.secondFactory) {
+        EXPECT_NE(unitAt(w, 0, {0, 5}), nullptr) << "the safe factory buys\n" << describe(w);
+    }
     EXPECT_EQ(w.cell(2, 2).terrain, RedFactory);
 }
 
