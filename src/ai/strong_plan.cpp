@@ -68,9 +68,28 @@ int answeringType(const StrongBoard& board, int cell, int funds) {
     return best;
 }
 
+// Whether the blow of an enemy unit that can strike the factory at cell next turn, on any unit
+// standing there, would wreck it.
+bool oneBlowWrecks(const StrongBoard& board, int cell) {
+    const MapCell& ground = board.mapCell(cell);
+    const StrongThreat* slots = &board.threats[static_cast<size_t>(cell) * kMaxThreatsPerCell];
+    for (int k = 0; k < board.threatCount[static_cast<size_t>(cell)]; ++k) {
+        const Unit& e = board.enemyUnit(slots[k].unit);
+        for (int type = 0; type < static_cast<int>(board.unitTypes.size()); ++type) {
+            const UnitType& t = board.unitTypes[static_cast<size_t>(type)];
+            const Unit target{ground.x, ground.y, true, type, t.maxHp, t.maxFuel, t.maxAmmo, -1};
+            const CombatForecast f =
+                forecastBattle(e, board.mapCell(slots[k].from), target, ground, board.unitTypes, board.terrainTypes);
+            if (f.defenderCell.terrain != ground.terrain) return true;
+        }
+    }
+    return false;
+}
+
 // The purchases to weigh once the moves are made, one kind a frame (step 0, 1, 2): the usual
-// ones; spending instead of saving; and where an enemy blow can reach a factory next turn, those
-// factories left empty, and given the type that fares best there. False once every kind is made.
+// ones; spending instead of saving; and where one enemy blow on a unit bought at a factory would
+// wreck it, those factories left empty, and given the type that fares best there. False once
+// every kind is made.
 bool makePurchaseCandidates(std::vector<PurchasePlan>& candidates, int step, const BoardCopy& b,
                             const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes, int side) {
     const Position position = positionOf(b, unitTypes, terrainTypes, side);
@@ -89,18 +108,21 @@ bool makePurchaseCandidates(std::vector<PurchasePlan>& candidates, int step, con
         return true;
     }
     const StrongBoard board(b.map, terrainTypes, unitTypes, b.units, side);
+    // Factories where the blow of an enemy unit that can strike there next turn, on a unit bought
+    // there, would wreck them.
     std::vector<Cell> threatened;
     for (int c = 0; c < board.width * board.height; ++c) {
         const TerrainType& row = board.rowOf(c);
         if ((row.flags & kFactoryFlag) && row.owner == side + 1 && board.occupant[static_cast<size_t>(c)] < 0 &&
-            board.threatCount[static_cast<size_t>(c)] > 0)
+            board.threatCount[static_cast<size_t>(c)] > 0 && oneBlowWrecks(board, c))
             threatened.push_back(board.cellXY(c));
     }
     if (threatened.empty()) return false;
-    // The threatened factories left empty, the money going to the others or waiting.
+    // Those factories left empty, the money going to the others or waiting.
     const PurchasePlan spared = planStrongProduction(position, true, threatened);
     add(spared);
-    // And with what is left, the type that fares best on each threatened factory.
+    // And, with what is left, the type that fares best there on each of them: one whose answers
+    // make the blow too dear.
     PurchasePlan answered = spared;
     int funds = b.funds[static_cast<size_t>(side)];
     for (const Command& buy : spared.purchases) funds -= unitTypes[static_cast<size_t>(buy.unitType)].price;

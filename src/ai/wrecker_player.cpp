@@ -1,6 +1,7 @@
 #include "ai/wrecker_player.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ai/strong_board.h"
 #include "rules/buildings.h"
@@ -10,11 +11,9 @@
 
 namespace {
 
-// A blow on a unit standing on an enemy factory comes before any other: the factory wears down
-// with every one. The weaker factory is struck first.
-constexpr long long kFactoryBlow = 1'000'000;
-// A blow on the holder of the enemy headquarters while a capture unit of ours is near.
-constexpr long long kHolderBlow = 500'000;
+// Each kind of blow earlier in a plan's targets counts this much more than the next: a blow of an
+// earlier kind always comes first.
+constexpr long long kKindStep = 1'000'000;
 // Enemy blows that a striker's resting cell could draw count this many times their loss.
 constexpr long long kRestRisk = 4;
 // Capture units kept in the field before a second striker is bought.
@@ -46,19 +45,33 @@ bool captureUnitNear(const StrongBoard& b, int cell) {
     return false;
 }
 
-// The striker's best blow from any cell it can reach: on a unit standing on an enemy factory
-// first, then on the holder of the enemy headquarters when a capture unit can follow, then the
-// best exchange it gains by. Score 0 when none is worth striking.
+// A small number from the plan's seed and a cell, to shift its ties; 0 for seed 0.
+long long jitter(uint32_t seed, int cell, int range) {
+    if (seed == 0 || range <= 0) return 0;
+    uint32_t h = seed * 2654435761u ^ static_cast<uint32_t>(cell) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<long long>(h % static_cast<uint32_t>(range));
+}
+
+// The striker's best blow from any cell it can reach, by the kinds the plan strikes in its order
+// (the weaker factory first; within a kind the better exchange). Score 0 when none is worth
+// striking.
 struct Blow {
     long long score = 0;
     int cell = -1;
     Cell target{-1, -1};
 };
 
-Blow bestBlow(const StrongBoard& b, const Unit& me, const Reach& reach) {
+Blow bestBlow(const StrongBoard& b, const Unit& me, const Reach& reach, const std::string& targets) {
     Blow best;
     const UnitType& mine = b.typeOf(me);
     if (!strikes(mine, me)) return best;
+    auto base = [&](char kind) {
+        const size_t rank = targets.find(kind);
+        return rank == std::string::npos ? -1LL : static_cast<long long>(targets.size() - rank) * kKindStep;
+    };
     for (int cell : reach.cells) {
         const Cell at = b.cellXY(cell);
         const Cell around[4] = {{at[0], at[1] - 1}, {at[0] - 1, at[1]}, {at[0] + 1, at[1]}, {at[0], at[1] + 1}};
@@ -76,15 +89,18 @@ Blow bestBlow(const StrongBoard& b, const Unit& me, const Reach& reach) {
                 (unitWorth(mine, me.hp) - unitWorth(mine, me.hp - std::min(f.attackerLoss, me.hp)));
             if (f.attackerLoss >= me.hp) continue;
             const TerrainType& row = b.rowOf(targetCell);
-            long long score = 0;
             const bool wears = f.defenderCell.durability != ground.durability || f.defenderCell.terrain != ground.terrain;
-            if (isFactory(row) && row.owner == b.enemy + 1 && wears) {
-                score = kFactoryBlow - static_cast<long long>(ground.durability) * 100 + exchange / 10;
-            } else if (isEnemyHeadquarters(b, targetCell) && wears && captureUnitNear(b, targetCell)) {
-                score = kHolderBlow + exchange / 10;
-            } else if (f.defenderLoss > 0 && exchange > 0) {
-                score = exchange + (f.defenderLoss >= e.hp ? 1000 : 0);
+            long long score = 0;
+            if (isFactory(row) && row.owner == b.enemy + 1 && wears && base('f') > 0) {
+                score = base('f') - static_cast<long long>(ground.durability) * 100 + exchange / 10;
+            } else if (isEnemyHeadquarters(b, targetCell) && wears && base('g') > 0 && captureUnitNear(b, targetCell)) {
+                score = base('g') + exchange / 10;
+            } else if (capturesBuildings(theirs) && f.defenderLoss > 0 && base('c') > 0) {
+                score = base('c') + exchange / 10 + (f.defenderLoss >= e.hp ? 1000 : 0);
+            } else if (f.defenderLoss > 0 && exchange > 0 && base('w') > 0) {
+                score = base('w') + exchange + (f.defenderLoss >= e.hp ? 1000 : 0);
             }
+            if (score <= 0) continue;
             score += b.rowOf(cell).defence;  // cover breaks ties
             if (score > best.score) best = Blow{score, cell, n};
         }
@@ -103,14 +119,20 @@ int blowsOn(const StrongBoard& b, const Unit& me, int cell) {
     return total;
 }
 
-// With no blow worth striking, the striker waits near the enemy factories, as safe as it can
-// stand: next turn whatever is bought there is within its reach.
-Command restStriker(const Position& p, const StrongBoard& b, int unit, const Reach& reach) {
+// With no blow worth striking, the striker waits near what it strikes first (the enemy factories,
+// its headquarters, or its units), as safe as it can stand: next turn that is within its reach.
+Command restStriker(const Position& p, const StrongBoard& b, int unit, const Reach& reach, const SparringPlan& plan) {
     const Unit& me = b.units[static_cast<size_t>(b.side)][static_cast<size_t>(unit)];
     const UnitType& t = b.typeOf(me);
+    const char first = plan.targets.empty() ? 'w' : plan.targets.front();
     std::vector<int> factories;
-    for (int c = 0; c < b.width * b.height; ++c)
-        if (isFactory(b.rowOf(c)) && b.rowOf(c).owner == b.enemy + 1) factories.push_back(c);
+    if (first == 'f') {
+        for (int c = 0; c < b.width * b.height; ++c)
+            if (isFactory(b.rowOf(c)) && b.rowOf(c).owner == b.enemy + 1) factories.push_back(c);
+    } else if (first == 'c' || first == 'w') {
+        for (const Unit& e : b.units[static_cast<size_t>(b.enemy)])
+            if (first == 'w' || capturesBuildings(b.typeOf(e))) factories.push_back(b.cellOf(e.x, e.y));
+    }
     if (factories.empty()) factories = b.enemyHeadquarters;
     const std::vector<int> toFactory = distanceToGoals(b, t.moveType, factories);
     int bestCell = b.cellOf(me.x, me.y);
@@ -121,7 +143,7 @@ Command restStriker(const Position& p, const StrongBoard& b, int unit, const Rea
         // Within a move of the factory, but not next to it where it draws the answer.
         long long score = -std::abs(distance - (t.move + 1) / 2) * 100;
         score -= kRestRisk * 100 * blowsOn(b, me, cell);
-        score += b.rowOf(cell).defence;
+        score += b.rowOf(cell).defence + jitter(plan.seed, cell, 150);
         if (!found || score > bestScore) {
             found = true;
             bestScore = score;
@@ -133,7 +155,7 @@ Command restStriker(const Position& p, const StrongBoard& b, int unit, const Rea
 
 // The buildings each capture unit heads for: nearest pairs first, neutral and enemy factories
 // counting nearer than cities; the enemy headquarters is everyone's once it stands free.
-int captureGoal(const StrongBoard& b, int unit) {
+int captureGoal(const StrongBoard& b, int unit, const SparringPlan& plan) {
     const auto& own = b.units[static_cast<size_t>(b.side)];
     std::vector<int> buildings;
     for (int c = 0; c < b.width * b.height; ++c)
@@ -146,9 +168,10 @@ int captureGoal(const StrongBoard& b, int unit) {
         const Unit& u = own[static_cast<size_t>(j)];
         if (!capturesBuildings(b.typeOf(u))) continue;
         for (int c : buildings) {
-            int d = manhattan({u.x, u.y}, b.cellXY(c));
+            int d = manhattan({u.x, u.y}, b.cellXY(c)) + static_cast<int>(jitter(plan.seed, c * 64 + j, 3));
             if (!isFactory(b.rowOf(c))) d += 4;
-            if (isEnemyHeadquarters(b, c)) d += b.occupant[static_cast<size_t>(c)] >= 0 ? 8 : -4;
+            if (isEnemyHeadquarters(b, c)) d += plan.take == 'h' ? -20 : b.occupant[static_cast<size_t>(c)] >= 0 ? 8 : -4;
+            if (plan.take == 'e' && b.rowOf(c).owner == b.enemy + 1) d -= 6;
             pairs.push_back(Pair{d, j, c});
         }
     }
@@ -168,7 +191,7 @@ int captureGoal(const StrongBoard& b, int unit) {
     return b.enemyHeadquarters.empty() ? -1 : b.enemyHeadquarters.front();
 }
 
-Command moveCaptureUnit(const Position& p, const StrongBoard& b, int unit, const Reach& reach) {
+Command moveCaptureUnit(const Position& p, const StrongBoard& b, int unit, const Reach& reach, const SparringPlan& plan) {
     const Unit& me = b.units[static_cast<size_t>(b.side)][static_cast<size_t>(unit)];
     const UnitType& t = b.typeOf(me);
     const int here = b.cellOf(me.x, me.y);
@@ -178,7 +201,7 @@ Command moveCaptureUnit(const Position& p, const StrongBoard& b, int unit, const
         c.action = UnitAction::Capture;
         return c;
     }
-    const int goal = captureGoal(b, unit);
+    const int goal = captureGoal(b, unit, plan);
     const std::vector<int> toGoal = goal < 0 ? std::vector<int>(static_cast<size_t>(b.width * b.height), 0)
                                              : distanceToGoals(b, t.moveType, std::vector<int>{goal});
     int bestCell = here;
@@ -201,7 +224,7 @@ Command moveCaptureUnit(const Position& p, const StrongBoard& b, int unit, const
 
 }  // namespace
 
-std::optional<Command> planWreckerMove(const Position& p) {
+std::optional<Command> planSparringMove(const Position& p, const SparringPlan& plan) {
     const StrongBoard b(p.map, p.terrainTypes, p.unitTypes, p.units, p.sideToMove);
     const auto& own = p.units[static_cast<size_t>(p.sideToMove)];
     std::vector<Reach> reach(own.size());
@@ -228,7 +251,7 @@ std::optional<Command> planWreckerMove(const Position& p) {
     for (int i = 0; i < static_cast<int>(own.size()); ++i) {
         const Unit& u = own[static_cast<size_t>(i)];
         if (u.acted || capturesBuildings(b.typeOf(u))) continue;
-        const Blow blow = bestBlow(b, u, reach[static_cast<size_t>(i)]);
+        const Blow blow = bestBlow(b, u, reach[static_cast<size_t>(i)], plan.targets);
         if (blow.score > best.score) {
             best = blow;
             striker = i;
@@ -241,8 +264,15 @@ std::optional<Command> planWreckerMove(const Position& p) {
         return c;
     }
     const Unit& u = own[static_cast<size_t>(first)];
-    if (capturesBuildings(b.typeOf(u))) return moveCaptureUnit(p, b, first, reach[static_cast<size_t>(first)]);
-    return restStriker(p, b, first, reach[static_cast<size_t>(first)]);
+    if (capturesBuildings(b.typeOf(u))) return moveCaptureUnit(p, b, first, reach[static_cast<size_t>(first)], plan);
+    return restStriker(p, b, first, reach[static_cast<size_t>(first)], plan);
+}
+
+std::optional<Command> planWreckerMove(const Position& p) {
+    SparringPlan wrecker;
+    wrecker.targets = "fgw";
+    wrecker.take = 'n';
+    return planSparringMove(p, wrecker);
 }
 
 PurchasePlan planWreckerProduction(const Position& position) {
@@ -303,4 +333,111 @@ PurchasePlan planWreckerProduction(const Position& position) {
         plan.purchases.push_back(buy);
     }
     return plan;
+}
+
+namespace {
+
+// The type a plan's letter stands for in these tables: -1 for nothing or a letter no type fits.
+int typeOfLetter(char letter, const UnitTypeTable& unitTypes) {
+    int found = -1;
+    if (letter == 'c' || letter == 'b') {
+        for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
+            const UnitType& t = unitTypes[static_cast<size_t>(i)];
+            const bool fits = letter == 'c' ? capturesBuildings(t) : buildsAndRepairs(t) && !capturesBuildings(t);
+            if (!fits) continue;
+            const UnitType* f = found < 0 ? nullptr : &unitTypes[static_cast<size_t>(found)];
+            if (!f || t.move > f->move || (t.move == f->move && t.price < f->price)) found = i;
+        }
+        return found;
+    }
+    if (letter < '1' || letter > '9') return -1;
+    std::vector<int> combat;
+    for (int i = 0; i < static_cast<int>(unitTypes.size()); ++i) {
+        const UnitType& t = unitTypes[static_cast<size_t>(i)];
+        if (t.role == kRoleCombat && t.attack > 0) combat.push_back(i);
+    }
+    std::stable_sort(combat.begin(), combat.end(), [&](int a, int c) {
+        return unitTypes[static_cast<size_t>(a)].price < unitTypes[static_cast<size_t>(c)].price;
+    });
+    const size_t rank = static_cast<size_t>(letter - '1');
+    return rank < combat.size() ? combat[rank] : -1;
+}
+
+bool planLetters(const std::string& text, const char* allowed) {
+    if (text.empty() || text.size() > 32) return false;
+    for (char c : text)
+        if (!std::strchr(allowed, c)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool parseSparringPlan(const std::string& text, SparringPlan& plan) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = text.find('/', start);
+        parts.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (parts.size() != 5) return false;
+    SparringPlan read;
+    read.opening = parts[0];
+    read.steady = parts[1];
+    read.targets = parts[2];
+    if (!planLetters(read.opening, "cb123456789-") || !planLetters(read.steady, "cb123456789-") ||
+        !planLetters(read.targets, "fgcw") || parts[3].size() != 1 || !std::strchr("neh", parts[3][0]) ||
+        parts[4].empty() || parts[4].size() > 10)
+        return false;
+    read.take = parts[3][0];
+    uint64_t seed = 0;
+    for (char c : parts[4]) {
+        if (c < '0' || c > '9') return false;
+        seed = seed * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (seed > UINT32_MAX) return false;
+    read.seed = static_cast<uint32_t>(seed);
+    plan = read;
+    return true;
+}
+
+std::string sparringPlanText(const SparringPlan& plan) {
+    return plan.opening + "/" + plan.steady + "/" + plan.targets + "/" + std::string(1, plan.take) + "/" +
+           std::to_string(plan.seed);
+}
+
+PurchasePlan planSparringProduction(const Position& position, int day, const SparringPlan& plan) {
+    const int side = position.sideToMove;
+    const UnitTypeTable& unitTypes = position.unitTypes;
+    UnitLists units = position.units;
+    int funds = position.funds;
+    const StrongBoard b(position.map, position.terrainTypes, unitTypes, units, side);
+    auto& own = units[static_cast<size_t>(side)];
+    PurchasePlan result;
+    int factory = 0;
+    for (int cell = 0; cell < b.width * b.height; ++cell) {
+        const TerrainType& row = b.rowOf(cell);
+        if (!isFactory(row) || row.owner != side + 1) continue;
+        const Cell at = b.cellXY(cell);
+        result.cursor = at;
+        if (b.occupant[static_cast<size_t>(cell)] >= 0) continue;
+        if (static_cast<int>(own.size()) + 1 >= kUnitLimit) break;
+        const bool opening = day >= 1 && day <= static_cast<int>(plan.opening.size());
+        char letter = 0;
+        if (opening && factory == 0) letter = plan.opening[static_cast<size_t>(day - 1)];
+        else if (!plan.steady.empty())
+            letter = plan.steady[static_cast<size_t>(day + factory) % plan.steady.size()];
+        ++factory;
+        const int type = typeOfLetter(letter, unitTypes);
+        if (type < 0 || unitTypes[static_cast<size_t>(type)].price > funds) continue;
+        funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
+        Command buy;
+        buy.kind = CommandKind::Buy;
+        buy.side = side;
+        buy.unitType = type;
+        buy.factory = at;
+        result.purchases.push_back(buy);
+    }
+    return result;
 }

@@ -78,7 +78,7 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     sampleInput(*player.input);
     FrameContext f = context();
     if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush &&
-        player.type != Wrecker) {
+        player.type != Wrecker && player.type != Scripted) {
         endInputFrame(*player.input);
         return Continue;
     }
@@ -88,5 +88,6 @@ UpdateResult updateSide(Player& player, UnitLists& units, GameMap& map, const Un
     if (player.type == StrongComputer) return runStrongComputerMode(f);
     if (player.type == Rush) return runRushMode(f);
     if (player.type == Wrecker) return runWreckerMode(f);
+    if (player.type == Scripted) return runScriptedMode(f);
     return runComputerMode(f);
 }

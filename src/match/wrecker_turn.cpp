@@ -11,5 +11,16 @@ std::optional<Command> nextWreckerMove(const Position& position, int) { return p
 }  // namespace
 
 UpdateResult runWreckerMode(FrameContext& f) {
-    return runPlannedTurn(f, TurnDeciders{nextWreckerMove, planWreckerProduction});
+    return runPlannedTurn(f, TurnDeciders{nextWreckerMove, [](const Position& position, int) {
+                                              return planWreckerProduction(position);
+                                          }});
+}
+
+UpdateResult runScriptedMode(FrameContext& f) {
+    SparringPlan plan;
+    if (!parseSparringPlan(f.player.sparringPlan, plan)) plan = SparringPlan{};
+    return runPlannedTurn(f, TurnDeciders{[&](const Position& position, int) { return planSparringMove(position, plan); },
+                                          [&](const Position& position, int day) {
+                                              return planSparringProduction(position, day, plan);
+                                          }});
 }

@@ -296,6 +296,10 @@ errors)
     refused --data "$game" --map 01_valley --players strong,rush --record rush.vmr
     refused --data "$game" --map 01_valley --players wrecker,strong --save-final final.vmk
     refused --data "$game" --map 01_valley --players strong,wrecker --record wrecker.vmr
+    refused --data "$game" --map 01_valley --players strong,scripted
+    refused --data "$game" --map 01_valley --players strong,scripted --plan 3/c/fgw/n
+    refused --data "$game" --map 01_valley --players strong,scripted --plan 3/c/fgx/n/1
+    refused --data "$game" --map 01_valley --players strong,computer --plan 3/c/fgw/n/1
     refused --data "$game" --all-maps --pace quick
     # Matches over the network: one side remote, the right end, a code, one match.
     refused --data "$game" --map 01_valley --players computer,remote --code 123456

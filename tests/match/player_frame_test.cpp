@@ -389,7 +389,7 @@ TEST_F(PlayerFrameTest, UnknownTypeOrModeOnlyEndsTheInputFrame) {
         int type;
         int mode;
     };
-    for (const Case c : {Case{Wrecker + 1, Browse}, Case{-1, SystemMenu}, Case{Human, 7}, Case{Human, 999}}) {
+    for (const Case c : {Case{Scripted + 1, Browse}, Case{-1, SystemMenu}, Case{Human, 7}, Case{Human, 999}}) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode);
         setPlainMap(4, 4);
         addUnit(0, Infantry, 0, 0);
