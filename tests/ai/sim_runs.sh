@@ -144,9 +144,16 @@ resume)
     exit 0
     ;;
 replays)
+    # The strong computer plans its turn over frames before its first move; a replay holds its
+    # moves, not its thinking, so its line is the played one less those frames.
+    without_frames() { printf '%s\n' "$1" | sed 's/"frames":[0-9]*,//'; }
     for players in computer,computer strong,computer; do
         played=$("$sim" --data "$game" --map 02_outpost --players "$players" --record match.vmr)
         replayed=$("$sim" --data "$game" --replay match.vmr)
+        if [ "$players" != computer,computer ]; then
+            played=$(without_frames "$played")
+            replayed=$(without_frames "$replayed")
+        fi
         if [ "$played" != "$replayed" ]; then
             echo "played:   $played"
             echo "replayed: $replayed"
