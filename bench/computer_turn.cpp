@@ -43,7 +43,7 @@ constexpr int kUnitsPerSide = 63;
 const std::string kGame = std::string(VORTMARK_SOURCE_DIR) + "/game";
 
 // The match containers of one position; the players point at its own input records.
-struct Position {
+struct BenchMatch {
     TerrainTable terrainTypes;
     UnitTypeTable unitTypes;
     GameMap map;
@@ -55,10 +55,10 @@ struct Position {
     BattleDisplay battle;
     std::string mapName;
 
-    Position() = default;
-    Position(const Position&) = delete;
+    BenchMatch() = default;
+    BenchMatch(const BenchMatch&) = delete;
     // A fresh copy of the match data; scratch, battle and inputs start anew.
-    void copyFrom(const Position& p) {
+    void copyFrom(const BenchMatch& p) {
         terrainTypes = p.terrainTypes;
         unitTypes = p.unitTypes;
         map = p.map;
@@ -83,7 +83,7 @@ int typeWithRole(const UnitTypeTable& types, int role) {
 // The units of one side: the planned capture and build-and-repair units, then every combat type
 // in turn, on every other cell (a chequerboard, so that most can move) in order of distance from
 // the side's headquarters, on ground their movement type can stand on.
-void placeArmy(Position& p, int side) {
+void placeArmy(BenchMatch& p, int side) {
     const int width = mapWidth(p.map);
     const int height = mapHeight(p.map);
     const int headquarters = 7 + side;
@@ -152,7 +152,7 @@ std::string largestShippedMap(const TerrainTable& terrainTypes) {
     return best;
 }
 
-bool buildPosition(Position& p) {
+bool buildPosition(BenchMatch& p) {
     std::vector<TableProblem> problems;
     if (readTables(kGame + "/gamedata", p.unitTypes, p.terrainTypes, problems) != TableStatus::Ok) return false;
     p.mapName = largestShippedMap(p.terrainTypes);
@@ -181,18 +181,18 @@ struct RoundLog {
     std::vector<int> sides;
 };
 
-using PlanPositions = std::vector<std::pair<size_t, std::unique_ptr<Position>>>;
+using PlanPositions = std::vector<std::pair<size_t, std::unique_ptr<BenchMatch>>>;
 
 // Plays side 0's turn and then side 1's, frame by frame, timing each frame. With plans, the
 // position just before each planning frame is kept there, by frame number.
-RoundLog playRound(Position& p, PlanPositions* plans) {
+RoundLog playRound(BenchMatch& p, PlanPositions* plans) {
     RoundLog log;
     for (int side = 0; side < 2; ++side) {
         for (int guard = 0; guard < 1000000; ++guard) {
             Player& player = p.players[side];
             const int mode = player.mode;
             if (plans && mode == Plan) {
-                plans->emplace_back(log.seconds.size(), std::make_unique<Position>());
+                plans->emplace_back(log.seconds.size(), std::make_unique<BenchMatch>());
                 plans->back().second->copyFrom(p);
             }
             const auto start = std::chrono::steady_clock::now();
@@ -215,7 +215,7 @@ RoundLog playRound(Position& p, PlanPositions* plans) {
 // the time its own work takes.
 constexpr int kReplays = 3;
 
-RoundLog steadyRound(const Position& start, Position& round, PlanPositions* plans = nullptr) {
+RoundLog steadyRound(const BenchMatch& start, BenchMatch& round, PlanPositions* plans = nullptr) {
     RoundLog best;
     for (int replay = 0; replay < kReplays; ++replay) {
         round.copyFrom(start);
@@ -251,7 +251,7 @@ int manhattan(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) + std::
 // The searches of the computer's planning step for the unit at index of side, in the order the
 // game makes them; the route the unit would walk.
 template <typename Range, typename Search>
-Route planWith(const Position& p, int side, int index) {
+Route planWith(const BenchMatch& p, int side, int index) {
     const Unit& u = p.units[side][index];
     const UnitType& t = p.unitTypes[u.type];
     const int width = mapWidth(p.map);
@@ -337,16 +337,16 @@ Route planWith(const Position& p, int side, int index) {
 // The position before the round's slowest planning frame (the frames where the searches are),
 // found once.
 struct Slowest {
-    Position position;
+    BenchMatch position;
     int side = 0;
     bool ready = false;
     std::string error;
 };
 
-Slowest& slowestPlanPosition(const Position& start) {
+Slowest& slowestPlanPosition(const BenchMatch& start) {
     static Slowest s;
     if (s.ready || !s.error.empty()) return s;
-    Position round;
+    BenchMatch round;
     PlanPositions plans;
     const RoundLog log = steadyRound(start, round, &plans);
     const size_t frame = slowestOf(log, true);
@@ -358,7 +358,7 @@ Slowest& slowestPlanPosition(const Position& start) {
     s.position.copyFrom(*found->second);
     s.side = log.sides[frame];
     // The replica of the plan must choose the route the game chose, or the comparison is void.
-    Position check;
+    BenchMatch check;
     check.copyFrom(s.position);
     const Route replica = planWith<MoveRange, PathSearch>(check, s.side, check.players[s.side].selIndex);
     updateSide(check.players[s.side], SideFrame{check.units, check.map, check.unitTypes, check.terrainTypes,
@@ -385,8 +385,8 @@ public:
     }
 };
 
-void slowestFrameOfARound(benchmark::State& state, const Position& start) {
-    Position round;
+void slowestFrameOfARound(benchmark::State& state, const BenchMatch& start) {
+    BenchMatch round;
     RoundLog log;
     for (auto _ : state) {
         log = steadyRound(start, round);
@@ -403,7 +403,7 @@ void slowestFrameOfARound(benchmark::State& state, const Position& start) {
 
 // The plan of the slowest planning frame's unit, on the position just before that frame.
 template <typename Range, typename Search>
-void planOfTheSlowestFrame(benchmark::State& state, const Position& start) {
+void planOfTheSlowestFrame(benchmark::State& state, const BenchMatch& start) {
     Slowest& s = slowestPlanPosition(start);
     if (!s.ready) {
         state.SkipWithError(s.error.c_str());
@@ -432,13 +432,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     headless::setDrawing(false);
-    static Position start;
+    static BenchMatch start;
     if (!buildPosition(start)) {
         std::fprintf(stderr, "cannot set up 63 units a side on the largest shipped map in %s\n", kGame.c_str());
         return 1;
     }
     // The same position with both sides played by the strong computer.
-    static Position strongStart;
+    static BenchMatch strongStart;
     strongStart.copyFrom(start);
     for (Player& p : strongStart.players) p.type = StrongComputer;
     const auto ms = benchmark::kMillisecond;

@@ -35,9 +35,10 @@ UnitAction actionAt(const Position& p, const Unit& u, Cell end, const StrongChoi
 
 }  // namespace
 
-std::optional<Command> planStrongMove(const Position& p, int day) {
+std::optional<Command> planStrongMove(const Position& p, int day, int riskScale) {
     const int side = p.sideToMove;
-    const StrongChoice choice = chooseStrongAction(p.map, p.terrainTypes, p.unitTypes, p.units, side, p.funds, day);
+    const StrongChoice choice =
+        chooseStrongAction(p.map, p.terrainTypes, p.unitTypes, p.units, side, p.funds, day, riskScale);
     if (choice.unit < 0) return std::nullopt;
     Command c;
     c.kind = CommandKind::Move;

@@ -7,5 +7,6 @@
 #include "rules/command.h"
 #include "rules/command_check.h"
 
-// Empty once every unit of the side to move has acted.
-std::optional<Command> planStrongMove(const Position& position, int day);
+// Empty once every unit of the side to move has acted. riskScale weighs the enemy's blows in
+// percent of the usual weight.
+std::optional<Command> planStrongMove(const Position& position, int day, int riskScale = 100);

@@ -46,7 +46,7 @@ bool hurts(int mine, int theirs, const UnitTypeTable& unitTypes, const TerrainTa
 
 }  // namespace
 
-PurchasePlan planStrongProduction(const Position& position) {
+PurchasePlan planStrongProduction(const Position& position, bool saves, const std::vector<Cell>& closed) {
     const GameMap& map = position.map;
     const UnitTypeTable& unitTypes = position.unitTypes;
     const TerrainTable& terrainTypes = position.terrainTypes;
@@ -188,7 +188,9 @@ PurchasePlan planStrongProduction(const Position& position) {
     std::vector<int> open;
     for (int c : factories) {
         plan.cursor = board.cellXY(c);
-        if (board.occupant[static_cast<size_t>(c)] < 0) open.push_back(c);
+        if (board.occupant[static_cast<size_t>(c)] < 0 &&
+            std::find(closed.begin(), closed.end(), board.cellXY(c)) == closed.end())
+            open.push_back(c);
     }
     for (size_t k = 0; k < open.size(); ++k) {
         const int c = open[k];
@@ -204,7 +206,7 @@ PurchasePlan planStrongProduction(const Position& position) {
             if (!reachesFrom(t, c)) continue;
             if (merit <= 0 && (saving || merit < kWorstMerit)) break;
             if (t.price > funds) {
-                saving = saving || (merit > 0 && t.price <= funds + income);
+                saving = saving || (saves && merit > 0 && t.price <= funds + income);
                 continue;
             }
             best = i;

@@ -5,4 +5,6 @@
 
 #include "ai/production_planning.h"
 
-PurchasePlan planStrongProduction(const Position& position);
+// Without saves, no money waits for a dearer unit next turn: the best type the funds pay for now
+// is bought. Nothing is bought at the closed factories.
+PurchasePlan planStrongProduction(const Position& position, bool saves = true, const std::vector<Cell>& closed = {});

@@ -677,7 +677,7 @@ StrongChoice relieveWeakGuard(const Planner& p) {
 }  // namespace
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
-                                const UnitLists& units, int side, int funds, int day) {
+                                const UnitLists& units, int side, int funds, int day, int riskScale) {
     const StrongBoard board(map, terrainTypes, unitTypes, units, side);
     Planner p{board, side, funds, {}, {}, {}, -1, -1, {}, 0, kRiskPercent, false, {}, 0, 0, 0, {}, nullptr, 0, {}};
     long long armies[2] = {0, 0};
@@ -693,6 +693,7 @@ StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainT
     // A long match is a war of attrition that neither side wins by waiting: the fear of enemy
     // blows fades day by day, and the fronts meet.
     if (day > kPatientDays) p.riskPercent = p.riskPercent * std::max(0, kImpatienceDays - (day - kPatientDays)) / kImpatienceDays;
+    p.riskPercent = static_cast<int>(static_cast<long long>(p.riskPercent) * std::max(riskScale, 0) / 100);
     p.overwhelming = armies[0] >= armies[1] * kOverwhelming;
     if (p.overwhelming) {
         int moveType = 0;

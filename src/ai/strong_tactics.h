@@ -2,7 +2,9 @@
 // time: the best worthwhile strike, capture or block goes first, so finishing blows follow the
 // blows that weakened their target; the rest then move one by one, in list order, to the cell
 // that serves their role best at the least risk. Everything is scored in funds: what an action
-// wins or destroys against what it loses now and may lose to the enemy's next turn.
+// wins or destroys against what it loses now and may lose to the enemy's next turn. riskScale
+// weighs those enemy blows, in percent of the usual weight: the candidate plans of a turn differ
+// in it.
 #pragma once
 
 #include "data/records.h"
@@ -18,4 +20,4 @@ struct StrongChoice {
 };
 
 StrongChoice chooseStrongAction(const GameMap& map, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
-                                const UnitLists& units, int side, int funds, int day = 1);
+                                const UnitLists& units, int side, int funds, int day = 1, int riskScale = 100);

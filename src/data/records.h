@@ -118,9 +118,10 @@ using Grid = std::vector<std::vector<int>>;
 using Cell = std::array<int, 2>;  // column, row
 using Route = std::vector<Cell>;  // destination first, start cell last
 
-// Rush is a sparring partner for the strong computer that only vortmark-sim plays: the game
-// neither offers it nor loads it from a save.
-enum PlayerType { Human = 0, Computer = 1, StrongComputer = 2, Rush = 3 };
+// Rush, Wrecker and Scripted (a plan of its player's sparringPlan) are sparring partners for the
+// strong computer that only vortmark-sim plays: the game neither offers them nor loads them from a
+// save.
+enum PlayerType { Human = 0, Computer = 1, StrongComputer = 2, Rush = 3, Wrecker = 4, Scripted = 5 };
 enum UpdateResult { Continue = 0, TurnEnded = 1, ToTitle = 10 };
 
 struct Player;
@@ -148,6 +149,7 @@ struct Player {
     int savedY = 0;
     int savedFuel = 0;
     Grid reachable;
+    std::string sparringPlan;  // a Scripted player's plan (ai/wrecker_player.h); never saved
 };
 
 // Steps between two cells along the grid's four directions.

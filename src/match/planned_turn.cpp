@@ -33,7 +33,7 @@ UpdateResult runPlannedTurn(FrameContext& f, const TurnDeciders& deciders) {
             actWhereTheWalkEnded(f);
             break;
         case Produce:
-            buyAndEndTurn(f, deciders.purchases(positionOf(f)), kPlayerAllowance);
+            buyAndEndTurn(f, deciders.purchases(positionOf(f), f.tally ? f.tally->day : 1), kPlayerAllowance);
             endInputFrame(f.input());
             return TurnEnded;
         default:

@@ -3,6 +3,7 @@
 // one to act (and the battle shown); then its purchases and the end of the turn.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "ai/production_planning.h"
@@ -11,8 +12,9 @@
 
 struct TurnDeciders {
     // The next unit's whole move on the day given; empty once every unit has acted.
-    std::optional<Command> (*nextMove)(const Position& position, int day);
-    PurchasePlan (*purchases)(const Position& position);
+    std::function<std::optional<Command>(const Position& position, int day)> nextMove;
+    // The purchases at the end of the turn of the day given.
+    std::function<PurchasePlan(const Position& position, int day)> purchases;
 };
 
 UpdateResult runPlannedTurn(FrameContext& f, const TurnDeciders& deciders);

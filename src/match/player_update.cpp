@@ -7,6 +7,7 @@
 #include "match/human_turn.h"
 #include "match/replay_turn.h"
 #include "match/rush_turn.h"
+#include "match/wrecker_turn.h"
 #include "match/strong_turn.h"
 #include "rules/victory.h"
 
@@ -72,7 +73,8 @@ UpdateResult updateSide(Player& player, const SideFrame& frame) {
     }
     sampleInput(*player.input);
     FrameContext f = context();
-    if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush) {
+    if (player.type != Human && player.type != Computer && player.type != StrongComputer && player.type != Rush &&
+        player.type != Wrecker && player.type != Scripted) {
         endInputFrame(*player.input);
         return Continue;
     }
@@ -81,5 +83,7 @@ UpdateResult updateSide(Player& player, const SideFrame& frame) {
     if (player.type == Human) return runHumanMode(f);
     if (player.type == StrongComputer) return runStrongComputerMode(f);
     if (player.type == Rush) return runRushMode(f);
+    if (player.type == Wrecker) return runWreckerMode(f);
+    if (player.type == Scripted) return runScriptedMode(f);
     return runComputerMode(f);
 }

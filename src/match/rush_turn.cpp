@@ -10,4 +10,8 @@ std::optional<Command> nextRushMove(const Position& position, int) { return plan
 
 }  // namespace
 
-UpdateResult runRushMode(FrameContext& f) { return runPlannedTurn(f, TurnDeciders{nextRushMove, planRushProduction}); }
+UpdateResult runRushMode(FrameContext& f) {
+    return runPlannedTurn(f, TurnDeciders{nextRushMove, [](const Position& position, int) {
+                                              return planRushProduction(position);
+                                          }});
+}

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ai/strong_plan.h"
 #include "data/records.h"
 #include "rules/command.h"
 
@@ -20,6 +21,7 @@ struct TurnScratch {
     int productionSelection = 0;
     Command move;               // the move under way, from its walk to its action
     int refusedCommands = 0;    // commands of a computer the executor refused: none is expected
+    StrongPlanning strongPlan;  // the strong computer's turn, planned over frames and then carried out
 };
 
 // Modes of a human side.

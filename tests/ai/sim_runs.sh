@@ -144,9 +144,16 @@ resume)
     exit 0
     ;;
 replays)
+    # The strong computer plans its turn over frames before its first move; a replay holds its
+    # moves, not its thinking, so its line is the played one less those frames.
+    without_frames() { printf '%s\n' "$1" | sed 's/"frames":[0-9]*,//'; }
     for players in computer,computer strong,computer; do
         played=$("$sim" --data "$game" --map 02_outpost --players "$players" --record match.vmr)
         replayed=$("$sim" --data "$game" --replay match.vmr)
+        if [ "$players" != computer,computer ]; then
+            played=$(without_frames "$played")
+            replayed=$(without_frames "$replayed")
+        fi
         if [ "$played" != "$replayed" ]; then
             echo "played:   $played"
             echo "replayed: $replayed"
@@ -294,12 +301,19 @@ errors)
     refused --data "$game" --map 01_valley --swap --save-final final.vmk
     refused --data "$game" --map 01_valley --players rush,strong --save-final final.vmk
     refused --data "$game" --map 01_valley --players strong,rush --record rush.vmr
+    refused --data "$game" --map 01_valley --players wrecker,strong --save-final final.vmk
+    refused --data "$game" --map 01_valley --players strong,wrecker --record wrecker.vmr
+    refused --data "$game" --map 01_valley --players strong,scripted
+    refused --data "$game" --map 01_valley --players strong,scripted --plan 3/c/fgw/n
+    refused --data "$game" --map 01_valley --players strong,scripted --plan 3/c/fgx/n/1
+    refused --data "$game" --map 01_valley --players strong,computer --plan 3/c/fgw/n/1
     refused --data "$game" --all-maps --pace quick
     # Matches over the network: one side remote, the right end, a code, one match.
     refused --data "$game" --map 01_valley --players computer,remote --code 123456
     refused --data "$game" --map 01_valley --players remote,computer --listen 0 --code 123456
     refused --data "$game" --map 01_valley --players computer,remote --listen 0 --code 12345
     refused --data "$game" --map 01_valley --players rush,remote --listen 0 --code 123456
+    refused --data "$game" --map 01_valley --players remote,wrecker --connect 127.0.0.1:1 --code 123456
     refused --data "$game" --all-maps --players computer,remote --listen 0 --code 123456
     refused --data "$game" --map 01_valley --players remote,computer --connect 127.0.0.1:1 --code 123456
     refused --data "$game" --players remote,computer --connect 127.0.0.1 --code 123456

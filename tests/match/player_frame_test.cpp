@@ -387,7 +387,7 @@ TEST_F(PlayerFrameTest, UnknownTypeOrModeOnlyEndsTheInputFrame) {
         int type;
         int mode;
     };
-    for (const Case c : {Case{Rush + 1, Browse}, Case{-1, SystemMenu}, Case{Human, 7}, Case{Human, 999}}) {
+    for (const Case c : {Case{Scripted + 1, Browse}, Case{-1, SystemMenu}, Case{Human, 7}, Case{Human, 999}}) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode);
         setPlainMap(4, 4);
         addUnit(0, Infantry, 0, 0);
@@ -407,7 +407,7 @@ TEST_F(PlayerFrameTest, UnknownTypeOrModeOnlyEndsTheInputFrame) {
 // Battle and Victory are the same for a computer side: after the battle its mode is 0 (its own
 // first mode) or Victory, and it waits for a decide on its own input record.
 TEST_F(PlayerFrameTest, BattleAndVictoryAreSharedByBothPlayerTypes) {
-    for (const int type : {Human, Computer, StrongComputer, Rush}) {
+    for (const int type : {Human, Computer, StrongComputer, Rush, Wrecker}) {
         for (const bool headquartersLeft : {true, false}) {
             SCOPED_TRACE(testing::Message() << "type " << type << (headquartersLeft ? " headquarters left" : " won"));
             setMap({"A...", "....", "...B"});

@@ -2,6 +2,10 @@
 // a large message arrives whole over many polls, and a side that closes is seen closed. Every
 // loop is bounded and stops by itself.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -67,11 +71,20 @@ TEST(NetLink, AClosedEndIsSeenClosedAndSendingToItDoesNotHarm) {
 }
 
 TEST(NetLink, NoOneListeningOrABadPortIsTold) {
+    // A port held by a socket that is bound and not listening: nobody else can take it while the
+    // test runs (a port merely let go could be another test's listener by the time we connect),
+    // and a connection to it is refused.
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const int port = ntohs(at.sin_port);
     std::string error;
     NetListener listener;
-    ASSERT_TRUE(netListen(listener, "127.0.0.1", 0, error));
-    const int port = netPort(listener);
-    netStopListening(listener);
 
     NetLink link;
     ASSERT_TRUE(netConnect(link, "127.0.0.1", port, error));
@@ -84,6 +97,7 @@ TEST(NetLink, NoOneListeningOrABadPortIsTold) {
     NetLink other;
     EXPECT_FALSE(netConnect(other, "127.0.0.1", 0, error));
     EXPECT_FALSE(netListen(listener, "not an address", 0, error));
+    ::close(held);
 }
 
 }  // namespace

@@ -325,9 +325,28 @@ TEST_F(RecordedSoundTest, MusicFadesOutInsteadOfStopping) {
     ASSERT_TRUE(snd::loadMusic(0, shipped("title.ogg"), error)) << error;
     snd::playMusic(0, true);
     listen(1.0);
-    // Slot 5 holds no music: the title fades into silence.
-    const size_t asked = framesRecorded();
-    snd::playMusic(5, true);
+    // Slot 5 holds no music: the title fades into silence. The recording runs ten times faster
+    // than real time, so a test thread held up between reading the recording's length and asking
+    // would date the fade wrongly: the ask counts only when the recording barely moved across it.
+    size_t asked = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const size_t before = framesRecorded();
+        snd::playMusic(5, true);
+        const size_t after = framesRecorded();
+        if (after - before <= kRate / 50) {
+            asked = before;
+            break;
+        }
+        // Held up: the title again once this fade is over (it waits for it in real time), loud
+        // for a while before another ask.
+        snd::playMusic(0, true);
+        for (int wait = 0; wait < 100; ++wait) {
+            const size_t from = listen(0.2);
+            if (peakBetween(samples(), from, 0.0, 0.2) > 0.2f) break;
+        }
+        listen(0.6);
+    }
+    ASSERT_GT(asked, 0u) << "the recording never held still across the ask";
     listen(1.2);
     const std::vector<float> s = samples();
     const float before = peakBetween(s, asked, -0.4, 0.0);

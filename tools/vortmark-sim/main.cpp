@@ -201,6 +201,7 @@ int run(SimOptions options) {
         if (i % seatings == 1) std::swap(players[0], players[1]);
         const bool ready = loaded ? setUpLoadedMatch(*game, options.loadPath, players, error)
                                   : setUpNewMatch(*game, name, players, error);
+        for (Player& player : game->players) player.sparringPlan = options.plan;
         if (ready && !options.recordPath.empty()) {
             // The replay's line names the match as this line does: the map, or the save as given.
             game->mapName = name;

@@ -2,12 +2,13 @@
 
 #include <charconv>
 
+#include "ai/wrecker_player.h"
 #include "session/net_message.h"
 
 const char* const kSimUsage =
     "usage: vortmark-sim [--data DIR] [--map NAME]... [--all-maps] [--rounds N] [--load SAVEFILE]\n"
     "                    [--save-final FILE]\n"
-    "                    [--players A,B] [--swap] [--pace PACE] [--battle-scenes WHICH] [--record FILE]\n"
+    "                    [--players A,B [--plan PLAN]] [--swap] [--pace PACE] [--battle-scenes WHICH] [--record FILE]\n"
     "       vortmark-sim [--data DIR] --replay FILE [--pace PACE]\n"
     "Plays computer against computer on the headless kit and prints one JSON line per match,\n"
     "then a summary line: wins per player, wins per seat and matches without a winner.\n"
@@ -19,9 +20,17 @@ const char* const kSimUsage =
     "                        and tallies (\"rounds\" then counts on from the saved day)\n"
     "  --save-final FILE     write the final match as the game saves it, day and tallies\n"
     "                        included (one match only)\n"
-    "  --players A,B         who plays side 0 and side 1: computer, strong, or rush (a\n"
-    "                        sparring partner that only the simulator plays); default\n"
-    "                        computer,computer\n"
+    "  --players A,B         who plays side 0 and side 1: computer, strong, rush, wrecker or\n"
+    "                        scripted (the last three: sparring partners that only the\n"
+    "                        simulator plays); default computer,computer\n"
+    "  --plan PLAN           the plan of a scripted seat, OPENING/STEADY/TARGETS/TAKE/SEED:\n"
+    "                        OPENING what day 1, 2, ... buy at the first factory, a letter a\n"
+    "                        day; STEADY what every factory buys after that, cycled; letters\n"
+    "                        c capture type, b builder, 1-9 combat types from the cheapest,\n"
+    "                        - nothing. TARGETS the blows in order: f units on enemy\n"
+    "                        factories, g the holder of the enemy headquarters, c capture\n"
+    "                        units, w any that gains. TAKE n neutral buildings first, e the\n"
+    "                        enemy's, h its headquarters. SEED shifts the plan's ties\n"
     "  --swap                play each map a second time with the seats exchanged\n"
     "  --pace PACE           fast (one computer step a frame), normal or slow as in the window;\n"
     "                        default fast. The pace changes the frames, never the match\n"
@@ -77,10 +86,14 @@ bool parsePlayers(const std::string& text, std::array<int, 2>& players) {
 
 }  // namespace
 
+bool sparringPartner(int type) { return type == Rush || type == Wrecker || type == Scripted; }
+
 std::string playerName(int type) {
     if (type == Computer) return "computer";
     if (type == StrongComputer) return "strong";
     if (type == Rush) return "rush";
+    if (type == Wrecker) return "wrecker";
+    if (type == Scripted) return "scripted";
     // Only a replay has a person at a seat: the sim plays none.
     if (type == Human) return "person";
     return "";
@@ -91,6 +104,8 @@ int typeOfPlayerName(const std::string& name) {
     if (name == "computer") return Computer;
     if (name == "strong") return StrongComputer;
     if (name == "rush") return Rush;
+    if (name == "wrecker") return Wrecker;
+    if (name == "scripted") return Scripted;
     return -1;
 }
 
@@ -113,7 +128,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
                                 arg == "--save-final" ||
                                 arg == "--players" || arg == "--pace" || arg == "--battle-scenes" || arg == "--record" ||
                                 arg == "--replay" || arg == "--listen" || arg == "--connect" || arg == "--code" ||
-                                arg == "--wait" || arg == "--handshake" || arg == "--fps";
+                                arg == "--wait" || arg == "--handshake" || arg == "--fps" || arg == "--plan";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -154,9 +169,16 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.loadPath = value;
         } else if (arg == "--players") {
             if (!parsePlayers(value, options.players)) {
-                error = "--players needs two of computer, strong and rush, as A,B, not '" + value + "'";
+                error = "--players needs two of computer, strong, rush, wrecker and scripted, as A,B, not '" + value + "'";
                 return false;
             }
+        } else if (arg == "--plan") {
+            SparringPlan plan;
+            if (!parseSparringPlan(value, plan)) {
+                error = "--plan needs OPENING/STEADY/TARGETS/TAKE/SEED (see --help), not '" + value + "'";
+                return false;
+            }
+            options.plan = value;
         } else if (arg == "--save-final") {
             options.saveFinalPath = value;
         } else if (arg == "--record") {
@@ -208,8 +230,8 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             error = hosting ? "the host plays side 0: --players A,remote" : "the joiner plays side 1: --players remote,B";
             return false;
         }
-        if (options.players[0] == Rush || options.players[1] == Rush) {
-            error = "the rush plays in this process only: it is no player of a match over the network";
+        if (sparringPartner(options.players[0]) || sparringPartner(options.players[1])) {
+            error = "the sparring partners play in this process only: none is a player of a match over the network";
             return false;
         }
         // The other machine checks this side's moves with a person's allowance, which the original
@@ -264,10 +286,15 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         error = "--record writes the replay of one match: give one --map or --load";
         return false;
     }
-    // The game loads no save or replay with the rush in it.
+    // The game loads no save or replay with a sparring partner in it.
     if ((!options.saveFinalPath.empty() || !options.recordPath.empty()) &&
-        (options.players[0] == Rush || options.players[1] == Rush)) {
-        error = "--save-final and --record write a match the game can load: the rush plays only here";
+        (sparringPartner(options.players[0]) || sparringPartner(options.players[1]))) {
+        error = "--save-final and --record write a match the game can load: the sparring partners play only here";
+        return false;
+    }
+    const bool scripted = options.players[0] == Scripted || options.players[1] == Scripted;
+    if (scripted != !options.plan.empty()) {
+        error = scripted ? "a scripted seat plays the plan given with --plan" : "--plan is for a scripted seat";
         return false;
     }
     return true;

@@ -29,15 +29,19 @@ struct SimOptions {
     int waitSeconds = 30;           // how long a dropped or silent peer is waited for
     int handshakeSeconds = 5;       // how long a new connection may take to say who it is
     int fps = 0;                    // frames a second in real time; 0 as fast as it can
+    std::string plan;               // the plan of a scripted seat (ai/wrecker_player.h)
 };
 
 // The --players name of the side the other machine plays.
 constexpr int kRemotePlayer = -2;
 
-// "computer" for the computer player, "strong" for the strong one, "rush" for the sparring
-// partner; the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name
+// "computer" for the computer player, "strong" for the strong one, "rush", "wrecker" and
+// "scripted" for the sparring partners; the name of any other type is empty. typeOfPlayerName answers -1 for an unknown name
 // (and still knows the short name earlier versions printed for the computer).
 std::string playerName(int type);
+// The rush, the wrecker and a scripted plan: players of this process only, never of a save, a
+// replay or the network.
+bool sparringPartner(int type);
 int typeOfPlayerName(const std::string& name);
 
 // Reads the arguments (without the program name). False with a message in error when they do
