@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/atomic_file.h"
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 
 namespace {
@@ -135,6 +136,8 @@ std::string formatSettings(const Settings& settings) {
         text += std::string(entry.name) + " " + std::to_string(settings.*entry.field) + "\r\n";
     return text;
 }
+
+std::string settingsPath() { return pathIn(gameFolders().settings, kSettingsFile); }
 
 int languageInSettingsFile(const std::string& path) {
     std::string text;
