@@ -92,4 +92,5 @@ LoadProblems checkLaterPictures(const std::string& folder = gameFolders().shippe
 
 // The battle display's pictures, cut at its first battle: 16 explosion frames and the 11
 // digit tiles.
-void loadBattleImages(std::vector<int>& explosion, std::vector<int>& numbers, const std::string& folder = gameFolders().shipped);
+void loadBattleImages(std::vector<int>& explosion, std::vector<int>& numbers,
+                      const std::string& folder = gameFolders().shipped);

@@ -1,6 +1,6 @@
 // Map files: "mapdata/<name>.vmk" (the shipped maps, and the player's in the player's folder when
-// installed: platform/game_folders.h), a width and a height and then the terrain row number of every
-// cell, row by row. Numbers are separated by any whitespace; line breaks carry no meaning.
+// installed: platform/game_folders.h), a width and a height and then the terrain row number of
+// every cell, row by row. Numbers are separated by any whitespace; line breaks carry no meaning.
 #pragma once
 
 #include <string>
@@ -25,12 +25,12 @@ Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, Map
 // each once: a map the player keeps under a shipped map's name stands in its place. Empty when
 // neither folder holds a map (or can be read).
 std::vector<std::string> mapNames();
-// mapNames() into names. Reports
-// "ファイルの取得に失敗しました" and returns false when the folder cannot be read or holds no map.
+// mapNames() into names. Reports "ファイルの取得に失敗しました" and returns false when there is no
+// map to list.
 bool listMapNames(std::vector<std::string>& names);
 
-// Reads map <name> from mapFilePath(name). On failure returns an empty grid and, with report set, tells the
-// player "マップの読み込みに失敗しました".
+// Reads map <name> from mapFilePath(name). On failure returns an empty grid and, with report set,
+// tells the player "マップの読み込みに失敗しました".
 Grid readMapFile(const std::string& name, const TerrainTable& terrainTypes, bool report = true);
 
 // Replaces map with the cells of map <name>: 0, or -1 when the file cannot be read (reported;
