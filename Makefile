@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
 
-.PHONY: run test bench screenshots catalog build configure deps clean sanitize fuzz record-results
+.PHONY: run test bench screenshots catalog build configure deps clean sanitize fuzz record-results install package
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,26 @@ run: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# An install for every user of the machine (dist/CMakeLists.txt lays it out): the game and
+# vortmark-sim in PREFIX/bin, the shipped data in PREFIX/share/vortmark, the desktop entry, icon,
+# AppStream file and manual page. DESTDIR stages it elsewhere, as packagers do. Only what is
+# installed is built, not the tests.
+PREFIX ?= /usr/local
+INSTALLED_TARGETS = vortmark vortmark-sim catalogs manual
+install: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALLED_TARGETS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package of the same install (CPack), its library dependencies worked out from the
+# programs by dpkg-shlibdeps; the .deb lands here: apt install ./vortmark_*.deb
+package: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALLED_TARGETS)
+	@rm -rf $(BUILD_DIR)/package
+	@cd $(BUILD_DIR) && cpack -G DEB -B $(CURDIR)/$(BUILD_DIR)/package >/dev/null
+	@rm -f vortmark_*.deb
+	@cp $(BUILD_DIR)/package/vortmark_*.deb .
+	@ls vortmark_*.deb
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do \

@@ -22,6 +22,7 @@
 #include "rules/state_hash.h"
 #include "data/rule_tables.h"
 #include "data/sounds.h"
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 #include "rules/victory.h"
 
@@ -119,16 +120,16 @@ bool runScene(Game& game) {
         }
         case Scene::LoadSave: {
             // With an autosave there too, the player chooses which to load.
-            std::string path = kSavePath;
+            std::string path = savePath();
             std::error_code ec;
-            if (std::filesystem::exists(kAutosavePath, ec)) {
+            if (std::filesystem::exists(autosavePath(), ec)) {
                 const Scene next = runLoadChoice(game.loadChoice, game.terrainTypes, game.unitTypes, game.bindings, path);
                 if (path.empty()) {
                     game.scene = next;
                     return true;
                 }
             }
-            game.mapName = path == kSavePath ? "save" : "autosave";
+            game.mapName = path == savePath() ? "save" : "autosave";
             int side =
                 readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally, path);
             if (side < 0) {
@@ -208,6 +209,10 @@ int startUp(Game& game) {
     useWindowDialogs(game.bindings);
     keepNetworkAliveEveryFrame(game);
     if (lettersDrawn) reportLoadProblems(problems);
+    // An installed game's first start finds no config.txt in the player's folder: it gets the
+    // default bindings, as make run gives the checkout's game/, not the notice of a missing file.
+    std::error_code ec;
+    if (gameFolders().installed && !std::filesystem::exists(keyBindingsPath(), ec)) writeConfigFile(game.bindings);
     readConfigFile(game.bindings);
     readSettingsFile(game.settings);
     fitWindowScale(game.settings);

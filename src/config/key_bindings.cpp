@@ -3,6 +3,7 @@
 
 #include "config/atomic_file.h"
 #include "config/number_stream.h"
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 
 namespace {
@@ -46,6 +47,8 @@ void setDefaultBindings(std::array<PlayerInput, 2>& inputs, BindingTable& table)
     fillDefaults(table);
     for (PlayerInput& input : inputs) input.bindings = &table;
 }
+
+std::string keyBindingsPath() { return pathIn(gameFolders().settings, "config.txt"); }
 
 void readConfigFile(BindingTable& table, const std::string& path) {
     const char* const failure = trLater("コンフィグファイルの読み込みに失敗しました。デフォルト設定を使用します");

@@ -23,5 +23,5 @@ bool mapFileExists(const std::string& name) {
 
 bool writeMapFile(const std::string& name, const Grid& grid) {
     if (!validMapName(name) || grid.empty()) return false;
-    return replaceFileContents(mapFilePath(name), formatMapFile(grid));
+    return replaceFileContents(playerMapPath(name), formatMapFile(grid));
 }

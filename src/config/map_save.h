@@ -1,6 +1,6 @@
 // Maps the player keeps (from the editor, or a random map from the map list): written as
-// mapdata/<name>.vmk through the safe writer of the saves, so a save that fails half-way leaves
-// the old map whole.
+// mapdata/<name>.vmk (of the player's folder when installed: data/map_file.h) through the safe
+// writer of the saves, so a save that fails half-way leaves the old map whole.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 
 #include "config/atomic_file.h"
 #include "config/number_stream.h"
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 
 namespace {
@@ -308,6 +309,10 @@ int readSave(Players& players, GameMap& map, const TerrainTable& terrainTypes, U
 }
 
 }  // namespace
+
+std::string savePath() { return pathIn(gameFolders().saves, "savedata.vmk"); }
+std::string autosavePath() { return pathIn(gameFolders().saves, "autosave.vmk"); }
+std::string networkStopPath() { return pathIn(gameFolders().saves, "network_stop.vmk"); }
 
 bool savedMatchExists(const std::string& path) {
     std::error_code ec;

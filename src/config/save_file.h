@@ -1,4 +1,5 @@
-// The one saved match, gamedata/savedata.vmk: terrain and durability of the map, funds and
+// The one saved match, savedata.vmk of the saves' folder (platform/game_folders.h; gamedata/ in
+// the checkout): terrain and durability of the map, funds and
 // player type of both sides, every unit, and whose turn it is; in the whole save (with the
 // tally) also the day, the tallies and the names. Cursors and modes are not kept; a loaded match
 // has the new-match values for them.
@@ -11,25 +12,27 @@
 #include "data/records.h"
 #include "data/value_ranges.h"
 
-constexpr const char* kSavePath = "gamedata/savedata.vmk";
+std::string savePath();
 // Written at the start of each turn of a person, in the same format, so a crash costs at most the
 // turn being played.
-constexpr const char* kAutosavePath = "gamedata/autosave.vmk";
+std::string autosavePath();
+// The position of a match over the network stopped by a difference or a refused move.
+std::string networkStopPath();
 // A loaded map is at most this many cells each way.
 constexpr int kMaxSavedMapSize = kMaxMapSide;
 
 // Whether the title has a match to load: the save is there. (Only that it is there: a damaged
 // one is told when it is loaded.)
-bool savedMatchExists(const std::string& path = kSavePath);
+bool savedMatchExists(const std::string& path = savePath());
 
 // Replaces the save with the match. 0 when written; -1 (after telling the player) when any part
 // of the writing failed, in which case the previous save is still there, unchanged.
 int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
-                  const UnitLists& units, int sideToMove, const std::string& path = kSavePath);
+                  const UnitLists& units, int sideToMove, const std::string& path = savePath());
 // Restores the match into empty containers and returns the side to move, or -1 after telling
 // the player that the file is missing or damaged. A file that fails any check changes nothing.
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
-                 const UnitTypeTable& unitTypes, const std::string& path = kSavePath);
+                 const UnitTypeTable& unitTypes, const std::string& path = savePath());
 
 // The whole save: the same with three more lines after the units.
 //   the tally   the day, then the units bought by side 0 and side 1, then the units they lost
@@ -40,9 +43,9 @@ int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainType
 // the calls above), or whose line is not what the writer makes (the tally not five numbers within
 // their ranges), loads with a new match's values for it; the names are then left as they are.
 int writeSaveFile(const Players& players, const GameMap& map, const TerrainTable& terrainTypes,
-                  const UnitLists& units, int sideToMove, const MatchTally& tally, const std::string& path = kSavePath);
+                  const UnitLists& units, int sideToMove, const MatchTally& tally, const std::string& path = savePath());
 int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainTypes, UnitLists& units,
-                 const UnitTypeTable& unitTypes, MatchTally& tally, const std::string& path = kSavePath);
+                 const UnitTypeTable& unitTypes, MatchTally& tally, const std::string& path = savePath());
 
 // A match as a save holds it, read from a save's text (a replay carries one as its start).
 struct SavedMatch {

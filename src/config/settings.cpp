@@ -7,6 +7,7 @@
 
 #include "config/atomic_file.h"
 #include "config/number_stream.h"
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 
 namespace {
@@ -130,6 +131,8 @@ std::string formatSettings(const Settings& settings) {
         text += std::string(entry.name) + " " + std::to_string(settings.*entry.field) + "\r\n";
     return text;
 }
+
+std::string settingsPath() { return pathIn(gameFolders().settings, kSettingsFile); }
 
 int languageInSettingsFile(const std::string& path) {
     std::string text;

@@ -62,7 +62,9 @@ std::span<const SettingEntry> settingEntries();
 // language's name is written in that language).
 std::string settingValueText(const SettingEntry& entry, int value);
 
-constexpr const char* kSettingsPath = "settings.txt";
+constexpr const char* kSettingsFile = "settings.txt";
+// settings.txt in the settings' folder (platform/game_folders.h).
+std::string settingsPath();
 
 // Reads the text of settings.txt over settings. Every entry that is missing, damaged (not a
 // `name value` line, a value that is not a number or out of range), repeated or not known keeps
@@ -74,12 +76,12 @@ std::string formatSettings(const Settings& settings);
 
 // The language settings.txt at path chooses, read without a word to the player (a damaged file is
 // told when it is read whole): the texts of the start-up's messages are then already in it.
-int languageInSettingsFile(const std::string& path = kSettingsPath);
+int languageInSettingsFile(const std::string& path = settingsPath());
 
 // Loads the file into settings. A missing file is a first start: the defaults are kept and
 // written, with nothing to tell. A file with any fault is told once, keeps what it held right,
 // and is rewritten so the message does not come back; one that cannot be read at all (a folder
 // of its name) is such a file that held nothing right.
-void readSettingsFile(Settings& settings, const std::string& path = kSettingsPath);
+void readSettingsFile(Settings& settings, const std::string& path = settingsPath());
 // Replaces the file with settings; a failure is told to the player and the old file stays.
-void writeSettingsFile(const Settings& settings, const std::string& path = kSettingsPath);
+void writeSettingsFile(const Settings& settings, const std::string& path = settingsPath());

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string pathIn(const std::string& folder, const std::string& file) {
-    return folder.empty() ? file : folder + "/" + file;
-}
-
 std::string size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 PictureNeed countedNeed(const char* file, int tileSize, int needed, const std::string& why) {

@@ -8,6 +8,7 @@
 
 #include "data/load_problems.h"
 #include "data/records.h"
+#include "platform/game_folders.h"
 
 // Tiles of the pictures whose tile count follows from the tables; their pictures may have any
 // size that holds enough tiles.
@@ -75,20 +76,21 @@ std::string pictureHeaderProblem(const PictureNeed& need, const std::string& pat
 constexpr int kPictureNotLoaded = -2;
 // A picture drawn whole (the title and screen backdrops), or its stand-in when it cannot be had.
 // Says nothing: start-up has already named what is wrong with it (checkLaterPictures).
-int loadWholePicture(const FixedPicture& picture, const std::string& folder = "");
+int loadWholePicture(const FixedPicture& picture, const std::string& folder = gameFolders().shipped);
 // The backdrop of the screens before a match, loaded into handle on the first call.
 void drawScreenBackdrop(int& handle);
 
 // Start-up, right after the tables: fills the map, minimap and battle tiles of every terrain
 // row (the backdrop number in battleImage becomes a handle), the two unit tiles of every unit
-// type, and the bank's cursor, command, menu and info pictures. folder is the game folder
-// ("" = the working directory). Returns what is wrong with any of them.
+// type, and the bank's cursor, command, menu and info pictures. folder holds the shipped
+// pictures ("" = the working directory). Returns what is wrong with any of them.
 LoadProblems loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, ImageBank& bank,
-                        const std::string& folder = "");
+                        const std::string& folder = gameFolders().shipped);
 // Start-up: reads the pictures that are loaded only when first shown (the backdrops, the battle's
 // explosion and digits) to name what is wrong with them before anyone waits for them.
-LoadProblems checkLaterPictures(const std::string& folder = "");
+LoadProblems checkLaterPictures(const std::string& folder = gameFolders().shipped);
 
 // The battle display's pictures, cut at its first battle: 16 explosion frames and the 11
 // digit tiles.
-void loadBattleImages(std::vector<int>& explosion, std::vector<int>& numbers, const std::string& folder = "");
+void loadBattleImages(std::vector<int>& explosion, std::vector<int>& numbers,
+                      const std::string& folder = gameFolders().shipped);

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 
 namespace {
@@ -12,7 +15,7 @@ namespace {
 const char* kListFailed = trLater("ファイルの取得に失敗しました");
 const char* kReadFailed = trLater("マップの読み込みに失敗しました");
 const char* kCaption = trLater("エラー");
-const std::string kMapFolder = "mapdata";
+const std::string kShippedMaps = "mapdata";
 const std::string kMapExtension = ".vmk";
 
 // Anything longer is out of every range we accept; saturating keeps the parse overflow-free.
@@ -140,14 +143,21 @@ Grid parseMapFile(const std::string& path, const TerrainTable& terrainTypes, Map
     return grid;
 }
 
-bool listMapNames(std::vector<std::string>& names) {
-    names.clear();
-    std::vector<std::string> files;
-    if (sys::listFiles(kMapFolder, kMapExtension, files)) {
+std::vector<std::string> mapNames() {
+    std::vector<std::string> names;
+    for (const std::string& folder : {gameFolders().playerMaps, shippedPath(kShippedMaps)}) {
+        std::vector<std::string> files;
+        if (!sys::listFiles(folder, kMapExtension, files)) continue;
         // The kit hands back only names longer than the extension that end with it.
-        for (const std::string& file : files)
-            if (file.size() > kMapExtension.size()) names.push_back(file.substr(0, file.size() - kMapExtension.size()));
+        for (const std::string& file : files) names.push_back(file.substr(0, file.size() - kMapExtension.size()));
     }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool listMapNames(std::vector<std::string>& names) {
+    names = mapNames();
     if (names.empty()) {
         sys::messageBox(tr(kListFailed), tr(kCaption), sys::kBoxOk);
         return false;
@@ -155,7 +165,13 @@ bool listMapNames(std::vector<std::string>& names) {
     return true;
 }
 
-std::string mapFilePath(const std::string& name) { return kMapFolder + "/" + name + kMapExtension; }
+std::string mapFilePath(const std::string& name) {
+    const std::string own = playerMapPath(name);
+    std::error_code ec;
+    return std::filesystem::exists(own, ec) ? own : shippedPath(kShippedMaps + "/" + name + kMapExtension);
+}
+
+std::string playerMapPath(const std::string& name) { return pathIn(gameFolders().playerMaps, name + kMapExtension); }
 
 std::string formatMapFile(const Grid& grid) {
     const size_t width = grid.empty() ? 0 : grid[0].size();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/value_ranges.h"
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 
 namespace {
@@ -259,7 +260,7 @@ TableStatus readTables(const std::string& folder, UnitTypeTable& unitTypes, Terr
 
 int loadTables(UnitTypeTable& unitTypes, TerrainTable& terrainTypes) {
     std::vector<TableProblem> problems;
-    TableStatus status = readTables("gamedata", unitTypes, terrainTypes, problems);
+    TableStatus status = readTables(shippedPath("gamedata"), unitTypes, terrainTypes, problems);
     if (status == TableStatus::Missing) return -1;
     if (status == TableStatus::Damaged) {
         std::ostringstream text;

@@ -2,14 +2,6 @@
 
 #include "platform/kit.h"
 
-namespace {
-
-std::string pathIn(const std::string& folder, const char* file) {
-    return folder.empty() ? std::string(file) : folder + "/" + file;
-}
-
-}  // namespace
-
 LoadProblems loadSounds(const std::string& folder) {
     LoadProblems problems;
     if (!snd::open()) return problems;

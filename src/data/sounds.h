@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/load_problems.h"
+#include "platform/game_folders.h"
 
 enum class Sound {
     CursorStep,
@@ -60,10 +61,10 @@ constexpr MusicFile kMusicFiles[kMusicCount] = {
 // The sounds' one format, which vortmark-sound writes and vortmark-check holds the files to.
 constexpr int kSoundRate = 22050;
 
-// Start-up: opens the sound output and loads every sound of the game folder ("" = the working
+// Start-up: opens the sound output and loads every sound of the shipped folder ("" = the working
 // directory) into its slot. Returns the sounds that cannot be read or are damaged; they stay
 // silent. Without a sound output nothing is loaded and nothing more is said than the kit's one line.
-LoadProblems loadSounds(const std::string& folder = "");
+LoadProblems loadSounds(const std::string& folder = gameFolders().shipped);
 
 void playSound(Sound sound);
 // The unit classes go by movement type: 0 on foot, 1 on wheels and tracks, 2 by rotor (any

@@ -11,8 +11,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/game_folders.h"
 #include "platform/kit.h"
 #include "platform/whole_file.h"
+
+// Where Debian's fonts-unifont keeps the font; the build names the place it found it in.
+#ifndef VORTMARK_FONT_SYSTEM
+#define VORTMARK_FONT_SYSTEM "/usr/share/fonts/opentype/unifont/unifont_jp.otf"
+#endif
 
 namespace {
 
@@ -46,16 +52,17 @@ Canvas canvas;
 constexpr size_t kTextCacheLimit = 1024;
 
 // The game folder's own copy first; the others are the same font where the build and the system
-// keep it.
-const char* kFontCandidates[] = {
-    "font/unifont_jp.otf",
+// keep it. An installed game ships none: the system's is its own, and its package depends on it.
+std::vector<std::string> fontCandidates() {
+    if (gameFolders().installed) return {VORTMARK_FONT_SYSTEM};
+    return {
+        shippedPath("font/unifont_jp.otf"),
 #ifdef VORTMARK_FONT_BUILD_COPY
-    VORTMARK_FONT_BUILD_COPY,
+        VORTMARK_FONT_BUILD_COPY,
 #endif
-#ifdef VORTMARK_FONT_SYSTEM
-    VORTMARK_FONT_SYSTEM,
-#endif
-};
+        VORTMARK_FONT_SYSTEM,
+    };
+}
 
 // Texts of the first screens, in the scripts the game writes in: a font that cannot draw these is
 // the wrong one or a damaged one.
@@ -66,12 +73,14 @@ constexpr const char* kFontSample =
 // The first copy of the font that serves, and what is wrong with the game folder's own.
 TTF_Font* openFont(gfx::FontInUse& inUse, std::string& bytes) {
     inUse = gfx::FontInUse{};
-    inUse.ownFile = kFontCandidates[0];
-    for (const char* path : kFontCandidates) {
-        if (path != kFontCandidates[0] && !kit::current()->fontCopiesElsewhere()) break;
+    const std::vector<std::string> candidates = fontCandidates();
+    inUse.ownFile = candidates[0];
+    for (const std::string& path : candidates) {
+        const bool own = &path == &candidates[0];
+        if (!own && !kit::current()->fontCopiesElsewhere()) break;
         std::string problem;
         TTF_Font* font = kit::openCheckedFont(path, kFontSample, bytes, problem);
-        if (path == kFontCandidates[0]) inUse.ownProblem = problem;
+        if (own) inUse.ownProblem = problem;
         if (font) {
             inUse.path = path;
             return font;

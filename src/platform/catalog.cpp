@@ -98,8 +98,10 @@ std::string setLanguage(int language, const std::string& folder) {
     std::string problem;
     bool opened = openCatalog(folder, kCodes[language], holder, problem);
 #ifdef VORTMARK_CATALOG_BUILD_COPY
+    // An installed game has no build beside it: the copy named here lies on the machine that built it.
     std::string ignored;
-    if (!opened) opened = openCatalog(VORTMARK_CATALOG_BUILD_COPY, kCodes[language], holder, ignored);
+    if (!opened && !gameFolders().installed)
+        opened = openCatalog(VORTMARK_CATALOG_BUILD_COPY, kCodes[language], holder, ignored);
 #endif
     if (!opened) {
         state = InForce{};

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/game_folders.h"
+
 // The languages as settings.txt numbers them.
 constexpr int kLanguageJapanese = 0;
 constexpr int kLanguageEnglish = 1;
@@ -17,10 +19,10 @@ constexpr int kLanguageCount = 2;
 
 namespace sys {
 
-// From now on tr() answers in language; folder holds the catalogs (the game folder's locale/),
-// and when its catalog is missing or damaged the build's own copy is tried. "" when the language
+// From now on tr() answers in language; folder holds the catalogs (the shipped locale/), and
+// when its catalog is missing or damaged the build's own copy is tried (from the checkout only). "" when the language
 // is in force; otherwise why not, in words for the player, and the texts stay Japanese.
-std::string setLanguage(int language, const std::string& folder = "locale");
+std::string setLanguage(int language, const std::string& folder = shippedPath("locale"));
 int language();
 // The language code of a catalog ("en"); "" for Japanese, which needs none.
 const char* languageCode(int language);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/value_ranges.h"
+#include "platform/game_folders.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ bool parseCommandLine(std::istringstream& in, ReplayItem& item) {
 }
 
 }  // namespace
+
+std::string replayFolder() { return gameFolders().replays; }
 
 std::string replayHeader(const Replay& r) {
     std::string text = "vortmark-replay " + std::to_string(kReplayVersion) + "\n";

@@ -31,7 +31,8 @@
 #include "rules/command.h"
 
 constexpr int kReplayVersion = 1;
-constexpr const char* kReplayFolder = "replays";
+// The replays' folder (platform/game_folders.h; replays/ in the checkout).
+std::string replayFolder();
 constexpr const char* kReplayExtension = ".vmr";
 // The newest this many replays are kept; older ones go as a new match starts.
 constexpr int kReplaysKept = 100;

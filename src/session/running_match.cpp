@@ -122,13 +122,14 @@ void beginMatch(MatchSession& m) {
     // Watching a replay records nothing; a match with a side played from elsewhere records as any.
     if (!m.feed || m.feed->source != FeedSource::Replay) {
         std::error_code ec;
-        std::filesystem::create_directories(kReplayFolder, ec);
-        pruneReplays(kReplayFolder, kReplaysKept);
+        const std::string folder = replayFolder();
+        std::filesystem::create_directories(folder, ec);
+        pruneReplays(folder, kReplaysKept);
         const std::string name = replayFileName(sys::dateTime(), m.mapName.empty() ? "match" : m.mapName);
-        std::string path = std::string(kReplayFolder) + "/" + name;
+        std::string path = folder + "/" + name;
         // Two matches begun in the same second keep apart.
         for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n)
-            path = std::string(kReplayFolder) + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(n) +
+            path = folder + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(n) +
                    kReplayExtension;
         beginMatchRecord(m, path);
     }
@@ -150,7 +151,8 @@ void autosaveForAPerson(MatchSession& m) {
     if (p.type != Human || fedSide(m, p.side)) return;
     const std::string text = formatSaveFile(m.players, m.map, m.terrainTypes, m.units, m.currentSide, &m.tally);
     // Written like the save: the previous autosave stays whole until the new one is complete.
-    if (!writeTemporaryFile(kAutosavePath, text) || !replaceWithTemporaryFile(kAutosavePath))
+    const std::string path = autosavePath();
+    if (!writeTemporaryFile(path, text) || !replaceWithTemporaryFile(path))
         postNotice(m.notices, tr("自動セーブに失敗しました"), sys::ticks());
 }
 

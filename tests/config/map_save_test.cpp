@@ -12,6 +12,7 @@
 #include "data/map_edit.h"
 #include "data/map_file.h"
 #include "data/rule_tables.h"
+#include "platform/installed_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +98,32 @@ TEST_F(MapSaveTest, AMapMadeFromNothingAndSavedPassesTheDataCheck) {
     const std::string command = std::string(VORTMARK_CHECK) + " . > check.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << readWholeFile("check.txt");
     EXPECT_EQ(readMapFile("made", terrain, false), grid);
+}
+
+// Installed, a map is saved into the player's folder, never among the shipped maps: one saved under
+// a shipped map's name is asked about as any existing map, and stands in its place.
+TEST_F(MapSaveTest, InstalledAMapIsSavedInThePlayersFolderOnly) {
+    InstalledLayout installed;
+    const fs::path shipped = fs::path(installed.folders().shipped) / "mapdata";
+    fs::create_directories(shipped);
+    writeWholeFile((shipped / "01_valley.vmk").string(), formatMapFile(plainMap(6, 5)));
+    const std::string before = readWholeFile((shipped / "01_valley.vmk").string());
+
+    EXPECT_TRUE(mapFileExists("01_valley"));
+    EXPECT_FALSE(mapFileExists("mine"));
+    Grid painted = plainMap(6, 5);
+    paintCell(painted, terrain, {1, 1}, 3, Symmetry::Off);
+    ASSERT_TRUE(writeMapFile("01_valley", painted));
+    ASSERT_TRUE(writeMapFile("mine", plainMap(7, 7)));
+
+    const fs::path own = installed.folders().playerMaps;
+    EXPECT_EQ(readWholeFile((own / "01_valley.vmk").string()), formatMapFile(painted));
+    EXPECT_EQ(readWholeFile((own / "mine.vmk").string()), formatMapFile(plainMap(7, 7)));
+    EXPECT_EQ(readWholeFile((shipped / "01_valley.vmk").string()), before);
+    EXPECT_FALSE(fs::exists(shipped / "mine.vmk"));
+    EXPECT_EQ(readMapFile("01_valley", terrain, false), painted);
+    // The working directory (the checkout's game folder in this fixture) is left alone.
+    EXPECT_TRUE(fs::is_empty("mapdata"));
 }
 
 // A save killed at any moment leaves the whole old map or the whole new one.

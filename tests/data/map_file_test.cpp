@@ -8,6 +8,7 @@
 
 #include "config/temp_folder.h"
 #include "platform/headless.h"
+#include "platform/installed_layout.h"
 #include "platform/kit.h"
 
 namespace fs = std::filesystem;
@@ -179,6 +180,36 @@ TEST_F(MapFileTest, ListingFailsWhenThereIsNoMap) {
         EXPECT_EQ(m.caption, "エラー");
         EXPECT_EQ(m.style, sys::kBoxOk);
     }
+}
+
+// Installed, the list holds the shipped maps and the player's, each name once, and a map the player
+// keeps under a shipped map's name is the one read; the working directory is not looked at.
+TEST_F(MapFileTest, InstalledTheListJoinsTheShippedMapsAndThePlayersOwn) {
+    InstalledLayout installed;
+    const fs::path shipped = fs::path(installed.folders().shipped) / "mapdata";
+    const fs::path own = installed.folders().playerMaps;
+    fs::create_directories(shipped);
+    for (const char* name : {"01_first", "02_second"}) writeWholeFile((shipped / name).string() + ".vmk", "1 1 0");
+    writeWholeFile((own / "02_second.vmk").string(), "1 1 5");
+    writeWholeFile((own / "mine.vmk").string(), "2 1 7 8");
+    TempFolder working;
+    fs::create_directories(working.path / "mapdata");
+    writeWholeFile((working.path / "mapdata" / "stray.vmk").string(), "1 1 0");
+    enter(working.path);
+
+    std::vector<std::string> names;
+    ASSERT_TRUE(listMapNames(names));
+    EXPECT_EQ(names, (std::vector<std::string>{"01_first", "02_second", "mine"}));
+    EXPECT_EQ(readMapFile("01_first", terrain), (Grid{{0}}));
+    EXPECT_EQ(readMapFile("02_second", terrain), (Grid{{5}}));
+    EXPECT_EQ(readMapFile("mine", terrain), (Grid{{7, 8}}));
+    EXPECT_TRUE(readMapFile("stray", terrain, false).empty());
+    EXPECT_TRUE(headless::messages().empty());
+
+    // With only the player's maps (the shipped ones gone), the list still holds them.
+    fs::remove_all(shipped);
+    ASSERT_TRUE(listMapNames(names));
+    EXPECT_EQ(names, (std::vector<std::string>{"02_second", "mine"}));
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ void silentHost(HostileNetwork& t) {
 void replayFolderRemoved(HostileNetwork& t) {
     t.joinWithTheStrongComputer();
     t.untilRedsTurn(1);
-    std::filesystem::remove_all(kReplayFolder);
+    std::filesystem::remove_all(replayFolder());
     t.buyAnInfantryAtTheFactory();
     t.endTurn();
     t.untilRedsTurn(2);

@@ -109,7 +109,7 @@ TEST_F(NetMatchScenario, AHostThatStoppedHostsAgainFromItsAutosaveAndTheJoinerCo
     const std::vector<headless::MessageShown> told = headless::messages();
     ASSERT_GE(told.size(), 2u);
     EXPECT_NE(told[told.size() - 2].text.find("ホストとの接続が切れました"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(kSavePath));
+    EXPECT_FALSE(std::filesystem::exists(savePath()));
 
     // Started again: ホスト（セーブデータから） offers the autosave, the newer, beside the save.
     game.scene = Scene::Title;

@@ -30,7 +30,7 @@ public:
     std::vector<std::string> replayFiles() {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(kReplayFolder, ec))
+        for (const auto& entry : std::filesystem::directory_iterator(replayFolder(), ec))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -124,8 +124,8 @@ public:
     }
     // text as a replay of the game's folder, under a name of the recorder's form.
     static std::string putReplay(const std::string& text, const std::string& name = "20261214-083125_02_outpost.vmr") {
-        std::filesystem::create_directories(kReplayFolder);
-        const std::string path = std::string(kReplayFolder) + "/" + name;
+        std::filesystem::create_directories(replayFolder());
+        const std::string path = replayFolder() + "/" + name;
         writeWholeFile(path, text);
         return path;
     }
@@ -145,7 +145,7 @@ TEST_F(ReplayScenario, APersonsMatchIsRecordedAndReplaysToTheSameEnd) {
     EXPECT_NE(files[0].find("_02_outpost.vmr"), std::string::npos) << files[0];
     Replay replay;
     std::string error;
-    ASSERT_TRUE(readReplayFile(std::string(kReplayFolder) + "/" + files[0], replay, error)) << error;
+    ASSERT_TRUE(readReplayFile(replayFolder() + "/" + files[0], replay, error)) << error;
     EXPECT_EQ(replay.mapName, "02_outpost");
     EXPECT_EQ(replay.seats[0].type, Human);
     EXPECT_EQ(replay.seats[1].type, Computer);
@@ -182,7 +182,7 @@ TEST_F(ReplayScenario, TheViewerPausesStepsByTurnAndContinuesFromOne) {
     leaveForTheTitle();
     Replay replay;
     std::string error;
-    ASSERT_TRUE(readReplayFile(std::string(kReplayFolder) + "/" + replayFiles()[0], replay, error)) << error;
+    ASSERT_TRUE(readReplayFile(replayFolder() + "/" + replayFiles()[0], replay, error)) << error;
     ReplayScan scan;
     ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
 
@@ -243,7 +243,7 @@ TEST_F(ReplayScenario, TheViewerPausesStepsByTurnAndContinuesFromOne) {
 TEST_F(ReplayScenario, ARefusedOrChangedReplayIsToldAndNeverPlayedOn) {
     playPersonAgainstComputer();
     leaveForTheTitle();
-    const std::string path = std::string(kReplayFolder) + "/" + replayFiles()[0];
+    const std::string path = replayFolder() + "/" + replayFiles()[0];
     std::string text;
     text = readWholeFile(path);
 
@@ -556,10 +556,10 @@ TEST_F(ReplayScenario, TheListReadsHeadersOnlyAndDimsAReplayTooLargeToPlay) {
 TEST_F(ReplayScenario, TheAutosaveKeepsEachPersonsTurnAndLoads) {
     playPersonAgainstComputer();
     const uint64_t turnStart = positionHash();
-    ASSERT_TRUE(std::filesystem::exists(kAutosavePath));
+    ASSERT_TRUE(std::filesystem::exists(autosavePath()));
     SavedMatch autosave;
     std::string text;
-    text = readWholeFile(kAutosavePath);
+    text = readWholeFile(autosavePath());
     ASSERT_TRUE(parseSaveText(text, game.terrainTypes, game.unitTypes, autosave));
     EXPECT_EQ(autosave.tally.day, 4);
     EXPECT_EQ(autosave.sideToMove, 0);
@@ -602,7 +602,7 @@ TEST_F(ReplayScenario, AKilledWriterNeverLeavesATornAutosave) {
         int status = 0;
         waitpid(child, &status, 0);
         std::string text;
-        text = readWholeFile(kAutosavePath);
+        text = readWholeFile(autosavePath());
         SavedMatch m;
         ASSERT_TRUE(parseSaveText(text, game.terrainTypes, game.unitTypes, m)) << "round " << round;
         EXPECT_GE(m.funds[0], funds);

@@ -1,10 +1,12 @@
-// vortmark-art OUTDIR [--preview DIR]
+// vortmark-art OUTDIR [--preview DIR] [--icons DIR]
 //
 // Draws every picture of the game and writes them into OUTDIR (the game reads them from
 // game/img/). The pictures are drawn in code from the shared palette with seeded noise only,
 // so a run always writes the same files. With --preview, enlarged copies of each sheet and
 // mock screens (a match on a small map, a battle, the map choice, the title) are written
-// into DIR for judging the pictures together; they are not part of the game.
+// into DIR for judging the pictures together; they are not part of the game. With --icons, the
+// game's icon for the desktop's menus is written into DIR in the usual sizes, laid out as the
+// icon theme's folders are (DIR/48x48/apps/NAME.png; the install copies them from dist/icons/).
 #include "preview.h"
 #include "sheets.h"
 
@@ -20,6 +22,20 @@
 
 namespace {
 
+// The desktop's name for the game's icon: its AppStream id, as the desktop entry says.
+constexpr const char* kIconName = "org.vortmark.Vortmark";
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+bool writeIcons(const std::string& folder) {
+    for (int size : kIconSizes) {
+        const std::string sized = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::error_code ignored;
+        std::filesystem::create_directories(sized, ignored);
+        if (!savePng(drawAppIcon(size), sized + "/" + kIconName + ".png")) return false;
+    }
+    return true;
+}
+
 std::string findFont(const std::string& outDir) {
     const std::vector<std::string> places = {
         "/usr/share/fonts/opentype/unifont/unifont_jp.otf",
@@ -34,14 +50,22 @@ std::string findFont(const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
-        std::fprintf(stderr, "usage: vortmark-art OUTDIR [--preview DIR]\n");
+    std::string previewDir, iconDir;
+    bool understood = argc >= 2 && argc % 2 == 0;
+    for (int i = 2; understood && i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--preview") previewDir = argv[i + 1];
+        else if (option == "--icons") iconDir = argv[i + 1];
+        else understood = false;
+    }
+    if (!understood) {
+        std::fprintf(stderr, "usage: vortmark-art OUTDIR [--preview DIR] [--icons DIR]\n");
         return 2;
     }
     const std::string out = argv[1];
     std::error_code ignored;
     std::filesystem::create_directories(out, ignored);
-    if (argc == 4) std::filesystem::create_directories(argv[3], ignored);
+    if (!previewDir.empty()) std::filesystem::create_directories(previewDir, ignored);
     if (SDL_Init(0) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "vortmark-art: SDL start-up failed: %s\n", SDL_GetError());
         return 1;
@@ -85,8 +109,12 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    if (argc == 4 && failures == 0 && !writePreviews(sheets, font, argv[3])) {
-        std::fprintf(stderr, "vortmark-art: cannot write the previews into %s\n", argv[3]);
+    if (!previewDir.empty() && failures == 0 && !writePreviews(sheets, font, previewDir)) {
+        std::fprintf(stderr, "vortmark-art: cannot write the previews into %s\n", previewDir.c_str());
+        ++failures;
+    }
+    if (!iconDir.empty() && !writeIcons(iconDir)) {
+        std::fprintf(stderr, "vortmark-art: cannot write the icons into %s\n", iconDir.c_str());
         ++failures;
     }
     TTF_Quit();

@@ -37,3 +37,8 @@ Image drawNumberTiles();
 Image drawTitleBackdrop(const std::string& fontPath);
 // The 640 x 480 backdrop of the screens between the title and the match, opaque.
 Image drawScreenBackdrop();
+// The logo's block capitals (VORTMARK's letters) as a mask, alpha 255 where a letter's face is:
+// letters 12 units tall, unit pixels to a unit, gap units apart, pad pixels of margin all round.
+Image logoMask(const std::string& word, float unit, float gap, int pad);
+// The game's icon for the desktop, size x size.
+Image drawAppIcon(int size);

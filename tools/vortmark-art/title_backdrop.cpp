@@ -401,7 +401,8 @@ Letter letterOf(char c) {
     }
 }
 
-// The word as a mask: alpha 255 where a letter's face is.
+}  // namespace
+
 Image logoMask(const std::string& word, float unit, float gap, int pad) {
     float total = 0;
     for (char c : word) total += letterOf(c).width + gap;
@@ -424,6 +425,8 @@ Image logoMask(const std::string& word, float unit, float gap, int pad) {
     }
     return m;
 }
+
+namespace {
 
 // The gold logo: a bevelled face, light from the top left, a deep extrusion to the lower
 // right, a double ink rim and a soft drop shadow.

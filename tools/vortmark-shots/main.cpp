@@ -378,9 +378,9 @@ bool copyGame(const fs::path& from, const fs::path& to) {
     fs::remove(to / "gamedata" / "savedata.vmk", ec);
     // Only the language of the game folder's settings: everything else at its default.
     Settings settings;
-    settings.language = languageInSettingsFile((from / kSettingsPath).string());
+    settings.language = languageInSettingsFile((from / kSettingsFile).string());
     const std::string text = formatSettings(settings);
-    if (FILE* f = std::fopen((to / kSettingsPath).string().c_str(), "wb")) {
+    if (FILE* f = std::fopen((to / kSettingsFile).string().c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }

@@ -16,6 +16,7 @@
 #include "session/replay_scan.h"
 #include "session/running_match.h"
 #include "platform/catalog.h"
+#include "platform/game_folders.h"
 #include "result_line.h"
 #include "sim_match.h"
 #include "sim_network.h"
@@ -56,9 +57,9 @@ bool chooseMaps(const SimOptions& options, const TerrainTable& terrainTypes, std
             return false;
         }
         MapFault fault;
-        const std::string file = "mapdata/" + name + ".vmk";
+        const std::string file = mapFilePath(name);
         if (parseMapFile(file, terrainTypes, fault).empty()) {
-            error = options.dataDir + "/" + file + ":" + std::to_string(fault.line) + ": " + fault.problem;
+            error = (fs::path(options.dataDir) / file).string() + ":" + std::to_string(fault.line) + ": " + fault.problem;
             return false;
         }
     }
@@ -159,8 +160,15 @@ int run(SimOptions options) {
     options.recordPath = absoluteFrom(options.recordPath);
     options.saveFinalPath = absoluteFrom(options.saveFinalPath);
     std::error_code ec;
-    fs::current_path(options.dataDir, ec);
-    if (ec) return fail("cannot enter the game folder '" + options.dataDir + "': " + ec.message());
+    // Installed, and told no folder, it plays on the data and the player's files the game uses.
+    if (options.dataDir.empty() && foldersForProgram(runningProgramFolder(), playerEnvironment()).installed) {
+        useFoldersOfThisProgram();
+        options.dataDir = gameFolders().shipped;
+    } else {
+        if (options.dataDir.empty()) options.dataDir = "game";
+        fs::current_path(options.dataDir, ec);
+        if (ec) return fail("cannot enter the game folder '" + options.dataDir + "': " + ec.message());
+    }
 
     MatchSession base;
     std::string error;

@@ -8,7 +8,7 @@
 #include "data/records.h"
 
 struct SimOptions {
-    std::string dataDir = "game";
+    std::string dataDir;  // "": the installed game's own data when installed, game otherwise
     std::vector<std::string> maps;  // in the order given; --all-maps fills it from the folder
     bool allMaps = false;
     int rounds = 200;

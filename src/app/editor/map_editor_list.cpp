@@ -17,12 +17,8 @@ constexpr int kListRows = 22;
 int rowY(int row) { return 40 + 20 * row; }
 
 void listMaps(MapEditorState& state) {
-    state.names.clear();
-    std::vector<std::string> files;
-    // An empty or missing folder still leaves 新しいマップ, and the first save makes the file.
-    if (sys::listFiles("mapdata", ".vmk", files))
-        for (const std::string& file : files)
-            if (file.size() > 4) state.names.push_back(file.substr(0, file.size() - 4));
+    // No map at all still leaves 新しいマップ, and the first save makes the file.
+    state.names = mapNames();
     state.listed = true;
     state.previewName.clear();
     state.preview.clear();

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "config/key_bindings.h"
 #include "data/images.h"
 #include "data/records.h"
 
@@ -22,4 +23,4 @@ std::string keyName(int code);
 
 // Results: 200 stay, 0 back to the title (config.txt has been written).
 Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs, BindingTable& bindings,
-                       const std::string& configPath = "config.txt");
+                       const std::string& configPath = keyBindingsPath());

@@ -54,8 +54,8 @@ SaveSlot slotOf(const std::string& path, const std::string& label, const Terrain
 }  // namespace
 
 std::vector<SaveSlot> saveSlots(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes) {
-    return {slotOf(kSavePath, tr("セーブデータ"), terrainTypes, unitTypes),
-            slotOf(kAutosavePath, tr("自動セーブ"), terrainTypes, unitTypes)};
+    return {slotOf(savePath(), tr("セーブデータ"), terrainTypes, unitTypes),
+            slotOf(autosavePath(), tr("自動セーブ"), terrainTypes, unitTypes)};
 }
 
 Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,

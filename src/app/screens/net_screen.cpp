@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char* kRows[] = {trLater("ホスト（新しい対戦）"), trLater("ホスト（セーブデータから）"), trLater("参加")};
 constexpr int kRowCount = 3;
-// A match stopped by the network keeps its position here, beside the replay, to find out why.
-constexpr const char* kNetworkStopPath = "gamedata/network_stop.vmk";
-
 int rowY(int row) { return 60 + 24 * row; }
 
 void saveTo(Game& game, const std::string& path) {
@@ -206,9 +203,10 @@ Scene keepNetworkMatch(Game& game) {
     NetMatch& net = *game.net;
     std::string error;
     if (!netBetweenFrames(game, net, error)) {
-        saveTo(game, kNetworkStopPath);
+        // The position is kept beside the replay, to find out why.
+        saveTo(game, networkStopPath());
         showMatchStill(game);
-        sys::messageBox(error + tr("\n（局面を ") + std::string(kNetworkStopPath) + tr(" に保存しました）"), tr("ネット対戦"),
+        sys::messageBox(error + tr("\n（局面を ") + networkStopPath() + tr(" に保存しました）"), tr("ネット対戦"),
                         sys::kBoxOk);
         endNetwork(game);
         return Scene::Title;
@@ -227,7 +225,7 @@ Scene keepNetworkMatch(Game& game) {
             tr("ホストとの接続が切れました。もう一度つなぎますか？\n（いいえ: セーブしてタイトルに戻る）"), tr("ネット対戦"),
             sys::kBoxYesNoDefaultNo);
         if (answer == sys::kIdYes) return joinAgain(game);
-        saveTo(game, kSavePath);
+        saveTo(game, savePath());
         endNetwork(game);
         return Scene::Title;
     }
@@ -235,7 +233,7 @@ Scene keepNetworkMatch(Game& game) {
         tr("相手との接続が切れました。相手が同じコードで参加し直すのを待ちますか？\n（いいえ: セーブしてタイトルに戻る）"),
         tr("ネット対戦"), sys::kBoxYesNoDefaultNo);
     if (answer == sys::kIdYes) return Scene::Match;
-    saveTo(game, kSavePath);
+    saveTo(game, savePath());
     endNetwork(game);
     return Scene::Title;
 }

@@ -104,7 +104,7 @@ void showTurn(Game& game, ReplayScreenState& s, int index) {
 bool openReplay(Game& game, ReplayScreenState& s) {
     const ReplayEntry& e = s.entries[static_cast<size_t>(s.selected)];
     std::string error;
-    if (!readReplayFile(std::string(kReplayFolder) + "/" + e.file, s.replay, error)) {
+    if (!readReplayFile(replayFolder() + "/" + e.file, s.replay, error)) {
         sys::messageBox(error, tr("エラー"), sys::kBoxOk);
         return false;
     }
@@ -135,7 +135,7 @@ void readSomeLines(ReplayScreenState& s) {
         for (int i = first; i < last && left > 0; ++i) {
             ReplayEntry& e = s.entries[static_cast<size_t>(i)];
             if (e.read) continue;
-            readReplayLine(kReplayFolder, e);
+            readReplayLine(replayFolder(), e);
             --left;
         }
     };
@@ -165,7 +165,7 @@ Scene runList(Game& game, ReplayScreenState& s, int now) {
     if (anyPressed(s.input, game.bindings, Decide)) {
         playSound(Sound::Decide);
         ReplayEntry& e = s.entries[static_cast<size_t>(s.selected)];
-        if (!e.read) readReplayLine(kReplayFolder, e);
+        if (!e.read) readReplayLine(replayFolder(), e);
         // A dimmed line says why it cannot be played, and its file is not read any further.
         if (!e.damage.empty())
             sys::messageBox(e.damage, tr("エラー"), sys::kBoxOk);
@@ -316,7 +316,7 @@ Scene runReplayScreen(Game& game) {
     ReplayScreenState& s = game.replayScreen;
     const int now = sys::ticks();
     if (!s.listed) {
-        s.entries = listReplays(kReplayFolder);
+        s.entries = listReplays(replayFolder());
         s.selected = 0;
         s.firstShown = 0;
         s.listed = true;

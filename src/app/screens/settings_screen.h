@@ -24,7 +24,7 @@ struct SettingsScreenState {
 // takes effect at once. Only the window scales that fit the desktop are offered. Decide on the last row, or Cancel on any, leaves and writes the file.
 // Results: 300 stay, 0 back to the title, 500 the rules (the row after the entries).
 Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const BindingTable& bindings,
-                      const std::string& path = kSettingsPath);
+                      const std::string& path = settingsPath());
 
 // Puts into force what the kit carries out for the settings (the display and the window's size).
 // Runs at start-up and after every change; an entry that the kit carries out adds its call here.

@@ -36,7 +36,7 @@ constexpr int kLineCount = static_cast<int>(std::size(kLines));
 // A line that has nothing behind it is dimmed and cannot be chosen: the load with neither a save
 // nor an autosave.
 bool lineOffered(const TitleLine& line) {
-    return line.result != TitleChoice::LoadSave || savedMatchExists() || savedMatchExists(kAutosavePath);
+    return line.result != TitleChoice::LoadSave || savedMatchExists() || savedMatchExists(autosavePath());
 }
 
 // The lines stand in two columns in the sky above the logo: one column of all of them would run
