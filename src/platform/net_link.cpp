@@ -4,6 +4,9 @@
 #define ASIO_STANDALONE
 #define ASIO_NO_DEPRECATED
 #include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <array>
 #include <deque>
@@ -40,6 +43,10 @@ void runReadyHandlers(asio::io_context& io) {
 struct NetSocket {
     explicit NetSocket(asio::io_context& io) : socket(io) {}
     asio::ip::tcp::socket socket;
+    // A link to a match server speaks TLS over the socket; the server's certificate is judged by
+    // its fingerprint (netPeerFingerprint), not by an authority, as SSH judges a host key.
+    std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls;
+    std::string fingerprint;
     std::optional<asio::ip::tcp::resolver> resolver;
     NetStatus status = NetStatus::Connecting;
     std::string outgoing;  // queued, not yet handed to a write
@@ -67,6 +74,45 @@ struct NetSocket {
         status = NetStatus::Open;
     }
 };
+
+namespace {
+
+// The client side's TLS settings, made once: TLS 1.2 at least, no authority (the certificate's
+// fingerprint is what the player's machine remembers).
+asio::ssl::context* clientTls(std::string& error) {
+    static asio::ssl::context* context = nullptr;
+    if (context) return context;
+    try {
+        auto made = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+        made->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+        made->set_verify_mode(asio::ssl::verify_none);
+        context = made.release();
+    } catch (const std::exception& e) {
+        error = trFormat("通信の準備ができません（%s）", e.what());
+    }
+    return context;
+}
+
+// SHA-256 of the certificate's DER bytes, as 64 lower-case hex digits; "" without one.
+std::string certificateFingerprint(SSL* ssl) {
+    X509* certificate = SSL_get1_peer_certificate(ssl);
+    if (!certificate) return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    std::string text;
+    if (X509_digest(certificate, EVP_sha256(), digest, &size) == 1) {
+        static const char* hex = "0123456789abcdef";
+        for (unsigned int i = 0; i < size; ++i) {
+            text += hex[digest[i] >> 4];
+            text += hex[digest[i] & 15];
+        }
+    }
+    X509_free(certificate);
+    return text;
+}
+
+}  // namespace
 
 // What a NetLink shares: the last copy let go closes the connection, so a link dropped without
 // netClose still ends at once for the other side (its operations let go of the socket after).
@@ -115,14 +161,18 @@ void startAccept(const std::shared_ptr<NetListenerState>& listener) {
 void startRead(const std::shared_ptr<NetSocket>& s) {
     if (s->reading || s->status != NetStatus::Open || s->incoming.size() >= s->chunk.size()) return;
     s->reading = true;
-    s->socket.async_read_some(asio::buffer(s->chunk), [s](const asio::error_code& ec, size_t n) {
+    auto done = [s](const asio::error_code& ec, size_t n) {
         s->reading = false;
         if (ec) {
             s->fail(ec);
             return;
         }
         s->incoming.append(s->chunk.data(), n);
-    });
+    };
+    if (s->tls)
+        s->tls->async_read_some(asio::buffer(s->chunk), done);
+    else
+        s->socket.async_read_some(asio::buffer(s->chunk), done);
 }
 
 void startWrite(const std::shared_ptr<NetSocket>& s) {
@@ -130,11 +180,15 @@ void startWrite(const std::shared_ptr<NetSocket>& s) {
     s->writing = true;
     s->sending.swap(s->outgoing);
     s->outgoing.clear();
-    asio::async_write(s->socket, asio::buffer(s->sending), [s](const asio::error_code& ec, size_t) {
+    auto done = [s](const asio::error_code& ec, size_t) {
         s->writing = false;
         s->sending.clear();
         if (ec) s->fail(ec);
-    });
+    };
+    if (s->tls)
+        asio::async_write(*s->tls, asio::buffer(s->sending), done);
+    else
+        asio::async_write(s->socket, asio::buffer(s->sending), done);
 }
 
 }  // namespace
@@ -193,7 +247,9 @@ void netStopListening(NetListener& listener) {
     listener.state.reset();
 }
 
-bool netConnect(NetLink& link, const std::string& host, int port, std::string& error) {
+namespace {
+
+bool connectLink(NetLink& link, const std::string& host, int port, bool secure, std::string& error) {
     if (port <= 0 || port > 65535) {
         error = tr("ポート番号が正しくありません");
         return false;
@@ -201,6 +257,13 @@ bool netConnect(NetLink& link, const std::string& host, int port, std::string& e
     asio::io_context* io = linkIo(error);
     if (!io) return false;
     auto s = std::make_shared<NetSocket>(*io);
+    if (secure) {
+        asio::ssl::context* tls = clientTls(error);
+        if (!tls) return false;
+        s->tls = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(s->socket, *tls);
+        // The server's name goes with the greeting, as every TLS client sends it.
+        SSL_set_tlsext_host_name(s->tls->native_handle(), host.c_str());
+    }
     s->resolver.emplace(*io);
     s->resolver->async_resolve(
         host, std::to_string(port), [s, host](const asio::error_code& ec, asio::ip::tcp::resolver::results_type found) {
@@ -217,12 +280,37 @@ bool netConnect(NetLink& link, const std::string& host, int port, std::string& e
                     s->error = trFormat("接続できませんでした（%s）", failed.message().c_str());
                     return;
                 }
-                s->opened();
+                if (!s->tls) {
+                    s->opened();
+                    return;
+                }
+                s->tls->async_handshake(asio::ssl::stream_base::client, [s](const asio::error_code& refused) {
+                    if (s->status == NetStatus::Closed) return;
+                    if (refused) {
+                        s->fail(refused);
+                        s->error = trFormat("暗号化した接続ができませんでした（%s）", refused.message().c_str());
+                        return;
+                    }
+                    s->fingerprint = certificateFingerprint(s->tls->native_handle());
+                    s->opened();
+                });
             });
         });
     link.state = std::make_shared<NetLinkState>(s);
     return true;
 }
+
+}  // namespace
+
+bool netConnect(NetLink& link, const std::string& host, int port, std::string& error) {
+    return connectLink(link, host, port, false, error);
+}
+
+bool netConnectSecure(NetLink& link, const std::string& host, int port, std::string& error) {
+    return connectLink(link, host, port, true, error);
+}
+
+std::string netPeerFingerprint(const NetLink& link) { return link.state ? link.state->s->fingerprint : std::string(); }
 
 NetStatus netPoll(NetLink& link, std::string& received, std::string& error) {
     if (!link.state) {

@@ -36,6 +36,13 @@ void netStopListening(NetListener& listener);
 // Connecting; an unknown name closes it with the reason. False at once only for a port that
 // cannot be one.
 bool netConnect(NetLink& link, const std::string& host, int port, std::string& error);
+// The same over TLS, for a match server: Open once the encrypted session is made. The server's
+// certificate is not judged here; netPeerFingerprint tells which it was, for the caller to compare
+// with the one it trusted before.
+bool netConnectSecure(NetLink& link, const std::string& host, int port, std::string& error);
+// The SHA-256 of the certificate a secure link's server showed, as 64 lower-case hex digits; ""
+// before the link is open or on a plain one.
+std::string netPeerFingerprint(const NetLink& link);
 // Moves the connection on: finishes connecting, sends what waits, takes what came (appended to
 // received, at most kNetReadPerPoll bytes a call, so a caller that checks its buffer after each
 // call never holds much more than it allows). The state it is in now; closed says why in error.

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr size_t kHelloMost = 64;
-// A whole match as a replay: a 256 x 256 map's start position and some ten thousand commands.
-constexpr size_t kWelcomeMost = 4u << 20;
 constexpr size_t kRefusedMost = 256;
 // A command line of a person's move: a route of at most 99 cells (the most movement points over the
 // cheapest terrain) of the largest map, with room to spare.
@@ -36,12 +34,23 @@ bool wholeNumber(const std::string& token, int& value) {
 size_t netMessageLimit(uint8_t kind) {
     switch (static_cast<NetKind>(kind)) {
         case NetKind::Hello: return kHelloMost;
-        case NetKind::Welcome: return kWelcomeMost;
+        case NetKind::Welcome: return kNetRecordMost;
         case NetKind::Refused: return kRefusedMost;
         case NetKind::Command: return kCommandMost;
         case NetKind::TurnHash: return kTurnHashMost;
         case NetKind::Bye: return 0;
         case NetKind::Heartbeat: return 0;
+        case NetKind::ServerHello: return 128;
+        case NetKind::Login: return 256;
+        case NetKind::LoggedIn: return 64;
+        // A start position alone: the largest map's cells and two full lists of units.
+        case NetKind::Open: return 1u << 20;
+        case NetKind::Opened: return 64;
+        case NetKind::Join: return 64;
+        case NetKind::Watch: return 64;
+        case NetKind::Over: return 256;
+        case NetKind::Ask: return 64;
+        case NetKind::Answer: return 64u << 10;
     }
     return 0;
 }
@@ -57,7 +66,7 @@ std::string frameMessage(NetKind kind, const std::string& body) {
 NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error, uint32_t accepted) {
     if (buffer.empty()) return NetTake::Incomplete;
     const uint8_t kind = static_cast<uint8_t>(buffer[0]);
-    if (kind < static_cast<uint8_t>(NetKind::Hello) || kind > static_cast<uint8_t>(NetKind::Heartbeat) ||
+    if (kind < static_cast<uint8_t>(NetKind::Hello) || kind > static_cast<uint8_t>(kNetLastKind) ||
         (accepted & (1u << kind)) == 0) {
         error = tr("知らない種類の通信を受け取りました");
         return NetTake::Refused;

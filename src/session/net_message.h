@@ -14,6 +14,17 @@
 //   TurnHash  a replay's hash line                    the position a turn left, to compare
 //   Bye       nothing                                  the other side leaves on purpose
 //   Heartbeat nothing                                  still here (sent while nothing else is)
+//
+// A match server (session/server_protocol.h) speaks the same messages once a match is under way,
+// and these before it:
+//   ServerHello  the server's greeting: its protocol, tables and a challenge to sign
+//   Login        the player's name, public key and signature of the challenge
+//   LoggedIn     the player's rating and matches played
+//   Open         a match to open: its kind, then the replay header it starts from
+//   Opened       the match's code
+//   Join, Watch  a match's code: to play a seat of it (or come back to one), or to follow it
+//   Over         the match ended on the server: the winner and why
+//   Ask, Answer  a question of the lobby ("list", "ladder", "mine") and its lines
 #pragma once
 
 #include <cstddef>
@@ -26,7 +37,12 @@
 // 2: the heartbeat, hashes required after every turn, codes of letters.
 constexpr int kNetProtocol = 2;
 
-enum class NetKind : uint8_t { Hello = 1, Welcome = 2, Refused = 3, Command = 4, TurnHash = 5, Bye = 6, Heartbeat = 7 };
+enum class NetKind : uint8_t {
+    Hello = 1, Welcome = 2, Refused = 3, Command = 4, TurnHash = 5, Bye = 6, Heartbeat = 7,
+    ServerHello = 8, Login = 9, LoggedIn = 10, Open = 11, Opened = 12, Join = 13, Watch = 14, Over = 15,
+    Ask = 16, Answer = 17,
+};
+constexpr NetKind kNetLastKind = NetKind::Answer;
 
 // Sets of kinds, one bit each: what a side accepts at each stage of the link.
 constexpr uint32_t netKinds(std::initializer_list<NetKind> kinds) {
@@ -59,6 +75,8 @@ enum class NetTake { Incomplete, Taken, Refused };
 NetTake takeMessage(std::string& buffer, NetMessage& message, std::string& error,
                     uint32_t accepted = netKinds({NetKind::Hello, NetKind::Welcome, NetKind::Refused, NetKind::Command,
                                                   NetKind::TurnHash, NetKind::Bye, NetKind::Heartbeat}));
+// A whole replay's most (a Welcome): a 256 x 256 map's start position and some ten thousand commands.
+constexpr size_t kNetRecordMost = 4u << 20;
 
 struct NetHello {
     int protocol = 0;
