@@ -273,9 +273,17 @@ NetJoin netJoinPoll(MatchSession& match, NetMatch& net, std::string& error) {
         error = parseRefusedBody(m.body, reason) ? reason : tr("ホストに断られました");
         return NetJoin::Refused;
     }
+    if (take != NetTake::Taken || m.kind != NetKind::Welcome) {
+        error = tr("ホストから届いた対戦が読めません");
+        return NetJoin::Refused;
+    }
+    return netTakeWelcome(match, net, m.body, error);
+}
+
+NetJoin netTakeWelcome(MatchSession& match, NetMatch& net, const std::string& body, std::string& error) {
+    std::string why;
     Replay& r = net.record;
-    const bool readable = take == NetTake::Taken && m.kind == NetKind::Welcome && parseReplay(m.body, r, why) &&
-                          r.tablesHash == tablesHash(match.unitTypes, match.terrainTypes);
+    const bool readable = parseReplay(body, r, why) && r.tablesHash == tablesHash(match.unitTypes, match.terrainTypes);
     if (readable && !playableOverTheWire(r.seats[static_cast<size_t>(net.remoteSide)].type)) {
         error = tr("ホストの側のプレイヤーはネット対戦で使えない種類です");
         return NetJoin::Refused;
@@ -329,6 +337,13 @@ void netService(const MatchSession& match, NetMatch& net) {
         net.stopReason = fault;
         return;
     }
+    if (intake == NetIntake::Over) {
+        net.stop = NetStop::TimeOut;
+        net.stopReason = trFormat("%sの持ち時間が切れました。%sの勝ちです",
+                                  match.players[static_cast<size_t>(1 - net.order.overWinner)].name.c_str(),
+                                  match.players[static_cast<size_t>(net.order.overWinner)].name.c_str());
+        return;
+    }
     if (taken > 0 || net.inbox.size() > before) net.lastHeard = Clock::now();
     if (intake == NetIntake::Bye || status == NetStatus::Closed || secondsSince(net.lastHeard) > net.silentSeconds) {
         dropLink(net);
@@ -342,7 +357,7 @@ bool netBetweenFrames(MatchSession& match, NetMatch& net, std::string& error) {
         net.recordBegun = true;
         net.order.firstTurn = match.recorder.firstTurn;
     }
-    if (net.localSide == 0) {
+    if (net.localSide == 0 && !net.order.viaServer) {
         int joinerType = 0;
         netTakeJoiner(match, net, &joinerType);
     }

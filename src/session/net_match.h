@@ -35,7 +35,9 @@ constexpr size_t kNetClosingMost = 8;
 
 // Why a match over the network stopped: the positions differ or the other machine sent what the
 // rules or the protocol refuse (Mismatch), or the other machine is gone (Gone).
-enum class NetStop { None, Mismatch, Gone };
+// On a match server, the server may also end the match by the clock (TimeOut: a side's time to
+// move ran out).
+enum class NetStop { None, Mismatch, Gone, TimeOut };
 
 struct NetMatch {
     using Clock = std::chrono::steady_clock;
@@ -106,6 +108,9 @@ enum class NetJoin { Waiting, Joined, Refused };
 // The host's answer: Joined with the match set up from the host's record (to be shown from now,
 // catching up on the record), Refused with the reason.
 NetJoin netJoinPoll(MatchSession& match, NetMatch& net, std::string& error);
+// The match a welcome (the record so far, as a replay's text) holds, set up to be caught up on:
+// what netJoinPoll does with the host's answer, and a match server's client with the server's.
+NetJoin netTakeWelcome(MatchSession& match, NetMatch& net, const std::string& body, std::string& error);
 
 // The link kept alive: what came is taken (a fault is kept for the next frame of the match to
 // stop on), a heartbeat sent when due, a silent link dropped. Runs once a frame on every screen,

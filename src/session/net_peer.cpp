@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/net_message.h"
+#include "session/server_protocol.h"
 #include "platform/catalog.h"
 
 int turnNumber(int day, int side) { return 2 * day + side; }
@@ -30,7 +31,9 @@ NetIntake takePeerMessages(NetPeerOrder& order, std::string& inbox, std::vector<
     for (;;) {
         NetMessage m;
         std::string why;
-        const NetTake take = takeMessage(inbox, m, why, kNetMatchKinds);
+        const uint32_t accepted =
+            order.viaServer ? kNetMatchKinds | netKinds({NetKind::Refused, NetKind::Over}) : kNetMatchKinds;
+        const NetTake take = takeMessage(inbox, m, why, accepted);
         if (take == NetTake::Incomplete) return NetIntake::Open;
         if (take == NetTake::Refused) return fault(error, why);
         ++taken;
@@ -65,6 +68,22 @@ NetIntake takePeerMessages(NetPeerOrder& order, std::string& inbox, std::vector<
                     return fault(error, tr("相手から届いた局面が多すぎます"));
                 order.hashDue = false;
                 order.hashes.push_back(item);
+                break;
+            }
+            case NetKind::Refused: {
+                std::string reason;
+                if (!parseRefusedBody(m.body, reason)) reason = tr("不正な操作を受け取りました");
+                return fault(error, trFormat("サーバーが操作を断りました（%s）", reason.c_str()));
+            }
+            case NetKind::Over: {
+                int winner = -1;
+                OverWhy why = OverWhy::Rules;
+                if (!parseOver(m.body, winner, why)) return fault(error, tr("不正な操作を受け取りました"));
+                // A match won on the map ends here as it ended there; only the clock is news.
+                if (why == OverWhy::Time) {
+                    order.overWinner = winner;
+                    return NetIntake::Over;
+                }
                 break;
             }
             default:

@@ -26,12 +26,16 @@ struct NetPeerOrder {
     bool hashDue = false;             // its side ended a turn whose mark has not come yet
     int dueDay = 0;
     int dueSide = 0;
+    // The other end is a match server: it also refuses this side's commands (a fault with its
+    // reason) and ends matches by the clock (Over, the winner in overWinner).
+    bool viaServer = false;
+    int overWinner = -1;
 };
 
 // Turns counted from day 1, side 0: 2 * day + side.
 int turnNumber(int day, int side);
 
-enum class NetIntake { Open, Bye, Fault };
+enum class NetIntake { Open, Bye, Fault, Over };
 
 // Takes every whole message off inbox: the other side's commands onto commands (queued of them
 // still to be played), its marks into order. turnsEnded: turns ended on this machine since the

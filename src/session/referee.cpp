@@ -12,8 +12,7 @@ bool refereeStart(const std::string& headerText, const UnitTypeTable& unitTypes,
                   RefereedMatch& match, std::string& error) {
     Replay header;
     std::string why;
-    const size_t used = parseReplayHeader(headerText, header, why);
-    if (used == 0 || used != headerText.size()) {
+    if (!parseReplay(headerText, header, why) || !header.items.empty() || header.winner >= 0) {
         error = tr("対戦の始まりの局面が読めません");
         return false;
     }

@@ -21,6 +21,7 @@
 #include "sim_match.h"
 #include "sim_network.h"
 #include "sim_options.h"
+#include "sim_server.h"
 
 namespace fs = std::filesystem;
 
@@ -151,6 +152,40 @@ int playNetwork(const MatchSession& base, const SimOptions& options, const std::
     return 0;
 }
 
+// One match on a match server, opened, joined or watched; its line as any match's.
+int playServerMatch(const MatchSession& base, const SimOptions& options) {
+    ServerSimOptions server;
+    server.host = options.serverHost;
+    server.port = options.serverPort;
+    server.name = options.name;
+    server.identityPath = options.identityPath;
+    server.knownServersPath = options.knownServersPath;
+    server.want = !options.open.empty()       ? ServerSimOptions::Want::Open
+                  : !options.joinCode.empty() ? ServerSimOptions::Want::Join
+                                              : ServerSimOptions::Want::Watch;
+    server.listed = options.open == "public";
+    server.days = options.days;
+    server.rated = options.rated;
+    server.code = !options.joinCode.empty() ? options.joinCode : !options.watchCode.empty() ? options.watchCode : options.code;
+    if (!options.maps.empty()) server.mapName = options.maps[0];
+    server.localType = options.players[options.open.empty() ? 1 : 0];
+    server.waitSeconds = options.waitSeconds;
+    server.fps = options.fps;
+    server.recordPath = options.recordPath;
+    MatchLimits limits;
+    limits.rounds = options.rounds;
+    MatchResult result;
+    std::string error;
+    const int status = playOnServer(base, server, limits, result, error);
+    if (status != 0) {
+        std::cerr << "vortmark-sim: " << error << "\n";
+        return status;
+    }
+    std::printf("%s\n", resultLine(result).c_str());
+    std::printf("%s\n", summaryLine({result}).c_str());
+    return 0;
+}
+
 int run(SimOptions options) {
     // A saved match is named in the output as the caller wrote its path.
     const std::string loadName = options.loadPath;
@@ -159,6 +194,8 @@ int run(SimOptions options) {
     options.replayPath = absoluteFrom(options.replayPath);
     options.recordPath = absoluteFrom(options.recordPath);
     options.saveFinalPath = absoluteFrom(options.saveFinalPath);
+    options.identityPath = absoluteFrom(options.identityPath);
+    options.knownServersPath = absoluteFrom(options.knownServersPath);
     std::error_code ec;
     // Installed, and told no folder, it plays on the data and the player's files the game uses.
     if (options.dataDir.empty() && foldersForProgram(runningProgramFolder(), playerEnvironment()).installed) {
@@ -174,6 +211,11 @@ int run(SimOptions options) {
     std::string error;
     if (!startSimKit(base, error)) return fail("in '" + options.dataDir + "': " + error);
 
+    if (!options.serverHost.empty()) {
+        const int played = playServerMatch(base, options);
+        stopSimKit(base);
+        return played;
+    }
     if (options.listenPort >= 0 || !options.connectHost.empty()) {
         const int played = playNetwork(base, options, loadName);
         stopSimKit(base);

@@ -1,5 +1,7 @@
 #include "sim_options.h"
 
+#include "session/server_protocol.h"
+
 #include <charconv>
 
 #include "ai/wrecker_player.h"
@@ -61,7 +63,19 @@ const char* const kSimUsage =
     "  --handshake SECONDS   how long a new connection may stay silent; default 5\n"
     "  --fps N               run N frames a second in real time (the window runs 60)\n"
     "  Over the network, exit status 3 when the positions differ or the other machine sends a\n"
-    "  command the rules refuse, 2 when the joiner is turned away (its reason on stderr)\n";
+    "  command the rules refuse, 2 when the joiner is turned away (its reason on stderr)\n"
+    "  --server HOST:PORT --name NAME --identity FILE ...\n"
+    "                        play on a match server, logged in as NAME with the key pair of\n"
+    "                        FILE (made there on first use); the server's certificate is kept\n"
+    "                        in FILE.known (--known FILE elsewhere) and a changed one refused:\n"
+    "    --players A,remote --map M --open public|private [--code CODE] [--correspondence DAYS]\n"
+    "                        [--rated]   open a match (the code told on stderr) and play side 0\n"
+    "    --players remote,B --join CODE   join it and play side 1 (or come back to a seat)\n"
+    "    --watch CODE [--record FILE]     follow a match to its end as a spectator (FILE: the\n"
+    "                        server's record, a replay)\n"
+    "                        --wait bounds how long the server or the opponent is waited for; a\n"
+    "                        client whose server went away connects again until then. Exit\n"
+    "                        status 6 when the match ended by a side's time to move\n";
 
 namespace {
 
@@ -110,6 +124,52 @@ int typeOfPlayerName(const std::string& name) {
     return -1;
 }
 
+namespace {
+
+// A match server's client: one of --open, --join and --watch, a name and an identity.
+bool checkServerOptions(SimOptions& options, std::string& error) {
+    const int wants = !options.open.empty() + !options.joinCode.empty() + !options.watchCode.empty();
+    if (wants != 1) {
+        error = "on a match server give one of --open, --join CODE and --watch CODE";
+        return false;
+    }
+    if (!validPlayerName(options.name) || options.identityPath.empty()) {
+        error = "on a match server give --name NAME (1 to 24 bytes, no spaces) and --identity FILE";
+        return false;
+    }
+    if (options.knownServersPath.empty()) options.knownServersPath = options.identityPath + ".known";
+    const std::string& code = !options.joinCode.empty() ? options.joinCode : options.watchCode;
+    if (options.open.empty() && !validJoinCode(code)) {
+        error = "--join and --watch need the match's code: letters and digits";
+        return false;
+    }
+    if (!options.open.empty()) {
+        options.code = typedJoinCode(options.code);
+        if (!options.code.empty() && (!validJoinCode(options.code) || options.code.size() < kInviteCodeLength)) {
+            error = "--code for a match on a server is 8 to 32 letters and digits";
+            return false;
+        }
+        if (options.maps.size() != 1 || options.players[1] != kRemotePlayer) {
+            error = "--open plays side 0 of one new match: --players A,remote --map NAME";
+            return false;
+        }
+    }
+    if (!options.joinCode.empty() && options.players[0] != kRemotePlayer) {
+        error = "--join plays side 1: --players remote,B";
+        return false;
+    }
+    if (options.watchCode.empty()) {
+        const int local = options.players[options.open.empty() ? 1 : 0];
+        if (local != Human && local != StrongComputer) {
+            error = "a side on a match server is played by the strong computer (strong)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -125,11 +185,17 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.swap = true;
             continue;
         }
+        if (arg == "--rated") {
+            options.rated = true;
+            continue;
+        }
         const bool takesValue = arg == "--data" || arg == "--map" || arg == "--rounds" || arg == "--load" ||
                                 arg == "--save-final" ||
                                 arg == "--players" || arg == "--pace" || arg == "--battle-scenes" || arg == "--record" ||
                                 arg == "--replay" || arg == "--listen" || arg == "--connect" || arg == "--code" ||
-                                arg == "--wait" || arg == "--handshake" || arg == "--fps" || arg == "--plan";
+                                arg == "--wait" || arg == "--handshake" || arg == "--fps" || arg == "--plan" ||
+                                arg == "--server" || arg == "--name" || arg == "--identity" || arg == "--known" ||
+                                arg == "--open" || arg == "--join" || arg == "--watch" || arg == "--correspondence";
         if (!takesValue) {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -202,6 +268,35 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             options.connectHost = value.substr(0, colon);
         } else if (arg == "--code") {
             options.code = value;
+        } else if (arg == "--server") {
+            const size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0 || !positiveNumber(value.substr(colon + 1), options.serverPort) ||
+                options.serverPort > 65535) {
+                error = "--server needs HOST:PORT, not '" + value + "'";
+                return false;
+            }
+            options.serverHost = value.substr(0, colon);
+        } else if (arg == "--name") {
+            options.name = value;
+        } else if (arg == "--identity") {
+            options.identityPath = value;
+        } else if (arg == "--known") {
+            options.knownServersPath = value;
+        } else if (arg == "--open") {
+            if (value != "public" && value != "private") {
+                error = "--open is public or private, not '" + value + "'";
+                return false;
+            }
+            options.open = value;
+        } else if (arg == "--join") {
+            options.joinCode = typedJoinCode(value);
+        } else if (arg == "--watch") {
+            options.watchCode = typedJoinCode(value);
+        } else if (arg == "--correspondence") {
+            if (!positiveNumber(value, options.days) || options.days > kLongestTimeToMove) {
+                error = "--correspondence needs the days to move, 1 to 7, not '" + value + "'";
+                return false;
+            }
         } else if (arg == "--wait" || arg == "--handshake" || arg == "--fps") {
             int& target = arg == "--wait" ? options.waitSeconds : arg == "--handshake" ? options.handshakeSeconds : options.fps;
             if (!positiveNumber(value, target)) {
@@ -219,6 +314,11 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         return false;
     }
     const bool mapsGiven = options.allMaps || !options.maps.empty();
+    if (!options.serverHost.empty()) return checkServerOptions(options, error);
+    if (!options.open.empty() || !options.joinCode.empty() || !options.watchCode.empty()) {
+        error = "--open, --join and --watch are for a match server: give --server HOST:PORT";
+        return false;
+    }
     const bool hosting = options.listenPort >= 0;
     const bool joining = !options.connectHost.empty();
     const bool remoteSeat = options.players[0] == kRemotePlayer || options.players[1] == kRemotePlayer;

@@ -30,6 +30,17 @@ struct SimOptions {
     int handshakeSeconds = 5;       // how long a new connection may take to say who it is
     int fps = 0;                    // frames a second in real time; 0 as fast as it can
     std::string plan;               // the plan of a scripted seat (ai/wrecker_player.h)
+    // A match on a match server: --server with --open, --join or --watch.
+    std::string serverHost;
+    int serverPort = 0;
+    std::string name;               // the player's name there
+    std::string identityPath;       // the key pair (made on first use)
+    std::string knownServersPath;   // the certificates met ("" : beside the identity, .known)
+    std::string open;               // "public" or "private"
+    std::string joinCode;
+    std::string watchCode;
+    int days = 0;                   // --correspondence DAYS
+    bool rated = false;
 };
 
 // The --players name of the side the other machine plays.
