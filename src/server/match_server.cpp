@@ -527,9 +527,13 @@ void takeMark(Server& server, const ConnectionPtr& c, const std::string& body) {
     ++c->marksTaken;
 }
 
-// Each connection spends a token a message; they come back at the limit's pace.
+// A connection may send this many messages at once (a player coming back confirms every turn's
+// mark of the match in one go)...
+double mostTokens(const Server& server) { return std::max(4 * server.limits.messagesPerSecond, 400.0); }
+
+// ...and spends one a message; they come back at the limit's pace.
 bool withinPace(Server& server, const ConnectionPtr& c) {
-    const double most = std::max(4 * server.limits.messagesPerSecond, 400.0);
+    const double most = mostTokens(server);
     c->tokens = std::min(most, c->tokens + secondsSince(c->tokensAt) * server.limits.messagesPerSecond);
     c->tokensAt = Clock::now();
     if (c->tokens < 1) return false;
@@ -587,6 +591,8 @@ void greet(Server& server, const ConnectionPtr& c) {
     randombytes_buf(challenge, sizeof challenge);
     c->challenge = hexText(challenge, sizeof challenge);
     c->stage = Stage::Greeted;
+    c->tokens = mostTokens(server);
+    c->tokensAt = Clock::now();
     send(server, c, NetKind::ServerHello, serverHelloBody(ServerHello{kServerProtocol, server.tables, c->challenge}));
     startRead(server, c);
 }
