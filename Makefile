@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
 
-.PHONY: run test bench screenshots catalog build configure deps clean sanitize fuzz record-results install package
+.PHONY: server run test bench screenshots catalog build configure deps clean sanitize fuzz record-results install package
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,12 @@ run: configure
 	@[ -f game/config.txt ] || printf '208 203 205 200 28 1 42\r\n1 2 4 8 16 32 64\r\n1 2 4 8 16 32 64\r\n' > game/config.txt
 	@cd game && ../$(BUILD_DIR)/vortmark
 
+# The match server on port 47200 of every network, its database, certificate and key in server/
+# beside the game folder; Ctrl-C stops it. SERVER_OPTIONS adds to its command line.
+server: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vortmark-server
+	@$(BUILD_DIR)/vortmark-server --listen 0.0.0.0:47200 --data server --game game $(SERVER_OPTIONS)
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -38,7 +44,7 @@ test: build
 # AppStream file and manual page. DESTDIR stages it elsewhere, as packagers do. Only what is
 # installed is built, not the tests.
 PREFIX ?= /usr/local
-INSTALLED_TARGETS = vortmark vortmark-sim catalogs manual
+INSTALLED_TARGETS = vortmark vortmark-sim vortmark-server catalogs manual
 install: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALLED_TARGETS)
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
