@@ -62,7 +62,7 @@ struct Connection {
     bool reading = false;
     bool closed = false;
     bool closeWhenSent = false;
-    std::array<char, 16384> chunk{};
+    std::array<char, 4096> chunk{};
     Clock::time_point opened = Clock::now();
     Clock::time_point lastHeard = Clock::now();
     Clock::time_point lastSent = Clock::now();
@@ -705,6 +705,8 @@ int runMatchServer(const ServerOptions& options, const UnitTypeTable& unitTypes,
         server.tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                                asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
                                asio::ssl::context::no_tlsv1_1);
+        // An idle connection keeps no TLS buffers: most of a server's connections wait most of the time.
+        SSL_CTX_set_mode(server.tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
         server.tls.use_certificate_chain_file(certificatePath);
         server.tls.use_private_key_file(keyPath, asio::ssl::context::pem);
         const tcp::endpoint at(asio::ip::make_address(options.address), static_cast<unsigned short>(options.port));

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace {
 
 constexpr const char* kSchema = R"(
@@ -25,10 +27,20 @@ CREATE TABLE IF NOT EXISTS lines (
 constexpr const char* kMatchColumns =
     "id, code, listed, rated, days, header, seat0, seat1, type0, type1, state, winner, why, deadline, opened, items";
 
+// A statement made for one use, or one of the store's kept ones (reset and unbound afterwards).
 struct Statement {
     sqlite3_stmt* s = nullptr;
+    bool kept = false;
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Statement() { sqlite3_finalize(s); }
+    explicit Statement(sqlite3_stmt* keptStatement) : s(keptStatement), kept(true) {}
+    ~Statement() {
+        if (!kept) {
+            sqlite3_finalize(s);
+        } else if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     bool ok() const { return s != nullptr; }
@@ -76,8 +88,19 @@ StoredMatch matchRow(Statement& q) {
 struct SqliteStore final : MatchStore {
     sqlite3* db = nullptr;
     std::string error;
+    // The statements of every command, parsed once.
+    std::unordered_map<const char*, sqlite3_stmt*> kept;
 
-    ~SqliteStore() override { sqlite3_close(db); }
+    ~SqliteStore() override {
+        for (auto& k : kept) sqlite3_finalize(k.second);
+        sqlite3_close(db);
+    }
+
+    sqlite3_stmt* keptStatement(const char* sql) {
+        sqlite3_stmt*& s = kept[sql];
+        if (!s) sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        return s;
+    }
 
     bool exec(const char* sql) {
         char* message = nullptr;
@@ -155,18 +178,20 @@ struct SqliteStore final : MatchStore {
         return done(q);
     }
     bool appendLines(int64_t match, int first, const std::vector<std::string>& lines, int64_t deadline) override {
-        if (!exec("BEGIN IMMEDIATE")) return false;
+        {
+            Statement begin(keptStatement("BEGIN IMMEDIATE"));
+            if (!done(begin)) return false;
+        }
         bool ok = true;
         {
-            Statement q(db, "INSERT INTO lines (match, seq, line) VALUES (?, ?, ?)");
             for (size_t i = 0; ok && i < lines.size(); ++i) {
-                sqlite3_reset(q.s);
+                Statement q(keptStatement("INSERT INTO lines (match, seq, line) VALUES (?, ?, ?)"));
                 q.bind(1, match);
                 q.bind(2, static_cast<int64_t>(first) + static_cast<int64_t>(i));
                 q.bind(3, lines[i]);
                 ok = done(q);
             }
-            Statement u(db, "UPDATE matches SET items = ?, deadline = ? WHERE id = ?");
+            Statement u(keptStatement("UPDATE matches SET items = ?, deadline = ? WHERE id = ?"));
             u.bind(1, static_cast<int64_t>(first) + static_cast<int64_t>(lines.size()));
             u.bind(2, deadline);
             u.bind(3, match);
@@ -176,7 +201,8 @@ struct SqliteStore final : MatchStore {
             exec("ROLLBACK");
             return false;
         }
-        return exec("COMMIT");
+        Statement commit(keptStatement("COMMIT"));
+        return done(commit);
     }
     bool matchLines(int64_t match, std::vector<std::string>& lines) override {
         Statement q(db, "SELECT line FROM lines WHERE match = ? ORDER BY seq");
