@@ -278,7 +278,10 @@ std::unique_ptr<MatchStore> openSqliteStore(const std::string& path, std::string
     sqlite3_busy_timeout(store->db, 2000);
     // Written ahead and synced at checkpoints: a killed process loses nothing committed (only a
     // power cut may lose the last transactions, never the file).
-    if (!store->exec("PRAGMA journal_mode = WAL") || !store->exec("PRAGMA synchronous = NORMAL") ||
+    // The server is the database's one user: held exclusively, a transaction takes no file locks
+    // (and a second server started on the same folder is refused instead of writing beside it).
+    if (!store->exec("PRAGMA locking_mode = EXCLUSIVE") || !store->exec("PRAGMA journal_mode = WAL") ||
+        !store->exec("PRAGMA synchronous = NORMAL") ||
         !store->exec(kSchema)) {
         error = "cannot use " + path + ": " + store->error;
         return nullptr;

@@ -41,6 +41,7 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 // A program started with its stderr in a file; killed when the test lets go of it.
 struct Process {
     pid_t pid = -1;
+    int exited = -1;  // the status, once it ended and was waited for
     bool start(const std::vector<std::string>& args, const std::string& errPath) {
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -56,16 +57,19 @@ struct Process {
     // The exit status, or -1 when it did not end within seconds (it is killed then).
     int wait(double seconds) {
         const Clock::time_point since = Clock::now();
-        int status = 0;
-        while (secondsSince(since) < seconds) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+        while (pid > 0 && !ended() && secondsSince(since) < seconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        stop(SIGKILL);
-        return -1;
+        if (pid > 0 && !ended()) stop(SIGKILL);
+        return exited;
+    }
+    // Whether it has ended (its status then in exited).
+    bool ended() {
+        int status = 0;
+        if (pid <= 0) return exited >= 0;
+        if (waitpid(pid, &status, WNOHANG) != pid) return false;
+        pid = -1;
+        exited = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
     }
     void stop(int signal = SIGTERM) {
         if (pid <= 0) return;
@@ -88,7 +92,7 @@ struct ServerProcess {
         args.insert(args.end(), extra.begin(), extra.end());
         if (!process.start(args, folder.file("server.err"))) return false;
         const Clock::time_point since = Clock::now();
-        while (secondsSince(since) < 10) {
+        while (secondsSince(since) < 10 && !process.ended()) {
             const std::string text = log();
             const size_t at = text.find("listening on port ");
             if (at != std::string::npos) {
@@ -432,6 +436,19 @@ TEST(MatchServerProcess, LimitsRefuseWithTheirMessageAndTheServerServesOn) {
         EXPECT_TRUE(after.connect(server.port) && after.next(greeting) && greeting.kind == NetKind::ServerHello);
         EXPECT_EQ(server.process.wait(0.05), -1) << "the server ended:\n" << server.log();
     }
+}
+
+TEST(MatchServerProcess, ASecondServerOnTheSameDataIsRefused) {
+    ServerProcess first;
+    ASSERT_TRUE(first.start());
+    // The first holds the database: a second on its folder would write beside it.
+    ServerProcess second;
+    EXPECT_FALSE(second.start({}, 0, first.folder.file("data")));
+    EXPECT_EQ(second.process.wait(10), 2);
+    EXPECT_NE(second.log().find("database is locked"), std::string::npos) << second.log();
+    RawClient c;
+    NetMessage greeting;
+    EXPECT_TRUE(c.connect(first.port) && c.next(greeting) && greeting.kind == NetKind::ServerHello);
 }
 
 TEST(MatchServerProcess, ARatedMatchMovesBothRatingsByElo) {
