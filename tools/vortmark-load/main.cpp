@@ -84,6 +84,7 @@ struct Seat {
     int match = 0;
     int side = 0;
     bool inPlay = false;
+    Clock::time_point lastSent = Clock::now();
 };
 
 struct LoadMatch {
@@ -131,6 +132,7 @@ void startWrite(Load& load, Seat& seat) {
 
 void send(Load& load, Seat& seat, NetKind kind, const std::string& body) {
     seat.outgoing += frameMessage(kind, body);
+    seat.lastSent = Clock::now();
     startWrite(load, seat);
 }
 
@@ -285,6 +287,10 @@ int play(const Options& o) {
             m.sentAt = now;
             ++load.commands;
         }
+        // A player waiting for its turn says it is there, as the game does.
+        for (const std::unique_ptr<Seat>& seat : load.seats)
+            if (seat->inPlay && std::chrono::duration<double>(now - seat->lastSent).count() >= 5)
+                send(load, *seat, NetKind::Heartbeat, "");
         if (!measuring && load.inPlay == o.matches) {
             measuring = true;
             allInPlay = now;
@@ -299,7 +305,7 @@ int play(const Options& o) {
             load.io.stop();
             return;
         }
-        tick.expires_after(std::chrono::milliseconds(20));
+        tick.expires_after(std::chrono::milliseconds(5));
         tick.async_wait([&](const asio::error_code&) { onTick(); });
     };
     onTick();
