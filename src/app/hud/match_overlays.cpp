@@ -1,4 +1,5 @@
 #include "app/hud/match_overlays.h"
+#include "session/net_match.h"
 
 #include <optional>
 
@@ -98,7 +99,8 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
         // The production list shows the funds itself, where the strip would lie over them.
         if (p.mode != Production) {
             strip = firstClearPlace(statusStripPlaces(map, cursorColumn, kStatusStripWidth, kStatusStripHeight), taken);
-            drawStatusStrip(game.players, game.currentSide, game.tally.day, strip->x1, strip->y1);
+            const int ownSide = game.net && game.net->localSide >= 0 ? game.net->localSide : game.currentSide;
+            drawStatusStrip(game.players, game.currentSide, game.tally.day, strip->x1, strip->y1, ownSide);
         }
         drawForecastIfAttacking(game, p, cursorColumn);
     }

@@ -5,9 +5,10 @@
 
 #include "platform/kit.h"
 
-void drawStatusStrip(const Players& players, int currentSide, int day, int x, int y) {
+void drawStatusStrip(const Players& players, int currentSide, int day, int x, int y, int ownSide) {
     const Player& me = players[static_cast<size_t>(currentSide)];
-    const Player& other = players[static_cast<size_t>(1 - currentSide)];
+    const Player& own = players[static_cast<size_t>(ownSide)];
+    const Player& other = players[static_cast<size_t>(1 - ownSide)];
     const gfx::Color white = gfx::color(255, 255, 255);
     gfx::setBlend(1, 160);
     gfx::rect(x, y, x + kStatusStripWidth, y + kStatusStripHeight, gfx::color(0, 0, 0), true);
@@ -18,6 +19,6 @@ void drawStatusStrip(const Players& players, int currentSide, int day, int x, in
     const int dayBytes = static_cast<int>(std::to_string(day).size()) + 7;
     const int nameBytes = (kStatusStripWidth - 16) / 8 - dayBytes - 8;
     gfx::text(x + 10, y + 2, trFormat("%d日目 %sのターン", day, sys::clippedText(me.name, nameBytes).c_str()), white);
-    gfx::text(x + 10, y + 18, trFormat("資金 %d", me.funds), white);
+    gfx::text(x + 10, y + 18, trFormat("資金 %d", own.funds), white);
     gfx::text(x + 10 + 18 * 8, y + 18, trFormat("相手 %d", other.funds), gfx::color(190, 190, 190));
 }

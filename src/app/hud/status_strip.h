@@ -9,4 +9,7 @@
 constexpr int kStatusStripWidth = 304;
 constexpr int kStatusStripHeight = 36;
 
-void drawStatusStrip(const Players& players, int currentSide, int day, int x, int y);
+// ownSide: the side whose money reads 資金 (the other's reads 相手). A match on one machine
+// shows the side to move's; a match over the network this machine's side, whoever moves, so the
+// other side's turn never shows the player's own money as the foe's.
+void drawStatusStrip(const Players& players, int currentSide, int day, int x, int y, int ownSide);
