@@ -455,8 +455,9 @@ void takeAsk(Server& server, const ConnectionPtr& c, const std::string& body) {
             const StoredPlayer other = name(m.seats[static_cast<size_t>(1 - mySide)]);
             const char* state = m.state == StoredState::Waiting ? "waiting" : m.state == StoredState::Playing ? "playing" : "over";
             answer += m.code + "\t" + (other.name.empty() ? "-" : other.name) + "\t" + state + "\t" +
-                      std::to_string(mySide) + "\t" + std::to_string(m.deadline ? std::max<int64_t>(0, m.deadline - now) / 1000 : -1) +
-                      "\t" + std::to_string(m.winner) + "\n";
+                      std::to_string(mySide) + "\t" + std::to_string(m.day) + "\t" + std::to_string(m.sideToMove) +
+                      "\t" + std::to_string(m.deadline ? std::max<int64_t>(0, m.deadline - now) / 1000 : -1) + "\t" +
+                      std::to_string(m.winner) + "\n";
         }
     } else {
         return refuse(server, c, tr("通信が正しくありません"));
@@ -490,7 +491,8 @@ void takeCommand(Server& server, const ConnectionPtr& c, const std::string& body
         line.pop_back();
         lines.push_back(line);
     }
-    if (!server.store->appendLines(m->row.id, static_cast<int>(m->items.size()), lines, deadline)) {
+    const MatchProgress progress{deadline, refereeDay(m->referee), refereeSideToMove(m->referee)};
+    if (!server.store->appendLines(m->row.id, static_cast<int>(m->items.size()), lines, progress)) {
         // The position moved on and the store did not: the match is read again from the store
         // when a player comes back, and nobody plays on from what it did not keep.
         say("the store could not keep a command of match " + m->row.code + ": " + server.store->lastError());
@@ -504,6 +506,8 @@ void takeCommand(Server& server, const ConnectionPtr& c, const std::string& body
         return;
     }
     m->row.deadline = deadline;
+    m->row.day = progress.day;
+    m->row.sideToMove = progress.sideToMove;
     for (size_t i = 0; i < recorded.size(); ++i) {
         const ReplayItem& r = recorded[i];
         m->items.push_back(r);

@@ -36,6 +36,15 @@ struct StoredMatch {
     int64_t deadline = 0;       // unix seconds by which the side to move must have ended its turn; 0 none
     int64_t opened = 0;         // unix seconds
     int items = 0;              // record lines kept
+    int day = 1;                // the day and the side to move, for a player's list of matches
+    int sideToMove = 0;
+};
+
+// Where a match stands after a command: its clock and whose turn on which day.
+struct MatchProgress {
+    int64_t deadline = 0;
+    int day = 1;
+    int sideToMove = 0;
 };
 
 // A player's standing after a rated match.
@@ -57,9 +66,10 @@ struct MatchStore {
     virtual bool matchByCode(const std::string& code, StoredMatch& match) = 0;
     // The second seat taken: the match is under way.
     virtual bool seatPlayer(int64_t match, int side, int64_t player, int type, int64_t deadline) = 0;
-    // Record lines from item number first on, and the new deadline, in one transaction: a server
-    // killed while writing them keeps all of them or none.
-    virtual bool appendLines(int64_t match, int first, const std::vector<std::string>& lines, int64_t deadline) = 0;
+    // Record lines from item number first on, and where the match now stands, in one transaction:
+    // a server killed while writing them keeps all of them or none.
+    virtual bool appendLines(int64_t match, int first, const std::vector<std::string>& lines,
+                             const MatchProgress& progress) = 0;
     virtual bool matchLines(int64_t match, std::vector<std::string>& lines) = 0;
     // The end and the ratings it changed, in one transaction.
     virtual bool endMatch(int64_t match, int winner, const std::string& why, const std::vector<RatingChange>& ratings) = 0;

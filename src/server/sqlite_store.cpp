@@ -15,7 +15,7 @@ CREATE TABLE IF NOT EXISTS matches (
   days INTEGER NOT NULL, header TEXT NOT NULL, seat0 INTEGER NOT NULL, seat1 INTEGER NOT NULL DEFAULT 0,
   type0 INTEGER NOT NULL, type1 INTEGER NOT NULL DEFAULT 0, state INTEGER NOT NULL, winner INTEGER NOT NULL DEFAULT -1,
   why TEXT NOT NULL DEFAULT '', deadline INTEGER NOT NULL DEFAULT 0, opened INTEGER NOT NULL,
-  items INTEGER NOT NULL DEFAULT 0);
+  items INTEGER NOT NULL DEFAULT 0, day INTEGER NOT NULL DEFAULT 1, to_move INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS matches_waiting ON matches(state, listed);
 CREATE INDEX IF NOT EXISTS matches_deadline ON matches(state, deadline);
 CREATE INDEX IF NOT EXISTS matches_seat0 ON matches(seat0);
@@ -25,7 +25,8 @@ CREATE TABLE IF NOT EXISTS lines (
 )";
 
 constexpr const char* kMatchColumns =
-    "id, code, listed, rated, days, header, seat0, seat1, type0, type1, state, winner, why, deadline, opened, items";
+    "id, code, listed, rated, days, header, seat0, seat1, type0, type1, state, winner, why, deadline, opened, items, day, "
+    "to_move";
 
 // A statement made for one use, or one of the store's kept ones (reset and unbound afterwards).
 struct Statement {
@@ -82,6 +83,8 @@ StoredMatch matchRow(Statement& q) {
     m.deadline = q.integer(13);
     m.opened = q.integer(14);
     m.items = static_cast<int>(q.integer(15));
+    m.day = static_cast<int>(q.integer(16));
+    m.sideToMove = static_cast<int>(q.integer(17));
     return m;
 }
 
@@ -177,7 +180,8 @@ struct SqliteStore final : MatchStore {
         q.bind(4, match);
         return done(q);
     }
-    bool appendLines(int64_t match, int first, const std::vector<std::string>& lines, int64_t deadline) override {
+    bool appendLines(int64_t match, int first, const std::vector<std::string>& lines,
+                     const MatchProgress& progress) override {
         {
             Statement begin(keptStatement("BEGIN IMMEDIATE"));
             if (!done(begin)) return false;
@@ -191,10 +195,12 @@ struct SqliteStore final : MatchStore {
                 q.bind(3, lines[i]);
                 ok = done(q);
             }
-            Statement u(keptStatement("UPDATE matches SET items = ?, deadline = ? WHERE id = ?"));
+            Statement u(keptStatement("UPDATE matches SET items = ?, deadline = ?, day = ?, to_move = ? WHERE id = ?"));
             u.bind(1, static_cast<int64_t>(first) + static_cast<int64_t>(lines.size()));
-            u.bind(2, deadline);
-            u.bind(3, match);
+            u.bind(2, progress.deadline);
+            u.bind(3, static_cast<int64_t>(progress.day));
+            u.bind(4, static_cast<int64_t>(progress.sideToMove));
+            u.bind(5, match);
             ok = ok && done(u);
         }
         if (!ok) {

@@ -164,9 +164,9 @@ TEST(SqliteStore, KeepsPlayersMatchesAndLinesAcrossOpenings) {
         StoredMatch sameCode = m;
         EXPECT_FALSE(store->addMatch(sameCode));
         ASSERT_TRUE(store->seatPlayer(m.id, 1, alice.id + 1, StrongComputer, 5000));
-        ASSERT_TRUE(store->appendLines(m.id, 0, {"c 1 0 end", "h 1 0 0123456789abcdef"}, 9000));
+        ASSERT_TRUE(store->appendLines(m.id, 0, {"c 1 0 end", "h 1 0 0123456789abcdef"}, {9000, 1, 1}));
         // A line with a number already kept is refused whole: the transaction keeps none of it.
-        EXPECT_FALSE(store->appendLines(m.id, 1, {"c 1 1 end", "h 1 1 0123456789abcdef"}, 9999));
+        EXPECT_FALSE(store->appendLines(m.id, 1, {"c 1 1 end", "h 1 1 0123456789abcdef"}, {9999, 2, 0}));
         matchId = m.id;
     }
     std::unique_ptr<MatchStore> store = openSqliteStore(path, error);
@@ -177,6 +177,8 @@ TEST(SqliteStore, KeepsPlayersMatchesAndLinesAcrossOpenings) {
     EXPECT_EQ(m.state, StoredState::Playing);
     EXPECT_EQ(m.seatTypes[1], StrongComputer);
     EXPECT_EQ(m.deadline, 9000);
+    EXPECT_EQ(m.day, 1);
+    EXPECT_EQ(m.sideToMove, 1);
     std::vector<std::string> lines;
     ASSERT_TRUE(store->matchLines(m.id, lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"c 1 0 end", "h 1 0 0123456789abcdef"}));

@@ -291,6 +291,12 @@ TEST(MatchServerProcess, AnIllegalCommandIsRefusedToItsSenderAndTheMatchGoesOnUn
         EXPECT_EQ(m.kind, NetKind::TurnHash);
         EXPECT_EQ(m.body, "h 1 0 " + startMark);
     }
+    // Red's list of matches: Blue's turn of day 1, no clock.
+    RawClient lobby;
+    ASSERT_TRUE(lobby.connect(server.port) && lobby.login(red, "red", m) && m.kind == NetKind::LoggedIn);
+    lobby.send(NetKind::Ask, "mine");
+    ASSERT_TRUE(lobby.next(m));
+    EXPECT_EQ(m.body, "ILLEGAL1\tblue\tplaying\t0\t1\t1\t-1\t-1\n");
     // A mark that differs from the server's is a client out of step: told and let go.
     b.send(NetKind::TurnHash, "h 1 0 0000000000000000");
     EXPECT_NE(b.refusal().find("サーバーと違います"), std::string::npos);
@@ -436,6 +442,32 @@ TEST(MatchServerProcess, LimitsRefuseWithTheirMessageAndTheServerServesOn) {
         EXPECT_TRUE(after.connect(server.port) && after.next(greeting) && greeting.kind == NetKind::ServerHello);
         EXPECT_EQ(server.process.wait(0.05), -1) << "the server ended:\n" << server.log();
     }
+}
+
+TEST(MatchServerProcess, APublicMatchIsListedUntilSomeoneJoinsIt) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start());
+    const std::string header = outpostHeader(server.folder);
+    NetMessage m;
+    RawClient opener, asker;
+    ASSERT_TRUE(opener.connect(server.port) && opener.login(newIdentity(server.folder, "ivy"), "ivy", m));
+    opener.send(NetKind::Open, openBody(MatchTerms{true, 2, true, Human, "LISTED12"}, header));
+    ASSERT_TRUE(opener.next(m) && m.kind == NetKind::Opened);
+    opener.send(NetKind::Heartbeat, "");
+    ASSERT_TRUE(asker.connect(server.port) && asker.login(newIdentity(server.folder, "jo"), "jo", m));
+    asker.send(NetKind::Ask, "list");
+    ASSERT_TRUE(asker.next(m) && m.kind == NetKind::Answer);
+    EXPECT_EQ(m.body, "LISTED12\t02_outpost\tivy\t1500\t2\trated\n");
+    // Once joined, it is listed no more.
+    RawClient joiner;
+    ASSERT_TRUE(joiner.connect(server.port) && joiner.login(newIdentity(server.folder, "kit"), "kit", m));
+    joiner.send(NetKind::Join, joinBody({"LISTED12", Human}));
+    ASSERT_TRUE(joiner.next(m) && m.kind == NetKind::Welcome);
+    RawClient again;
+    ASSERT_TRUE(again.connect(server.port) && again.login(newIdentity(server.folder, "jo"), "jo", m));
+    again.send(NetKind::Ask, "list");
+    ASSERT_TRUE(again.next(m) && m.kind == NetKind::Answer);
+    EXPECT_EQ(m.body, "");
 }
 
 TEST(MatchServerProcess, ASecondServerOnTheSameDataIsRefused) {

@@ -321,7 +321,7 @@ int play(const Options& o) {
     return load.inPlay == o.matches && load.failures == 0 ? 0 : 1;
 }
 
-// Stored correspondence matches under way, each a few turns in, their deadlines days ahead.
+// Stored correspondence matches under way, their deadlines days ahead.
 int fill(const Options& o) {
     std::string header, error;
     if (!matchHeader(o.gameDir, "02_outpost", header, error)) {
@@ -349,8 +349,7 @@ int fill(const Options& o) {
         m.opened = 1;
         if (!store->addPlayer(a) || !store->addPlayer(b)) break;
         m.seats = {a.id, 0};
-        if (!store->addMatch(m) || !store->seatPlayer(m.id, 1, b.id, Human, later) ||
-            !store->appendLines(m.id, 0, {"c 1 0 end"}, later)) {
+        if (!store->addMatch(m) || !store->seatPlayer(m.id, 1, b.id, Human, later)) {
             std::cerr << "vortmark-load: " << store->lastError() << "\n";
             return 2;
         }
