@@ -475,6 +475,11 @@ void takeCommand(Server& server, const ConnectionPtr& c, const std::string& body
         send(server, c, NetKind::Refused, tr("相手がまだ来ていません"));
         return;
     }
+    // Ended by the clock, the position is as the loser left it: nothing more is played on it.
+    if (m->row.state == StoredState::Over) {
+        send(server, c, NetKind::Refused, tr("対戦はもう終わっています"));
+        return;
+    }
     std::vector<ReplayItem> recorded;
     const std::string refusal =
         refereeCommand(m->referee, c->side, item, server.unitTypes, server.terrainTypes, recorded);

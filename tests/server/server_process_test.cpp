@@ -470,6 +470,30 @@ TEST(MatchServerProcess, APublicMatchIsListedUntilSomeoneJoinsIt) {
     EXPECT_EQ(m.body, "");
 }
 
+TEST(MatchServerProcess, AMatchLostByTheClockTakesNoMoreCommands) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--day-seconds", "0.5"}));
+    const std::string header = outpostHeader(server.folder);
+    NetMessage m;
+    RawClient red, blue;
+    ASSERT_TRUE(red.connect(server.port) && red.login(newIdentity(server.folder, "lee"), "lee", m));
+    ASSERT_TRUE(blue.connect(server.port) && blue.login(newIdentity(server.folder, "max"), "max", m));
+    red.send(NetKind::Open, openBody(MatchTerms{false, 1, false, Human, "CLOCKED1"}, header));
+    ASSERT_TRUE(red.next(m) && m.kind == NetKind::Opened);
+    blue.send(NetKind::Join, joinBody({"CLOCKED1", Human}));
+    ASSERT_TRUE(red.next(m) && m.kind == NetKind::Welcome);
+    ASSERT_TRUE(blue.next(m) && m.kind == NetKind::Welcome);
+    // Red lets its half-second day pass.
+    for (RawClient* client : {&red, &blue}) {
+        ASSERT_TRUE(client->next(m, 5));
+        EXPECT_EQ(m.kind, NetKind::Over);
+        EXPECT_EQ(m.body, "1 time");
+    }
+    red.send(NetKind::Command, "c 1 0 end");
+    EXPECT_EQ(red.refusal(), "対戦はもう終わっています");
+    EXPECT_NE(server.log().find("match CLOCKED1 ended: side 1 (max) won by time"), std::string::npos) << server.log();
+}
+
 TEST(MatchServerProcess, ASecondServerOnTheSameDataIsRefused) {
     ServerProcess first;
     ASSERT_TRUE(first.start());
