@@ -273,6 +273,7 @@ int play(const Options& o) {
     Clock::time_point allInPlay{};
     Clock::time_point measureFrom{};
     bool measuring = false;
+    Clock::time_point lastHeartbeats = Clock::now();
     std::function<void()> onTick = [&] {
         // Openers connect at the ramp's pace; the joiners follow their match's opening.
         const int due = std::min(o.matches, static_cast<int>(secondsSince(started) * o.ramp) + 1);
@@ -287,10 +288,13 @@ int play(const Options& o) {
             m.sentAt = now;
             ++load.commands;
         }
-        // A player waiting for its turn says it is there, as the game does.
-        for (const std::unique_ptr<Seat>& seat : load.seats)
-            if (seat->inPlay && std::chrono::duration<double>(now - seat->lastSent).count() >= 5)
-                send(load, *seat, NetKind::Heartbeat, "");
+        // A player waiting for its turn says it is there, as the game does (looked at once a second).
+        if (now - lastHeartbeats >= std::chrono::seconds(1)) {
+            lastHeartbeats = now;
+            for (const std::unique_ptr<Seat>& seat : load.seats)
+                if (seat->inPlay && std::chrono::duration<double>(now - seat->lastSent).count() >= 5)
+                    send(load, *seat, NetKind::Heartbeat, "");
+        }
         if (!measuring && load.inPlay == o.matches) {
             measuring = true;
             allInPlay = now;
