@@ -30,10 +30,7 @@ int play(MatchSession& game, NetMatch& net, const NetSimOptions& options, const 
             why = options.localSide == 1 ? "the host is gone" : "the joiner stayed away longer than the wait";
             return false;
         }
-        ++frames;
-        if (options.fps > 0)
-            std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(double(frames) / options.fps)));
+        paceFrame(started, ++frames, options.fps);
         return true;
     };
     const bool finished = playMatch(game, name, withLink, result, error, nullptr);
@@ -43,6 +40,12 @@ int play(MatchSession& game, NetMatch& net, const NetSimOptions& options, const 
 }
 
 }  // namespace
+
+void paceFrame(Clock::time_point started, long frame, int fps) {
+    if (fps > 0)
+        std::this_thread::sleep_until(
+            started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frame) / fps)));
+}
 
 int hostNetworkMatch(MatchSession& game, const std::string& name, const NetSimOptions& options, const MatchLimits& limits,
                      MatchResult& result, std::string& error) {

@@ -3,6 +3,7 @@
 // against the one the other machine reports.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "sim_match.h"
@@ -24,6 +25,10 @@ struct NetSimOptions {
 // differ (3); the other machine stayed away past the wait (4).
 constexpr int kNetMismatch = 3;
 constexpr int kNetGone = 4;
+
+// Holds a match over the network to fps frames a second in real time: returns when the frame-th
+// frame since started is due (at once for fps 0, as fast as it can).
+void paceFrame(std::chrono::steady_clock::time_point started, long frame, int fps);
 
 // The host: game is set up with its match (new or loaded); waits for the joiner, then plays.
 // 0 with result filled, or a status and the reason in error.

@@ -16,7 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 enum class Visit { Joined, TryAgain, Failed };
 
@@ -179,10 +178,7 @@ int playOnServer(const MatchSession& base, const ServerSimOptions& options, cons
                 why = "the server went away";
                 return false;
             }
-            ++frames;
-            if (options.fps > 0)
-                std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
-                                                            std::chrono::duration<double>(double(frames) / options.fps)));
+            paceFrame(started, ++frames, options.fps);
             return true;
         };
         const bool finished = playMatch(*game, net.record.mapName, withLink, result, error, nullptr);
