@@ -243,7 +243,7 @@ bool runFrame(Game& game) {
     // F1 in a match shows the rules from the next frame on; the match waits behind them as it is.
     if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match) game.scene = Scene::RulesReference;
     if (game.scene == Scene::RulesReference && sceneBefore != Scene::RulesReference)
-        game.rulesReference.returnTo = sceneBefore;
+        openRulesReference(game.rulesReference, sceneBefore);
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).
     if (game.scene != sceneBefore) resetAllInputs(game);

@@ -7,6 +7,7 @@
 
 #include "app/screens/front_end.h"
 #include "config/number_stream.h"
+#include "config/pointer.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
 
@@ -82,14 +83,19 @@ Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const 
     gfx::text(0, 460, tr("↑↓: 選ぶ　決定: ロード　キャンセル: タイトルに戻る"), white(), black());
 
     Scene next = Scene::LoadSave;
-    if (anyPressed(s.input, bindings, Cancel)) {
+    // Each choice is its two lines: moving onto them highlights it, a click loads it.
+    const in::Mouse mouse = in::mouse();
+    const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 620, 40, 2}, s.selected);
+    if (anyPressed(s.input, bindings, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         s.prepared = false;
         next = Scene::Title;
+    } else if (pointing.stepped) {
+        playSound(Sound::MenuStep);
     } else if (anyPressed(s.input, bindings, Up) || anyPressed(s.input, bindings, Down)) {
         s.selected = 1 - s.selected;
         playSound(Sound::MenuStep);
-    } else if (anyPressed(s.input, bindings, Decide)) {
+    } else if (anyPressed(s.input, bindings, Decide) || pointing.decide) {
         if (s.slots[static_cast<size_t>(s.selected)].written == 0) {
             playSound(Sound::Refused);
         } else {

@@ -37,6 +37,9 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
     int row = state.setupItem / 3;
     int column = state.setupItem == kStartItem ? 0 : state.setupItem % 3;
     drawHighlight(kItemLeft[column], 20 * row + 20, kItemRight[column], 20 * row + 36);
+    // The names, funds and types change on Decide or a click, which nothing else on the screen
+    // would tell.
+    gfx::text(0, 460, tr("↑↓←→: 選ぶ　決定・クリック: 変える　キャンセル: マップの一覧に戻る"), white(), black());
     if (!state.mapName.empty()) {
         const std::string size = std::to_string(state.mapWidth) + "×" + std::to_string(state.mapHeight);
         gfx::text(0, 140, tr("マップ"), white(), black());
