@@ -86,6 +86,7 @@ bool runScene(Game& game) {
             }
             if (choice == TitleChoice::NewGame || choice == TitleChoice::LoadSave || choice == TitleChoice::KeyConfig) {
                 startNewMatch(game);
+                if (choice == TitleChoice::NewGame) offerLastPlayers(game.playerSetup, game.players);
                 game.scene = choice == TitleChoice::NewGame    ? Scene::MapSelect
                              : choice == TitleChoice::LoadSave ? Scene::LoadSave
                                                                : Scene::KeyConfig;

@@ -176,13 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(t.game->scene, Scene::Title);
                       EXPECT_TRUE(std::filesystem::exists("config.txt"));
                   }},
-        ClickCase{"settings: → of the computer's pace",
+        // The pace's three words stand across, 速い ふつう ゆっくり: a click takes the one clicked.
+        ClickCase{"settings: ふつう of the computer's pace",
                   [](MouseScreens& t) {
                       t.game->scene = Scene::Settings;
                       t.game->settings.computerPace = kPaceFast;
                       t.frame();
                   },
-                  330, 20 + 20 * 2 + 8,
+                  180 + 8 * 5 + 12, 20 + 20 * 2 + 8,
                   [](MouseScreens& t) {
                       EXPECT_EQ(t.game->scene, Scene::Settings);
                       EXPECT_EQ(t.game->settings.computerPace, kPaceFast + 1);
@@ -356,6 +357,27 @@ TEST_F(MouseScreens, MovingOntoALineHighlightsItAndAStillPointerLeavesItToTheKey
     frame();
     EXPECT_EQ(game->title.titleItem, 3);
     EXPECT_TRUE(headless::pointerShown());
+}
+
+// The computer's pace shows its three words on its line, fast to slow as Left and Right go, in
+// either language; the chosen one is lit.
+TEST_F(MouseScreens, ThePacesReadFastNormalSlowFromLeftToRight) {
+    for (const int language : {kLanguageJapanese, kLanguageEnglish}) {
+        sys::setLanguage(language);
+        game->settings.computerPace = kPaceNormal;
+        game->scene = Scene::Settings;
+        idle(2);
+        const int paceY = 20 + 20 * 2;
+        int lastX = -1;
+        for (const char* word : {"速い", "ふつう", "ゆっくり"}) {
+            const auto [x, y] = textSpot(tr(word));
+            EXPECT_EQ(y, paceY) << tr(word);
+            EXPECT_GT(x, lastX) << tr(word) << " stands left of the one before it";
+            lastX = x;
+        }
+        tap(kKeyEsc);
+    }
+    sys::setLanguage(kLanguageJapanese);
 }
 
 TEST_F(MouseScreens, ARightClickGoesBackAsCancelDoes) {

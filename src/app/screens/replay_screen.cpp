@@ -318,7 +318,13 @@ void readReplayLine(const std::string& folder, ReplayEntry& e) {
     const Replay& r = heading.header;
     e.date = r.date;
     e.map = r.mapName;
-    e.names = trFormat("%s 対 %s", sys::clippedText(r.seats[0].name, 12).c_str(), sys::clippedText(r.seats[1].name, 12).c_str());
+    // Who played each side: a person, or which computer.
+    auto seat = [&](int side) {
+        const ReplaySeat& s = r.seats[static_cast<size_t>(side)];
+        const char* who = s.type == Human ? trLater("人間") : s.type == StrongComputer ? trLater("CPU強") : trLater("CPU");
+        return trFormat("%s[%s]", sys::clippedText(s.name, 10).c_str(), tr(who).c_str());
+    };
+    e.names = trFormat("%s 対 %s", seat(0).c_str(), seat(1).c_str());
     e.result = resultText(r);
     constexpr uintmax_t kMegabyte = 1u << 20;
     if (heading.tooLarge)
