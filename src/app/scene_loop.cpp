@@ -108,7 +108,11 @@ bool runScene(Game& game) {
         case Scene::PlayerSetup: {
             Scene next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
             if (next == Scene::Quit) return false;
-            if (next == Scene::Match) game.banner.pending = true;
+            if (next == Scene::Match) {
+                game.banner.pending = true;
+                // Kept in the saves, so the load screen can name the map.
+                game.tally.mapName = game.mapName;
+            }
             // A hosted match waits for its joiner before it begins.
             if (next == Scene::Match && game.netScreen.hosting) next = startHosting(game);
             // Cancel on the setup of a map the editor is trying goes back to the editor.
@@ -130,9 +134,10 @@ bool runScene(Game& game) {
                     return true;
                 }
             }
-            game.mapName = path == savePath() ? "save" : "autosave";
             int side =
                 readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally, path);
+            // The replay of a loaded match is named by its map, when the save knows it.
+            game.mapName = !game.tally.mapName.empty() ? game.tally.mapName : path == savePath() ? "save" : "autosave";
             if (side < 0) {
                 game.scene = Scene::Title;
             } else {

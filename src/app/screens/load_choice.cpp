@@ -47,8 +47,14 @@ SaveSlot slotOf(const std::string& path, const std::string& label, const Terrain
         slot.text = localTime(slot.written) + tr("　壊れています");
         return slot;
     }
-    slot.text = localTime(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
-                                                   mapHeight(match.map));
+    // The map by its name where the save keeps it (saves of earlier versions do not).
+    if (match.tally.mapName.empty())
+        slot.text = localTime(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
+                                                       mapHeight(match.map));
+    else
+        slot.text = localTime(slot.written) + trFormat("　%d日目　%s %d×%d", match.tally.day,
+                                                       sys::clippedText(match.tally.mapName, 32).c_str(),
+                                                       mapWidth(match.map), mapHeight(match.map));
     return slot;
 }
 
