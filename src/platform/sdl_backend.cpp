@@ -87,7 +87,10 @@ private:
     enum class EntryEnd { Confirmed, Cancelled, Closed };
     EntryEnd runEntry(int x, int y, bool cancelAllowed, std::string& text, bool (*accept)(const std::string&, void*),
                       void* context, int fieldWidth);
-    void showFrame();
+    // Shows the canvas in the window; a frame whose picture is the one already shown is not
+    // shown again when skipUnchanged is set (the frame's pace is kept all the same).
+    void showFrame(bool skipUnchanged = false);
+    void keepFramePace();
     void sizeWindow();
     void refitToFrame();
     const kit::Taps::States& frameStates();
@@ -122,6 +125,11 @@ private:
     // window is up, and the window is fitted again when it does.
     WindowFrame placedFor_;
     Uint64 lastPresent_ = 0;
+    // The picture the window shows (its fingerprint), whether the window must show it again all
+    // the same (it was resized, uncovered or switched to the whole screen), and when it last did.
+    uint64_t shownFingerprint_ = 0;
+    bool mustShow_ = true;
+    Uint32 lastShownAt_ = 0;
 };
 
 int SdlBackend::start(const std::string& title) {
@@ -186,6 +194,7 @@ void SdlBackend::sizeWindow() {
     const int fits = automaticScale(display, frame);
     const int scale = scale_ > 0 ? std::min(scale_, fits) : fits;
     SDL_SetWindowSize(window_, kWidth * scale, kHeight * scale);
+    mustShow_ = true;
     // Centred in the usable area with its frame, and never beyond its top left corner: the title
     // bar stays where the hand can take it. SDL places the window's inside, the frame round it.
     SDL_Rect usable{0, 0, kWidth * scale, kHeight * scale};
@@ -215,6 +224,7 @@ void SdlBackend::setFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    mustShow_ = true;
     if (!on) sizeWindow();
     SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
 }
@@ -225,7 +235,20 @@ void SdlBackend::setWindowScale(int scale) {
     if (!fullscreen_) sizeWindow();
 }
 
-void SdlBackend::showFrame() {
+void SdlBackend::showFrame(bool skipUnchanged) {
+    // A still picture (the title, a match where nobody moves) is not scaled and handed to the
+    // screen sixty times a second: only when it changes, when the window asks for it, and once a
+    // second besides in case the system lost it.
+    const uint64_t fingerprint = kit::frameFingerprint();
+    const bool unchanged = skipUnchanged && shown_ && !mustShow_ && fingerprint == shownFingerprint_ &&
+                           SDL_GetTicks() - lastShownAt_ < 1000;
+    if (unchanged) {
+        keepFramePace();
+        return;
+    }
+    shownFingerprint_ = fingerprint;
+    mustShow_ = false;
+    lastShownAt_ = SDL_GetTicks();
     // The window appears with the first frame, so a start-up that fails (a missing table) never
     // flashes an empty window.
     if (!shown_) {
@@ -252,7 +275,12 @@ void SdlBackend::showFrame() {
     SDL_RenderCopy(renderer_, canvas_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
-    // Vsync is not everywhere (software renderers, some X servers): never run faster than 60 Hz.
+    keepFramePace();
+}
+
+void SdlBackend::keepFramePace() {
+    // Vsync is not everywhere (software renderers, some X servers), and a frame not shown waits
+    // for none: never run faster than 60 Hz.
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
     Uint64 elapsedMicros = (now - lastPresent_) * 1000000 / frequency;
@@ -261,7 +289,7 @@ void SdlBackend::showFrame() {
 }
 
 void SdlBackend::present() {
-    showFrame();
+    showFrame(true);
     input_.frameShown();
     pointer_.frameShown();
 }
@@ -323,6 +351,10 @@ void SdlBackend::takeMouse(const SDL_Event& e) {
                 windowLeft_ = e.window.data1;
                 windowTop_ = e.window.data2;
             }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                mustShow_ = true;
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.add({Kind::Leave, 0, 0, 0});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.add({Kind::LetGo, 0, 0, 0});
             // A new size moves the picture under the pointer, which may not move at all.
