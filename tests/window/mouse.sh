@@ -3,7 +3,8 @@
 # scale 2, on the whole screen with black bars around the picture, and in a window dragged larger
 # than the picture (a window manager running, as on a player's desktop). Each time:
 #   1. clicks lead from the title through the map list and the player setup into a match on the
-#      first map;
+#      first map; on the map list, the pointer left resting where the title was clicked, Down still
+#      moves the highlight (a resting pointer never takes it back from the keys);
 #   2. a click on Red's factory opens the production list, and Return buys its first row;
 #   3. a right click on the factory opens the system menu beside it, and a click on セーブ saves:
 #      the save holds the new unit on the factory's cell.
@@ -59,6 +60,7 @@ click_at() {
 }
 
 on_map_list_here() { ggrey 195 48 && gblack 195 28; }
+on_second_map_here() { ggrey 195 68 && gblack 195 48; }
 on_setup_here() { ggrey 140 28 && gblack 195 48; }
 # The production list veils the map between x 160 and 480 below y 32 (clear of the cell panel
 # in the lower right corner, which comes and goes with the cursor).
@@ -101,6 +103,11 @@ play() {
 
   click_at 100 28                     # title: ゲームスタート
   wait_until 5 on_map_list_here
+  sleep 0.5
+  press Down                          # the pointer rests over ランダムマップ
+  wait_until 5 on_second_map_here
+  sleep 0.5
+  on_second_map_here || fail "$what: the resting pointer took the highlight back from the keys"
   click_at 100 48                     # the first map
   wait_until 5 on_setup_here
   click_at 50 68                      # ゲームスタート
