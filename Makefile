@@ -63,6 +63,7 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; (cd game && ../$$b) || exit 1; \
 	done
+	@echo "== bench/idle_cost.sh"; bench/idle_cost.sh $(BUILD_DIR)/vortmark game
 
 # After a change meant to alter play: keep vortmark-sim's match lines anew (make test compares them).
 record-results: build

@@ -86,6 +86,7 @@ bool runScene(Game& game) {
             }
             if (choice == TitleChoice::NewGame || choice == TitleChoice::LoadSave || choice == TitleChoice::KeyConfig) {
                 startNewMatch(game);
+                if (choice == TitleChoice::NewGame) offerLastPlayers(game.playerSetup, game.players);
                 game.scene = choice == TitleChoice::NewGame    ? Scene::MapSelect
                              : choice == TitleChoice::LoadSave ? Scene::LoadSave
                                                                : Scene::KeyConfig;
@@ -107,7 +108,11 @@ bool runScene(Game& game) {
         case Scene::PlayerSetup: {
             Scene next = runPlayerSetupScreen(game.playerSetup, game.players, game.inputs[0]);
             if (next == Scene::Quit) return false;
-            if (next == Scene::Match) game.banner.pending = true;
+            if (next == Scene::Match) {
+                game.banner.pending = true;
+                // Kept in the saves, so the load screen can name the map.
+                game.tally.mapName = game.mapName;
+            }
             // A hosted match waits for its joiner before it begins.
             if (next == Scene::Match && game.netScreen.hosting) next = startHosting(game);
             // Cancel on the setup of a map the editor is trying goes back to the editor.
@@ -129,9 +134,10 @@ bool runScene(Game& game) {
                     return true;
                 }
             }
-            game.mapName = path == savePath() ? "save" : "autosave";
             int side =
                 readSaveFile(game.players, game.map, game.terrainTypes, game.units, game.unitTypes, game.tally, path);
+            // The replay of a loaded match is named by its map, when the save knows it.
+            game.mapName = !game.tally.mapName.empty() ? game.tally.mapName : path == savePath() ? "save" : "autosave";
             if (side < 0) {
                 game.scene = Scene::Title;
             } else {
@@ -243,7 +249,7 @@ bool runFrame(Game& game) {
     // F1 in a match shows the rules from the next frame on; the match waits behind them as it is.
     if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match) game.scene = Scene::RulesReference;
     if (game.scene == Scene::RulesReference && sceneBefore != Scene::RulesReference)
-        game.rulesReference.returnTo = sceneBefore;
+        openRulesReference(game.rulesReference, sceneBefore);
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).
     if (game.scene != sceneBefore) resetAllInputs(game);

@@ -94,6 +94,7 @@ bool parseUnit(NumberStream& in, int side, const GameMap& map, const UnitTypeTab
 constexpr size_t kLongestTrailer = 1024;
 constexpr size_t kNameLine = 1;
 constexpr size_t kEarnedLine = 2;
+constexpr size_t kMapNameLine = 3;
 
 // The lines that hold more than white space, without their line ends.
 std::vector<std::string> trailerLines(const std::string& text) {
@@ -181,6 +182,12 @@ void parseTrailer(NumberStream& in, SavedMatch& match) {
     std::vector<int> earned;
     if (lines.size() > kEarnedLine && readNumbersLine(lines[kEarnedLine], 2, kEarnedRange, earned))
         match.tally.earned = {earned[0], earned[1]};
+    if (lines.size() > kMapNameLine) {
+        const std::string& line = lines[kMapNameLine];
+        size_t i = 0;
+        std::string name;
+        if (readName(line, i, name) && line.find_first_not_of(" \t\r", i) == std::string::npos) match.tally.mapName = name;
+    }
 }
 
 bool parseSave(NumberStream& in, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
@@ -268,6 +275,7 @@ std::string formatSaveFile(const Players& players, const GameMap& map, const Ter
         appendLine(text, "%d ", tally->earned[0]);
         appendLine(text, "%d", tally->earned[1]);
         text += kLineEnd;
+        if (!tally->mapName.empty()) text += nameField(tally->mapName) + kLineEnd;
     }
     return text;
 }

@@ -39,6 +39,7 @@ int readSaveFile(Players& players, GameMap& map, const TerrainTable& terrainType
 //   the names   each side's name as its length in CP932 bytes, a space and the bytes, the two
 //               names one space apart ("3 Red 4 Blue"); a length of 0 keeps the side's name
 //   the income  the funds each side's buildings have paid it over the match
+//   the map     the name of the map the match began on, as a name field; written only when known
 // Each line is optional and read on its own: a file without it (written before it existed, or by
 // the calls above), or whose line is not what the writer makes (the tally not five numbers within
 // their ranges), loads with a new match's values for it; the names are then left as they are.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <cstddef>
 
 #include "data/records.h"
@@ -13,6 +14,9 @@ struct MatchTally {
     std::array<int, 2> bought{0, 0};
     std::array<int, 2> lost{0, 0};
     std::array<int, 2> earned{0, 0};
+    // The name of the map the match began on, told where the match is offered for loading; ""
+    // when not known (a save written before it was kept).
+    std::string mapName;
 };
 
 // Counts the change of each side's list over one frame: only production lengthens a list and

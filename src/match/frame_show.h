@@ -18,10 +18,12 @@ struct ShownRange {
     Grid reachable;
     RangeTint tint = RangeTint::Own;
 };
-// The command menu (kind 0) or the system menu (kind 1) at its left edge, its items and highlight.
+// The command menu (kind 0) or the system menu (kind 1) at its top left corner, its items and
+// highlight.
 struct ShownMenu {
     int kind = 0;
     int left = 0;
+    int top = 40;
     int items = 0;
     int selection = 0;
 };

@@ -90,6 +90,7 @@ void browseFrame(FrameContext& f) {
         playSound(Sound::MenuStep);
         f.stamp();
         p.mode = SystemMenu;
+        f.scratch.menuBeside = pointer.cancel && pointer.onCell ? pointer.cell : kNoMenuCell;
     }
     showCursor(f, p.cursorX, p.cursorY);
 }
@@ -125,6 +126,8 @@ void unitSelectedFrame(FrameContext& f) {
     playSound(Sound::Decide);
     f.stamp();
     p.mode = Moving;
+    // The command menu opens where the walk ends: beside it when the destination was clicked.
+    f.scratch.menuBeside = pointer.clicked ? pointer.cell : kNoMenuCell;
 }
 
 void movingFrame(FrameContext& f) {

@@ -19,6 +19,8 @@ struct TurnScratch {
     Cell battleFrom{0, 0};
     Cell battleTo{0, 0};
     int productionSelection = 0;
+    // The cell a click opened the menu beside ({-1, -1}: the keys opened it, in its fixed column).
+    Cell menuBeside{-1, -1};
     Command move;               // the move under way, from its walk to its action
     int refusedCommands = 0;    // commands of a computer the executor refused: none is expected
     StrongPlanning strongPlan;  // the strong computer's turn, planned over frames and then carried out

@@ -158,17 +158,18 @@ int chosenItem(int items, int selection) {
     return -1;
 }
 
-namespace {
+MenuPlace openMenuPlace(const FrameContext& f) {
+    return menuPlace(f.view(), f.scratch.menuBeside, f.cursorScreenColumn(), f.scratch.menuCount);
+}
 
-// The menus stand on the side of the screen away from the cursor.
-int menuLeft(const FrameContext& f) { return f.cursorScreenColumn() > 9 ? 90 : 540; }
-
-}  // namespace
-
-PointerRows menuRows(const FrameContext& f) { return {menuLeft(f), 40, menuLeft(f) + 64, 32, f.scratch.menuCount}; }
+PointerRows menuRows(const FrameContext& f) {
+    const MenuPlace place = openMenuPlace(f);
+    return {place.left, place.top, place.left + kMenuWidth, kMenuRowHeight, f.scratch.menuCount};
+}
 
 void showMenu(FrameContext& f, int kind) {
-    f.showThis(ShownMenu{kind, menuLeft(f), f.scratch.menuItems, f.scratch.menuSelection});
+    const MenuPlace place = openMenuPlace(f);
+    f.showThis(ShownMenu{kind, place.left, place.top, f.scratch.menuItems, f.scratch.menuSelection});
 }
 
 void commandMenuFrame(FrameContext& f) {

@@ -5,12 +5,16 @@
 
 #include "config/pointer.h"
 #include "match/frame_context.h"
+#include "match/menu_place.h"
 
 enum CommandItem { CaptureItem = 0, BuildRepairItem = 1, AttackItem = 2, WaitItem = 3, CancelMoveItem = 4 };
 
 // The items offered to the selected unit where it stands, as a bit set.
 int commandItemsFor(const FrameContext& f);
-// The open menu (kind 0: command menu, kind 1: system menu), on the side away from the cursor.
+// Where the open menu stands (match/menu_place.h): beside the cell a click opened it on, else
+// on the side away from the cursor.
+MenuPlace openMenuPlace(const FrameContext& f);
+// The open menu (kind 0: command menu, kind 1: system menu).
 void showMenu(FrameContext& f, int kind);
 // Where the open menu's rows lie, for the pointer.
 PointerRows menuRows(const FrameContext& f);

@@ -81,6 +81,11 @@ TTF_Font* openCheckedFont(const std::string& path, const std::string& text, std:
 // Key code (0-255) for an SDL scancode, or -1 when the game has no code for it (keycodes.cpp).
 int keyCodeForScancode(SDL_Scancode scancode);
 
+// What has been drawn on the canvas since the frame's gfx::clear, as a fingerprint of every
+// drawing call with its arguments and the canvas's blend and brightness (canvas.cpp). Two frames
+// with the same fingerprint show the same picture: the window need not show the second again.
+uint64_t frameFingerprint();
+
 // Headless logs (headless.cpp): the canvas reports what it draws.
 void logText(int x, int y, const std::string& utf8, uint32_t color);
 void logImage(int x, int y, int handle, bool mirrored);

@@ -97,6 +97,26 @@ void clearTextCache() {
 
 bool ready() { return canvas.renderer != nullptr && kit::current() != nullptr && kit::current()->drawing(); }
 
+// FNV-1a over the frame's drawing calls.
+constexpr uint64_t kFingerprintStart = 14695981039346656037ull;
+uint64_t fingerprint = kFingerprintStart;
+
+void sign(const void* bytes, size_t count) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i) {
+        fingerprint ^= b[i];
+        fingerprint *= 1099511628211ull;
+    }
+}
+
+// One drawing call: which, its numbers, and the state the canvas draws it with.
+void signCall(int call, std::initializer_list<int64_t> numbers) {
+    sign(&call, sizeof call);
+    for (int64_t n : numbers) sign(&n, sizeof n);
+    const int state[4] = {canvas.blendAlpha, canvas.brightR, canvas.brightG, canvas.brightB};
+    sign(state, sizeof state);
+}
+
 const Picture* pictureFor(int handle) {
     if (handle < 0 || handle >= static_cast<int>(canvas.pictures.size())) return nullptr;
     const Picture& p = canvas.pictures[static_cast<size_t>(handle)];
@@ -108,6 +128,7 @@ void drawPicture(int x, int y, int handle, bool transparent, bool mirrored) {
     const Picture* p = pictureFor(handle);
     if (!p) return;
     kit::logImage(x, y, handle, mirrored);
+    signCall(1, {x, y, handle, transparent, mirrored});
     SDL_Texture* t = p->texture;
     bool blend = transparent || canvas.blendAlpha < 255;
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -239,8 +260,12 @@ void canvasStop() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
+uint64_t frameFingerprint() { return fingerprint; }
+
 void canvasText(int x, int y, const std::string& utf8, uint32_t rgb, uint32_t edge) {
     if (!canvas.renderer) return;
+    signCall(2, {x, y, rgb, edge, static_cast<int64_t>(utf8.size())});
+    sign(utf8.data(), utf8.size());
     if (!canvas.font) {
         drawGlyphBoxes(x, y, utf8, rgb);
         return;
@@ -268,6 +293,7 @@ void setTarget(int) {
 
 void clear() {
     kit::logClear();
+    fingerprint = kFingerprintStart;
     if (!ready()) return;
     SDL_SetRenderDrawBlendMode(canvas.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
@@ -287,6 +313,7 @@ void rect(int x1, int y1, int x2, int y2, Color c, bool filled) {
     bool blend = canvas.blendAlpha < 255;
     SDL_SetRenderDrawBlendMode(canvas.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(canvas.renderer, r, g, b, static_cast<Uint8>(canvas.blendAlpha));
+    signCall(3, {x1, y1, x2, y2, c, filled});
     SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
     if (filled)
         SDL_RenderFillRect(canvas.renderer, &area);

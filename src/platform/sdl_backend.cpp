@@ -24,12 +24,32 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr Uint64 kFrameMicros = 1000000 / 60;
 
-// The largest whole multiple of 640 x 480 that fits the usable area of the display (the screen
-// less its panels), so the pixels stay crisp and the game as large as the desktop allows.
-int automaticScale(int display) {
+// What the window manager puts round the window: its title bar and borders. Nothing is known
+// until the manager has framed the window, and a desktop without a manager frames nothing.
+struct WindowFrame {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    bool operator==(const WindowFrame&) const = default;
+};
+
+WindowFrame frameOf(SDL_Window* window) {
+    WindowFrame frame;
+    if (window == nullptr || SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return WindowFrame{};
+    return frame;
+}
+
+// The largest whole multiple of 640 x 480 whose window, its frame included, fits the usable area
+// of the display (the screen less its panels), so the pixels stay crisp and the game as large as
+// the desktop allows without its title bar or bottom running off the screen.
+int automaticScale(int display, const WindowFrame& frame) {
     SDL_Rect usable{0, 0, kWidth, kHeight};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+    const int width = usable.w - frame.left - frame.right;
+    const int height = usable.h - frame.top - frame.bottom;
+    return std::max(1, std::min(width / kWidth, height / kHeight));
 }
 
 bool isHeadlessVideoDriver(const char* driver) {
@@ -58,15 +78,21 @@ public:
     void setFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
     void setWindowScale(int scale) override;
-    int largestWindowScale() const override { return automaticScale(std::max(0, SDL_GetWindowDisplayIndex(window_))); }
+    int largestWindowScale() const override {
+        return automaticScale(std::max(0, SDL_GetWindowDisplayIndex(window_)), frameOf(window_));
+    }
 
 private:
     // Runs the modal entry; accept decides whether an appended piece of text may stay.
     enum class EntryEnd { Confirmed, Cancelled, Closed };
     EntryEnd runEntry(int x, int y, bool cancelAllowed, std::string& text, bool (*accept)(const std::string&, void*),
                       void* context, int fieldWidth);
-    void showFrame();
+    // Shows the canvas in the window; a frame whose picture is the one already shown is not
+    // shown again when skipUnchanged is set (the frame's pace is kept all the same).
+    void showFrame(bool skipUnchanged = false);
+    void keepFramePace();
     void sizeWindow();
+    void refitToFrame();
     const kit::Taps::States& frameStates();
     bool takeDisplayKey(const SDL_Event& e);
     void takeMouse(const SDL_Event& e);
@@ -95,7 +121,15 @@ private:
     std::array<bool, 256> swallowed_{};
     bool fullscreen_ = false;
     int scale_ = 0;  // 0 = automatic
+    // The frame the window was last sized and placed for: the manager tells it only once the
+    // window is up, and the window is fitted again when it does.
+    WindowFrame placedFor_;
     Uint64 lastPresent_ = 0;
+    // The picture the window shows (its fingerprint), whether the window must show it again all
+    // the same (it was resized, uncovered or switched to the whole screen), and when it last did.
+    uint64_t shownFingerprint_ = 0;
+    bool mustShow_ = true;
+    Uint32 lastShownAt_ = 0;
 };
 
 int SdlBackend::start(const std::string& title) {
@@ -110,7 +144,7 @@ int SdlBackend::start(const std::string& title) {
         SDL_Quit();
         return -1;
     }
-    const int scale = automaticScale(0);
+    const int scale = automaticScale(0, WindowFrame{});
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
                                kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
@@ -154,12 +188,31 @@ void SdlBackend::stop() {
 
 void SdlBackend::sizeWindow() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const WindowFrame frame = frameOf(window_);
+    placedFor_ = frame;
     // A window larger than the desktop would put its title bar out of reach.
-    const int scale = scale_ > 0 ? std::min(scale_, automaticScale(display)) : automaticScale(display);
+    const int fits = automaticScale(display, frame);
+    const int scale = scale_ > 0 ? std::min(scale_, fits) : fits;
     SDL_SetWindowSize(window_, kWidth * scale, kHeight * scale);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    mustShow_ = true;
+    // Centred in the usable area with its frame, and never beyond its top left corner: the title
+    // bar stays where the hand can take it. SDL places the window's inside, the frame round it.
+    SDL_Rect usable{0, 0, kWidth * scale, kHeight * scale};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+    const int outerWidth = kWidth * scale + frame.left + frame.right;
+    const int outerHeight = kHeight * scale + frame.top + frame.bottom;
+    const int x = usable.x + std::max(0, (usable.w - outerWidth) / 2) + frame.left;
+    const int y = usable.y + std::max(0, (usable.h - outerHeight) / 2) + frame.top;
+    SDL_SetWindowPosition(window_, x, y);
     // SDL may take the new place as known and send no event for it.
     SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
+}
+
+void SdlBackend::refitToFrame() {
+    if (!shown_ || fullscreen_) return;
+    const WindowFrame frame = frameOf(window_);
+    if (frame == placedFor_) return;
+    sizeWindow();
 }
 
 void SdlBackend::setFullscreen(bool on) {
@@ -171,6 +224,7 @@ void SdlBackend::setFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    mustShow_ = true;
     if (!on) sizeWindow();
     SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
 }
@@ -181,13 +235,28 @@ void SdlBackend::setWindowScale(int scale) {
     if (!fullscreen_) sizeWindow();
 }
 
-void SdlBackend::showFrame() {
+void SdlBackend::showFrame(bool skipUnchanged) {
+    // A still picture (the title, a match where nobody moves) is not scaled and handed to the
+    // screen sixty times a second: only when it changes, when the window asks for it, and once a
+    // second besides in case the system lost it.
+    const uint64_t fingerprint = kit::frameFingerprint();
+    const bool unchanged = skipUnchanged && shown_ && !mustShow_ && fingerprint == shownFingerprint_ &&
+                           SDL_GetTicks() - lastShownAt_ < 1000;
+    if (unchanged) {
+        keepFramePace();
+        return;
+    }
+    shownFingerprint_ = fingerprint;
+    mustShow_ = false;
+    lastShownAt_ = SDL_GetTicks();
     // The window appears with the first frame, so a start-up that fails (a missing table) never
     // flashes an empty window.
     if (!shown_) {
         SDL_ShowWindow(window_);
-        SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
         shown_ = true;
+        // The manager may have framed it while it was shown: sized and placed for that frame.
+        if (!fullscreen_) sizeWindow();
+        SDL_GetWindowPosition(window_, &windowLeft_, &windowTop_);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -206,7 +275,12 @@ void SdlBackend::showFrame() {
     SDL_RenderCopy(renderer_, canvas_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
-    // Vsync is not everywhere (software renderers, some X servers): never run faster than 60 Hz.
+    keepFramePace();
+}
+
+void SdlBackend::keepFramePace() {
+    // Vsync is not everywhere (software renderers, some X servers), and a frame not shown waits
+    // for none: never run faster than 60 Hz.
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
     Uint64 elapsedMicros = (now - lastPresent_) * 1000000 / frequency;
@@ -215,7 +289,7 @@ void SdlBackend::showFrame() {
 }
 
 void SdlBackend::present() {
-    showFrame();
+    showFrame(true);
     input_.frameShown();
     pointer_.frameShown();
 }
@@ -277,6 +351,10 @@ void SdlBackend::takeMouse(const SDL_Event& e) {
                 windowLeft_ = e.window.data1;
                 windowTop_ = e.window.data2;
             }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                mustShow_ = true;
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.add({Kind::Leave, 0, 0, 0});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.add({Kind::LetGo, 0, 0, 0});
             // A new size moves the picture under the pointer, which may not move at all.
@@ -334,6 +412,7 @@ int SdlBackend::pump() {
         takeMouse(e);
     }
     showPointer();
+    refitToFrame();
     return closed_ ? -1 : 0;
 }
 

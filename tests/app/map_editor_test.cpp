@@ -323,9 +323,9 @@ TEST_F(EditorTest, LeavingWithUnsavedChangesAsksFirst) {
     EXPECT_EQ(headless::messages().size(), 2u);  // the two questions before
 }
 
-// A map saved in the editor is in the map list afterwards: dimmed while it cannot be played, and
-// choosing it says why instead of starting.
-TEST_F(EditorTest, ASavedMapIsListedAndAnUnplayableOneIsDimmedAndRefused) {
+// A map saved in the editor is in the map list afterwards: marked while the check finds fault with
+// it, and choosing it says what the check found and asks whether to play it all the same.
+TEST_F(EditorTest, ASavedMapIsListedAndOneTheCheckFaultsIsMarkedAndPlayedAfterAQuestion) {
     newMap(20, 15);
     chooseTerrain(kToRedHeadquarters);
     tap(kKeyReturn);
@@ -350,11 +350,22 @@ TEST_F(EditorTest, ASavedMapIsListedAndAnUnplayableOneIsDimmedAndRefused) {
     EXPECT_NE(workColour, 0u);
     EXPECT_NE(valleyColour, workColour);
 
+    EXPECT_TRUE(headless::shown("!")) << "the map is marked";
+
+    // いいえ: the list stays, nothing is built.
+    headless::queueMessageAnswer(sys::kIdNo);
     tap(kKeyReturn);
     EXPECT_EQ(game->scene, Scene::MapSelect);
     EXPECT_TRUE(game->map.empty());
     ASSERT_EQ(headless::messages().size(), 1u);
     EXPECT_NE(headless::messages()[0].text.find("青軍の司令部がありません"), std::string::npos);
+    EXPECT_NE(headless::messages()[0].text.find("それでも遊びますか？"), std::string::npos);
+    // はい: the setup of a match on it.
+    headless::queueMessageAnswer(sys::kIdYes);
+    tap(kKeyReturn);
+    EXPECT_EQ(game->scene, Scene::PlayerSetup);
+    EXPECT_EQ(mapWidth(game->map), 20);
+    EXPECT_EQ(game->mapSelect.chosen, "zz_work");
 }
 
 class RandomMapTest : public EditorTest {

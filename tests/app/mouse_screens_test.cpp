@@ -1,14 +1,16 @@
-// The mouse on every kind of screen, through the real scene loop on the headless kit in a copy of
-// the game folder: a click on a row decides it as Decide on it would; the map editor paints where
-// it is clicked and dragged; a long map list scrolls with the wheel.
+// The mouse on every screen of the game, through the real scene loop on the headless kit in a copy
+// of the game folder: one row a screen, the click made there and what must follow, so that no
+// screen is left without the mouse. The map editor paints where it is clicked and dragged; a long
+// map list scrolls with the wheel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/game_folder.h"
+#include "app/mouse_driver.h"
 #include "app/scene_loop.h"
 #include "config/input.h"
 #include "data/map_file.h"
@@ -17,68 +19,13 @@
 #include "match/turn_scratch.h"
 #include "match/unit_commands.h"
 #include "platform/headless.h"
+#include "platform/catalog.h"
 #include "platform/kit.h"
 #include "key_codes.h"
 
 namespace {
 
-class MouseScreens : public ::testing::Test {
-public:
-    void SetUp() override {
-        headless::use();
-        headless::setAutoAdvance(16);
-        game = std::make_unique<Game>();
-        ASSERT_EQ(startUp(*game), 0);
-        ASSERT_TRUE(runFrame(*game));
-    }
-    void TearDown() override { shutDown(*game); }
-
-    void frame() { ASSERT_TRUE(runFrame(*game)); }
-    void idle(int frames) {
-        for (int i = 0; i < frames; ++i) frame();
-    }
-    void tap(int key) {
-        headless::setKey(key, true);
-        frame();
-        headless::clearKeys();
-        frame();
-    }
-    // A left click takes two frames: its press, then its release.
-    void click(int x, int y) {
-        headless::click(x, y, in::kMouseLeft);
-        frame();
-        frame();
-    }
-    // A match on the first map with Red to move, its cursor in the top left corner.
-    void startMatch() {
-        newMatch(game->units, game->map, game->players, game->images, game->inputs);
-        ASSERT_EQ(buildMap(game->terrainTypes, "01_valley", game->map), 0);
-        game->currentSide = 0;
-        game->scene = Scene::Match;
-        idle(6);
-    }
-    // The player setup of a new match on the first map, as the title and the map list leave it.
-    void toSetup() {
-        newMatch(game->units, game->map, game->players, game->images, game->inputs);
-        ASSERT_EQ(buildMap(game->terrainTypes, "01_valley", game->map), 0);
-        game->scene = Scene::PlayerSetup;
-        frame();
-    }
-    Player& red() { return game->players[0]; }
-    // A map of plains open in the editor.
-    void startEditing(EditorMode mode) {
-        game->scene = Scene::MapEditor;
-        game->mapEditor.started = true;
-        game->mapEditor.grid = Grid(15, std::vector<int>(20, 0));
-        game->mapEditor.mode = mode;
-        frame();
-    }
-
-    GameFolderCopy folder;
-    std::unique_ptr<Game> game;
-};
-
-// ---- a row chosen by a click, on each kind of screen --------------------------------------------
+// ---- every screen by the mouse alone ------------------------------------------------------------
 
 struct ClickCase {
     const char* what;
@@ -90,16 +37,60 @@ struct ClickCase {
 
 void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.what; }
 
+// Two recorded matches of a person, for the replay list: the newer, listed first, is the one
+// against the computer.
+void toReplays(MouseScreens& t) {
+    std::filesystem::create_directories("replays");
+    for (const char* name : {"2026-01-01_person_against_person_outpost.vmr", "2026-01-02_person_against_computer_outpost.vmr"}) {
+        const std::string recorded = std::string(name).substr(11);
+        std::filesystem::copy_file(std::string(VORTMARK_SOURCE_DIR "/tests/recorded/replays/") + recorded,
+                                   std::string("replays/") + name, std::filesystem::copy_options::overwrite_existing);
+    }
+    t.game->scene = Scene::Replay;
+    t.idle(3);
+}
+
+// A save and an older autosave of the first map.
+void toLoadChoice(MouseScreens& t) {
+    t.startMatch();
+    t.red().mode = SystemMenu;
+    t.frame();
+    t.tap(kKeyDown);
+    t.tap(kKeyDown);
+    t.tap(kKeyReturn);
+    std::filesystem::copy_file("gamedata/savedata.vmk", "gamedata/autosave.vmk",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time("gamedata/autosave.vmk",
+                                     std::filesystem::last_write_time("gamedata/savedata.vmk") - std::chrono::hours(1));
+    t.game->scene = Scene::LoadSave;
+    t.idle(2);
+}
+
+// The rules reference over a match, opened with F1.
+void toRules(MouseScreens& t) {
+    t.startMatch();
+    t.tap(kKeyF1);
+    ASSERT_EQ(t.game->scene, Scene::RulesReference);
+}
+
 class RowClicks : public MouseScreens, public ::testing::WithParamInterface<ClickCase> {};
+
+// Where a line of text is drawn in the last frame; the test fails when it is not.
+std::pair<int, int> textSpot(const std::string& text);
 
 TEST_P(RowClicks, DecideTheRowClicked) {
     const ClickCase& c = GetParam();
     c.arrive(*this);
-    click(c.x, c.y);
+    if (c.x < 0) {
+        // A spot the screen lays out from its texts: the rules reference's third tab.
+        const auto [x, y] = textSpot(game->rulesReference.pages[2].title);
+        click(x + 4, y + 8);
+    } else {
+        click(c.x, c.y);
+    }
     c.check(*this);
 }
 
-// Where a line of text is drawn in the last frame; the test fails when it is not.
 std::pair<int, int> textSpot(const std::string& text) {
     for (const headless::TextShown& t : headless::texts())
         if (t.text == text) return {t.x, t.y};
@@ -136,6 +127,38 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(t.game->mapSelect.random.sizeChosen);
                       EXPECT_EQ(t.game->mapSelect.random.size, 1);
                   }},
+        ClickCase{"random map: →: 別のマップ",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::MapSelect;
+                      t.game->mapSelect.random.active = true;
+                      t.game->mapSelect.random.sizeChosen = true;
+                      t.game->mapSelect.random.seed = 5;
+                      t.frame();
+                  },
+                  20 + 8 * 13, 428, [](MouseScreens& t) { EXPECT_NE(t.game->mapSelect.random.seed, 5u); }},
+        // The English words are longer than the Japanese: their last letter takes a click too.
+        ClickCase{"random map in English: its last letter",
+                  [](MouseScreens& t) {
+                      sys::setLanguage(kLanguageEnglish);
+                      t.game->scene = Scene::MapSelect;
+                      t.game->mapSelect.random.active = true;
+                      t.game->mapSelect.random.sizeChosen = true;
+                      t.game->mapSelect.random.seed = 5;
+                      t.frame();
+                  },
+                  20 + 8 * 14 + 4, 428,
+                  [](MouseScreens& t) {
+                      EXPECT_NE(t.game->mapSelect.random.seed, 5u);
+                      sys::setLanguage(kLanguageJapanese);
+                  }},
+        // A click on a value changes it, and the screen says so.
+        ClickCase{"player setup: Red's funds",
+                  [](MouseScreens& t) {
+                      t.toSetup();
+                      EXPECT_TRUE(headless::shown("↑↓←→: 選ぶ　決定・クリック: 変える　キャンセル: マップの一覧に戻る"));
+                      headless::queueLineNumber(4500);
+                  },
+                  250, 20 + 8, [](MouseScreens& t) { EXPECT_EQ(t.game->players[0].funds, 4500); }},
         ClickCase{"player setup: Blue's player type",
                   [](MouseScreens& t) { t.toSetup(); },
                   320, 40 + 8, [](MouseScreens& t) { EXPECT_EQ(t.game->players[1].type, StrongComputer); }},
@@ -153,13 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(t.game->scene, Scene::Title);
                       EXPECT_TRUE(std::filesystem::exists("config.txt"));
                   }},
-        ClickCase{"settings: → of the computer's pace",
+        // The pace's three words stand across, 速い ふつう ゆっくり: a click takes the one clicked.
+        ClickCase{"settings: ふつう of the computer's pace",
                   [](MouseScreens& t) {
                       t.game->scene = Scene::Settings;
                       t.game->settings.computerPace = kPaceFast;
                       t.frame();
                   },
-                  330, 20 + 20 * 2 + 8,
+                  180 + 8 * 5 + 12, 20 + 20 * 2 + 8,
                   [](MouseScreens& t) {
                       EXPECT_EQ(t.game->scene, Scene::Settings);
                       EXPECT_EQ(t.game->settings.computerPace, kPaceFast + 1);
@@ -178,6 +202,52 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   200, 20 + 20 * static_cast<int>(settingEntries().size()) + 8,
                   [](MouseScreens& t) { EXPECT_EQ(t.game->scene, Scene::RulesReference); }},
+        ClickCase{"load choice: the autosave, the second of the two", toLoadChoice, 100, 60 + 40 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::Match);
+                      EXPECT_EQ(t.game->mapName, "autosave");
+                  }},
+        ClickCase{"replay list: the second line", toReplays, 100, 40 + 20 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->replayScreen.selected, 1);
+                      EXPECT_TRUE(t.game->replayScreen.viewing);
+                      EXPECT_EQ(t.game->replayScreen.replay.seats[1].type, Human);
+                  }},
+        ClickCase{"replay viewer: a click pauses",
+                  [](MouseScreens& t) {
+                      toReplays(t);
+                      t.click(100, 40 + 8);
+                      ASSERT_TRUE(t.game->replayScreen.viewing);
+                      ASSERT_FALSE(t.game->replayScreen.paused);
+                  },
+                  300, 200, [](MouseScreens& t) { EXPECT_TRUE(t.game->replayScreen.paused); }},
+        ClickCase{"network: ホスト（新しい対戦）",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::Network;
+                      t.idle(2);
+                  },
+                  100, 60 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::MapSelect);
+                      EXPECT_TRUE(t.game->netScreen.hosting);
+                  }},
+        ClickCase{"network: 参加 asks for the address",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::Network;
+                      t.idle(2);
+                      headless::queueLineString(2, "");
+                  },
+                  100, 60 + 48 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::Network);
+                      EXPECT_EQ(headless::lineInputs().size(), 1u);
+                  }},
+        // The third tab's title, wherever its page titles put it.
+        ClickCase{"rules reference: the third tab", toRules, -1, -1,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::RulesReference);
+                      EXPECT_EQ(t.game->rulesReference.page, 2);
+                  }},
         ClickCase{"map editor list: the first map",
                   [](MouseScreens& t) {
                       t.game->scene = Scene::MapEditor;
@@ -287,6 +357,27 @@ TEST_F(MouseScreens, MovingOntoALineHighlightsItAndAStillPointerLeavesItToTheKey
     frame();
     EXPECT_EQ(game->title.titleItem, 3);
     EXPECT_TRUE(headless::pointerShown());
+}
+
+// The computer's pace shows its three words on its line, fast to slow as Left and Right go, in
+// either language; the chosen one is lit.
+TEST_F(MouseScreens, ThePacesReadFastNormalSlowFromLeftToRight) {
+    for (const int language : {kLanguageJapanese, kLanguageEnglish}) {
+        sys::setLanguage(language);
+        game->settings.computerPace = kPaceNormal;
+        game->scene = Scene::Settings;
+        idle(2);
+        const int paceY = 20 + 20 * 2;
+        int lastX = -1;
+        for (const char* word : {"速い", "ふつう", "ゆっくり"}) {
+            const auto [x, y] = textSpot(tr(word));
+            EXPECT_EQ(y, paceY) << tr(word);
+            EXPECT_GT(x, lastX) << tr(word) << " stands left of the one before it";
+            lastX = x;
+        }
+        tap(kKeyEsc);
+    }
+    sys::setLanguage(kLanguageJapanese);
 }
 
 TEST_F(MouseScreens, ARightClickGoesBackAsCancelDoes) {

@@ -72,7 +72,9 @@ TEST_F(SettingsScreenTest, ShowsEveryEntryWithItsValueAndChangesTakeEffectAtOnce
     EXPECT_EQ(textAt(0, 40), "ウィンドウの大きさ");
     EXPECT_EQ(textAt(180, 40), "自動");
     EXPECT_EQ(textAt(0, 60), "コンピュータの速さ");
-    EXPECT_EQ(textAt(180, 60), "ふつう");
+    // The pace's words stand across, the chosen one second.
+    EXPECT_EQ(textAt(180, 60), "速い");
+    EXPECT_EQ(textAt(180 + 8 * 5, 60), "ふつう");
     EXPECT_EQ(textAt(0, 80), "音楽の音量");
     EXPECT_EQ(textAt(180, 80), "7");
     EXPECT_EQ(textAt(0, 100), "効果音の音量");

@@ -429,6 +429,38 @@ TEST_F(SaveFileTest, TallyNamesAndIncomeFollowTheUnitsAndComeBack) {
     EXPECT_EQ(loaded.players[0].name, "Red");
 }
 
+// The map the match began on follows the income, as a name field; a save without it (any written
+// before it was kept) loads with no name, and a line the writer could not have made is passed over.
+TEST_F(SaveFileTest, TheMapsNameFollowsTheIncomeAndComesBack) {
+    Match m = exampleMatch();
+    m.players[0].name = "Red";
+    m.players[1].name = "Blue";
+    const MatchTally tally{.day = 3, .bought = {1, 2}, .lost = {0, 1}, .earned = {100, 200}, .mapName = "02_outpost"};
+    ASSERT_EQ(writeSaveFile(m.players, m.map, terrain, m.units, m.sideToMove, tally, path), 0);
+    EXPECT_EQ(readWholeFile(path),
+              fixture("example.vmk") + "3 1 2 0 1\r\n3 Red 4 Blue\r\n100 200\r\n10 02_outpost\r\n");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* name;
+    };
+    const std::string head = fixture("example.vmk") + "3 1 2 0 1\r\n3 Red 4 Blue\r\n100 200\r\n";
+    const Case cases[] = {
+        {"as written", readWholeFile(path), "02_outpost"},
+        {"without the line", head, ""},
+        {"a name longer than its length says", head + "3 02_outpost\r\n", ""},
+        {"a length beyond the line", head + "40 02_outpost\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(path, c.text);
+        MatchTally back;
+        resetLoaded();
+        EXPECT_EQ(readSaveFile(loaded.players, loaded.map, terrain, loaded.units, unitTypes, back, path), 0) << c.what;
+        EXPECT_EQ(back.mapName, c.name) << c.what;
+        EXPECT_EQ(back.earned, (std::array<int, 2>{100, 200})) << c.what;
+    }
+}
+
 // A save of the version before the names: the tally line alone. The sides keep the names the
 // new-match set-up gave them.
 TEST_F(SaveFileTest, ASaveWithoutNamesLoadsWithTheDefaultNames) {

@@ -138,6 +138,51 @@ TEST_F(KitTest, TextIsLoggedAndDrawnWithAnOutlineWhenAnEdgeColourIsGiven) {
     for (int y = 100; y < 116; ++y) EXPECT_EQ(headless::pixel(100 + 7 * 16 + 3, y), 0xFF0000u);
 }
 
+// The window shows a frame again only when its fingerprint differs from the one shown: the same
+// drawing gives the same fingerprint, and any change to what is drawn, where, or how, another.
+TEST_F(KitTest, AFramesFingerprintChangesWithEveryChangeToItsPictureAndOnlyThen) {
+    const int picture = gfx::loadImage(writePng(dir, "p.png", 8, 8, 0xFFFF0000u, 0xFF00FF00u));
+    const int other = gfx::loadImage(writePng(dir, "q.png", 8, 8, 0xFF0000FFu, 0xFF00FF00u));
+    ASSERT_GE(other, 0);
+    struct Frame {
+        const char* what;
+        int rectX = 10;
+        gfx::Color colour = 0x808080;
+        int blend = 255;
+        int bright = 255;
+        int handle = -2;  // the first picture
+        bool mirrored = false;
+        const char* text = "Vortmark";
+    };
+    auto draw = [&](const Frame& f) {
+        gfx::clear();
+        if (f.blend < 255) gfx::setBlend(1, f.blend);
+        gfx::rect(f.rectX, 10, 50, 50, f.colour, true);
+        gfx::setBlend(0, 0);
+        gfx::setBrightness(f.bright, f.bright, f.bright);
+        const int handle = f.handle == -2 ? picture : f.handle;
+        if (f.mirrored)
+            gfx::imageMirrored(60, 10, handle, true);
+        else
+            gfx::image(60, 10, handle, true);
+        gfx::setBrightness(255, 255, 255);
+        gfx::text(100, 100, f.text, gfx::color(255, 255, 255));
+        return kit::frameFingerprint();
+    };
+    const uint64_t first = draw(Frame{"as first drawn"});
+    EXPECT_EQ(draw(Frame{"the same again"}), first);
+    const Frame changed[] = {
+        {.what = "a rectangle moved", .rectX = 11},
+        {.what = "another colour", .colour = 0x808081},
+        {.what = "half transparent", .blend = 128},
+        {.what = "dimmed", .bright = 128},
+        {.what = "another picture", .handle = other},
+        {.what = "mirrored", .mirrored = true},
+        {.what = "another text", .text = "Vortmarc"},
+    };
+    for (const Frame& f : changed) EXPECT_NE(draw(f), first) << f.what;
+}
+
 TEST_F(KitTest, ClearEmptiesTheCanvasAndTheLogs) {
     gfx::rect(0, 0, 10, 10, gfx::color(255, 255, 255));
     gfx::text(0, 0, "x", 0xFFFFFF);

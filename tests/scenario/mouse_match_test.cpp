@@ -12,6 +12,7 @@
 #include "app/scene_loop.h"
 #include "data/view_layout.h"
 #include "match/human_turn.h"
+#include "match/menu_place.h"
 #include "match/system_menu.h"
 #include "match/unit_commands.h"
 #include "platform/headless.h"
@@ -59,16 +60,16 @@ public:
         click(game.mapView.left + (x - game.mapView.viewX) * kTile + kTile / 2,
               game.mapView.top + (y - game.mapView.viewY) * kTile + kTile / 2, button);
     }
-    // A click on the row of the open menu that holds the item of the given bit; the menus stand on
-    // the side of the screen away from the cursor, their rows 32 pixels apart from y 40.
+    // A click on the row of the open menu that holds the item of the given bit, wherever the menu
+    // stands (opened by a click, beside the clicked cell), its rows 32 pixels apart.
     void clickMenuItem(int bit) {
         const int items = game.scratch.menuItems;
         ASSERT_TRUE((items >> bit) & 1) << "item " << bit << " not offered in " << items;
         int rank = 0;
         for (int b = 0; b < bit; ++b) rank += (items >> b) & 1;
         const int column = (game.mapView.left + (current().cursorX - game.mapView.viewX) * kTile + kTile / 2) / kTile;
-        const int left = column > 9 ? 90 : 540;
-        click(left + 32, 40 + 32 * rank + 16);
+        const MenuPlace menu = menuPlace(game.mapView.placement(), game.scratch.menuBeside, column, game.scratch.menuCount);
+        click(menu.left + 32, menu.top + 32 * rank + 16);
     }
     // A right click on the map opens the system menu, and a click on 手番終了 ends the turn.
     void endTurnByMouse() {

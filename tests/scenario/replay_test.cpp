@@ -490,6 +490,34 @@ TEST_F(ReplayScenario, AReplayWhosePositionsPassTheBoundIsRefusedWhole) {
     EXPECT_EQ(error, "リプレイが長すぎて開けません");
 }
 
+// Each line of the list says who played each side: a person, the computer or the strong computer.
+TEST_F(ReplayScenario, TheListSaysWhoPlayedEachSide) {
+    const std::string won = recordedReplay("person_against_person_outpost");
+    const std::string blueLine = "player 1 0 Blue\n";
+    ASSERT_NE(won.find(blueLine), std::string::npos);
+    struct Case {
+        int blueType;
+        const char* names;
+    };
+    const Case cases[] = {{Human, "Red[人間] 対 Blue[人間]"}, {Computer, "Red[人間] 対 Blue[CPU]"},
+                          {StrongComputer, "Red[人間] 対 Blue[CPU強]"}};
+    for (const Case& c : cases) {
+        std::string text = won;
+        text.replace(text.find(blueLine), blueLine.size(), "player 1 " + std::to_string(c.blueType) + " Blue\n");
+        putReplay(text, "2026121" + std::to_string(c.blueType) + "-000000_02_outpost.vmr");
+    }
+    idle(2);
+    for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(kKeyDown);
+    tap(kKeyReturn);
+    ASSERT_EQ(game.scene, Scene::Replay);
+    idle(2);
+    const std::vector<ReplayEntry>& entries = game.replayScreen.entries;
+    ASSERT_EQ(entries.size(), 3u);
+    // Newest first: the strong computer's, the computer's, the person's.
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(entries[i].names, cases[2 - i].names);
+    EXPECT_NE(colourOfLineWith("Red[人間] 対 Blue[CPU強]"), 0u) << "the line is drawn";
+}
+
 TEST_F(ReplayScenario, TheListReadsHeadersOnlyAndDimsAReplayTooLargeToPlay) {
     if (bytesReadSoFar() < 0) GTEST_SKIP() << "this system does not count the bytes a process reads";
     const std::string won = recordedReplay("person_against_person_outpost");
@@ -518,14 +546,14 @@ TEST_F(ReplayScenario, TheListReadsHeadersOnlyAndDimsAReplayTooLargeToPlay) {
 
     EXPECT_EQ(entries[0].damage, "リプレイファイルではありません");
     EXPECT_EQ(entries[1].damage, "リプレイファイルが大きすぎます（65 MB、再生できるのは 64 MB まで）");
-    EXPECT_EQ(entries[1].names, "Red 対 Blue");
+    EXPECT_EQ(entries[1].names, "Red[人間] 対 Blue[人間]");
     EXPECT_EQ(entries[2].damage, "");
     EXPECT_EQ(entries[2].result, "Blueの勝ち");
     EXPECT_EQ(entries[3].result, "Redの勝ち");
     // The oversized one dimmed with its header, the long one as any other.
     const uint32_t dimmed = gfx::color(128, 128, 128);
     EXPECT_EQ(colourOfLineWith("noise.vmr"), dimmed);
-    EXPECT_EQ(colourOfLineWith("02_outpost  Red 対 Blue  途中まで"), dimmed);
+    EXPECT_EQ(colourOfLineWith("02_outpost  Red[人間] 対 Blue[人間]  途中まで"), dimmed);
     EXPECT_EQ(colourOfLineWith("Blueの勝ち"), white());
 
     // Chosen, the oversized one says why and is not read.

@@ -80,7 +80,8 @@ press_until Return two_replays
 close_game "$window"
 wait_for_exit 10
 second_replay=$(find "$data/replays" -name '*.vmr' ! -path "$first_replay")
-grep -q '^map save' "$second_replay" || fail "the second match was not loaded from the save: $(head -n 3 "$second_replay")"
+# The save keeps the name of the map its match began on, and the loaded match's replay is named by it.
+grep -q '^map 01_valley' "$second_replay" || fail "the loaded match's replay does not name its map: $(head -n 3 "$second_replay")"
 # The replay's start position is the save, line for line.
 sed -n '/^start/,/^end/p' "$second_replay" | sed '1d;$d' | tr -d '\r' >"$work/started.txt"
 tr -d '\r' <"$data/savedata.vmk" >"$work/saved.txt"

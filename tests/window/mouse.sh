@@ -3,10 +3,11 @@
 # scale 2, on the whole screen with black bars around the picture, and in a window dragged larger
 # than the picture (a window manager running, as on a player's desktop). Each time:
 #   1. clicks lead from the title through the map list and the player setup into a match on the
-#      first map;
+#      first map; on the map list, the pointer left resting where the title was clicked, Down still
+#      moves the highlight (a resting pointer never takes it back from the keys);
 #   2. a click on Red's factory opens the production list, and Return buys its first row;
-#   3. a right click opens the system menu, and a click on セーブ saves: the save holds the new
-#      unit on the factory's cell.
+#   3. a right click on the factory opens the system menu beside it, and a click on セーブ saves:
+#      the save holds the new unit on the factory's cell.
 # Usage: mouse.sh PATH-TO-vortmark PATH-TO-game-folder
 set -euo pipefail
 . "$(dirname "$(realpath "$0")")/window_lib.sh"
@@ -59,12 +60,15 @@ click_at() {
 }
 
 on_map_list_here() { ggrey 195 48 && gblack 195 28; }
+on_second_map_here() { ggrey 195 68 && gblack 195 48; }
 on_setup_here() { ggrey 140 28 && gblack 195 48; }
 # The production list veils the map between x 160 and 480 below y 32 (clear of the cell panel
 # in the lower right corner, which comes and goes with the cursor).
 list_open() { [ "$(brightness 300 400)" -lt "$((map_brightness * 6 / 10))" ]; }
 list_closed() { [ "$(brightness 300 400)" -gt "$((map_brightness * 8 / 10))" ]; }
-menu_shown() { [ "$(gpixel 572 56)" != "$menu_spot" ]; }
+# The system menu opened by a right click on cell (6, 1) stands beside it, a cell between: from x
+# 256, its rows 32 high from y 32.
+menu_shown() { [ "$(gpixel 288 48)" != "$menu_spot" ]; }
 saved() { [ -s "$dir/gamedata/savedata.vmk" ]; }
 
 # Waits until the window has the size (WIDTHxHEIGHT) and stays where it is, then measures it.
@@ -99,6 +103,11 @@ play() {
 
   click_at 100 28                     # title: ゲームスタート
   wait_until 5 on_map_list_here
+  sleep 0.5
+  press Down                          # the pointer rests over ランダムマップ
+  wait_until 5 on_second_map_here
+  sleep 0.5
+  on_second_map_here || fail "$what: the resting pointer took the highlight back from the keys"
   click_at 100 48                     # the first map
   wait_until 5 on_setup_here
   click_at 50 68                      # ゲームスタート
@@ -109,11 +118,11 @@ play() {
   wait_until 5 list_open
   press Return                        # the first row
   wait_until 5 list_closed
-  menu_spot=$(gpixel 572 56)
-  click_at 208 48 3                   # right click: the system menu, away from the cursor
+  menu_spot=$(gpixel 288 48)
+  click_at 208 48 3                   # right click: the system menu, beside the cell
   wait_until 5 menu_shown
   [ ! -e "$dir/gamedata/savedata.vmk" ] || fail "$what: saved before セーブ was clicked"
-  click_at 572 120                    # セーブ
+  click_at 288 112                    # セーブ, the third row
   wait_until 5 saved
   # Red's one unit, bought this turn, stands on the factory: "6 1 1 0 hp fuel ammo".
   tr -d '\r' <"$dir/gamedata/savedata.vmk" | grep -Eq '^6 1 1 0 [0-9]+ [0-9]+ [0-9]+$' ||

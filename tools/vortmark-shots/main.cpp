@@ -213,6 +213,12 @@ void match(Run& run) {
     // 攻撃 is the first item here, so the panel shows as soon as the menu opens.
     frames(run, 20);
     shot(run, "forecast");
+    // The same walk by the mouse: the menu and the forecast open beside the clicked cell.
+    tap(run, Cancel);
+    frames(run, 2);
+    headless::click(9 * 32 + 16, 6 * 32 + 16, in::kMouseLeft);
+    frames(run, 20);
+    shot(run, "forecast_by_mouse");
     tap(run, Decide);  // 攻撃: two targets, the choice starts on the first
     frames(run, 2);
     tap(run, Decide);

@@ -2,6 +2,7 @@
 #include "rules/unit_at.h"
 #include "platform/catalog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/kit.h"
@@ -50,14 +51,25 @@ std::string forecastBuildingWear(const MapCell& before, const MapCell& after) {
     return trFormat("建物 %d→%d", before.durability, after.durability);
 }
 
+std::array<int, 2> forecastPanelCorner(const MenuPlace& menu, int height) {
+    if (!menu.besideCell) return {menu.left == 90 ? 90 + kMenuWidth + 8 : menu.left - 8 - kForecastWidth, kTop};
+    int x = 0;
+    if (menu.left > menu.cellLeft) {
+        x = menu.left + kMenuWidth + 8;
+        if (x + kForecastWidth > 640) x = menu.cellLeft - kTile - kForecastWidth;
+    } else {
+        x = menu.left - 8 - kForecastWidth;
+        if (x < 0) x = menu.cellLeft + 2 * kTile;
+    }
+    return {x, std::clamp(menu.top, 0, std::max(0, 480 - height))};
+}
+
 void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                       const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, int cursorColumn) {
+                       const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, const MenuPlace& menu) {
     const Unit* attacker = unitOn(units, from);
     const Unit* defender = unitOn(units, to);
     if (!attacker || !defender) return;
     const CombatForecast f = forecastCombat(units, map, unitTypes, terrainTypes, from[0], from[1], to[0], to[1]);
-    // Beside the menu column (x 540 or 90, 64 wide), on the side away from the cursor.
-    const int x = cursorColumn > 9 ? 90 + 64 + 8 : 540 - 8 - kForecastWidth;
     // The defender's ground takes the attacker's blow, the attacker's the counter.
     const MapCell& defenderGround = map[static_cast<size_t>(to[1])][static_cast<size_t>(to[0])];
     const MapCell& attackerGround = map[static_cast<size_t>(from[1])][static_cast<size_t>(from[0])];
@@ -65,21 +77,22 @@ void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTyp
     const std::string attackerWear = f.attackerOnMap ? forecastBuildingWear(attackerGround, f.attackerCell) : "";
     const int height = 20 + 2 * kRowHeight + (defenderWear.empty() ? 0 : kWearLineHeight) +
                        (attackerWear.empty() ? 0 : kWearLineHeight);
+    const auto [x, panelTop] = forecastPanelCorner(menu, height);
     gfx::setBlend(1, 176);
-    gfx::rect(x, kTop, x + kForecastWidth, kTop + height, gfx::color(0, 0, 0), true);
+    gfx::rect(x, panelTop, x + kForecastWidth, panelTop + height, gfx::color(0, 0, 0), true);
     gfx::setBlend(0, 255);
-    gfx::rect(x, kTop, x + kForecastWidth, kTop + 18, gfx::color(150, 40, 30), true);
+    gfx::rect(x, panelTop, x + kForecastWidth, panelTop + 18, gfx::color(150, 40, 30), true);
     if (count > 1)
-        gfx::text(x + 4, kTop + 1, trFormat("攻撃の予測 %d/%d", rank, count), gfx::color(255, 255, 255));
+        gfx::text(x + 4, panelTop + 1, trFormat("攻撃の予測 %d/%d", rank, count), gfx::color(255, 255, 255));
     else
-        gfx::text(x + 4, kTop + 1, tr("攻撃の予測"), gfx::color(255, 255, 255));
+        gfx::text(x + 4, panelTop + 1, tr("攻撃の予測"), gfx::color(255, 255, 255));
 
-    const int firstRow = drawRow(x, kTop + 20, tr("相手"), *defender, unitTypes,
+    const int firstRow = drawRow(x, panelTop + 20, tr("相手"), *defender, unitTypes,
                                  forecastHitPoints(defender->hp, f.defenderLoss), defender->hp - f.defenderLoss <= 0,
                                  defenderWear);
     // A unit without a shot left cannot answer; one that can answers even as it is destroyed.
     const std::string counter =
         f.defenderAttack == 0 ? tr("反撃なし") : forecastHitPoints(attacker->hp, f.attackerLoss);
-    drawRow(x, kTop + 20 + firstRow, tr("反撃"), *attacker, unitTypes, counter, attacker->hp - f.attackerLoss <= 0,
+    drawRow(x, panelTop + 20 + firstRow, tr("反撃"), *attacker, unitTypes, counter, attacker->hp - f.attackerLoss <= 0,
             attackerWear);
 }

@@ -4,9 +4,11 @@
 // come from forecastCombat, the battle's own arithmetic.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/records.h"
+#include "match/menu_place.h"
 #include "rules/combat.h"
 
 constexpr int kForecastWidth = 152;
@@ -19,7 +21,10 @@ std::string forecastHitPoints(int hp, int loss);
 std::string forecastBuildingWear(const MapCell& before, const MapCell& after);
 
 // The panel for the attacker at `from` hitting the unit at `to`, which is target number rank
-// (from 1) of count. It goes beside the menu column, in the half of the screen away from the
-// cursor (cursorColumn, 0 to 19). Nothing is drawn when either cell holds no unit.
+// (from 1) of count. It goes beside the command menu (menu): by its fixed column, toward the middle
+// of the screen; beside a clicked cell, on the menu's far side from the cell, or where that runs off
+// the screen, on the cell's other side. Nothing is drawn when either cell holds no unit.
 void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTypeTable& unitTypes,
-                       const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, int cursorColumn);
+                       const TerrainTable& terrainTypes, Cell from, Cell to, int rank, int count, const MenuPlace& menu);
+// The panel's top left corner for a panel of height pixels beside menu.
+std::array<int, 2> forecastPanelCorner(const MenuPlace& menu, int height);

@@ -42,14 +42,15 @@ void drawMenu(const ShownMenu& menu, const Player& p) {
     const int* icons = menu.kind == 0 ? (english ? p.commandImagesEnglish : p.commandImages)->data()
                                       : (english ? p.menuImagesEnglish : p.menuImages)->data();
     const int iconCount = menu.kind == 0 ? 5 : 4;
-    int y = 40;
+    int y = menu.top;
     for (int bit = 0; bit < 32; ++bit) {
         if (!(static_cast<uint32_t>(menu.items) & (1u << bit))) continue;
         gfx::image(menu.left, y, bit < iconCount ? icons[bit] : -1, true);
         y += 32;
     }
     gfx::setBlend(1, 100);
-    gfx::rect(menu.left, 40 + 32 * menu.selection, menu.left + 64, 72 + 32 * menu.selection, white(), true);
+    gfx::rect(menu.left, menu.top + 32 * menu.selection, menu.left + 64, menu.top + 32 + 32 * menu.selection, white(),
+              true);
     gfx::setBlend(0, 0);
 }
 

@@ -39,7 +39,7 @@ void drawNotices(const Notices& notices, int now) {
 
 // While 攻撃 is highlighted the panel shows the first target (where the choice starts); while
 // choosing, the current one.
-void drawForecastIfAttacking(const Game& game, const Player& p, int cursorColumn) {
+void drawForecastIfAttacking(const Game& game, const Player& p, const ViewPlacement& view, int cursorColumn) {
     const TurnScratch& s = game.scratch;
     if (p.selIndex < 0 || p.selIndex >= static_cast<int>(game.units[static_cast<size_t>(p.selSide)].size())) return;
     const Unit& attacker = game.units[static_cast<size_t>(p.selSide)][static_cast<size_t>(p.selIndex)];
@@ -53,7 +53,8 @@ void drawForecastIfAttacking(const Game& game, const Player& p, int cursorColumn
     }
     if (index < 0 || index >= static_cast<int>(targets.size())) return;
     drawForecastPanel(game.units, game.map, game.unitTypes, game.terrainTypes, {attacker.x, attacker.y},
-                      targets[static_cast<size_t>(index)], index + 1, static_cast<int>(targets.size()), cursorColumn);
+                      targets[static_cast<size_t>(index)], index + 1, static_cast<int>(targets.size()),
+                      menuPlace(view, s.menuBeside, cursorColumn, s.menuCount));
 }
 
 int coveredBy(const std::vector<ScreenRect>& panels, const std::vector<ScreenRect>& cells) {
@@ -102,7 +103,7 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
             const int ownSide = game.net && game.net->localSide >= 0 ? game.net->localSide : game.currentSide;
             drawStatusStrip(game.players, game.currentSide, game.tally.day, strip->x1, strip->y1, ownSide);
         }
-        drawForecastIfAttacking(game, p, cursorColumn);
+        drawForecastIfAttacking(game, p, view, cursorColumn);
     }
     // The battle fills the screen; what happened around it is told after it.
     if (p.mode == Battle) return;

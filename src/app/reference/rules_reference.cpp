@@ -5,6 +5,7 @@
 
 #include "app/screens/front_end.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "data/sounds.h"
 #include "platform/kit.h"
 
@@ -14,6 +15,28 @@ constexpr int kTop = 28;
 constexpr int kRowHeight = 18;
 constexpr int kLeft = 16;
 
+// The page titles along the top, each a tab: where each begins across, and where the last ends.
+std::vector<int> tabEdges(const RulesReferenceState& state) {
+    std::vector<int> edges;
+    int x = kLeft + 8 * 12;
+    for (const RulesPage& page : state.pages) {
+        edges.push_back(x);
+        x += 8 * sys::cp932Length(page.title) + 16;
+    }
+    edges.push_back(x - 16);
+    return edges;
+}
+
+// The tab under the pointer (a little of the gap beside each counts too); -1 over none.
+int tabAt(const RulesReferenceState& state, const in::Mouse& mouse) {
+    const std::vector<int> edges = tabEdges(state);
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int right = i + 2 < edges.size() ? edges[i + 1] - 8 : edges[i + 1];
+        if (pointerIn(mouse, edges[i] - 8, 0, right + 8, 24)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void drawPage(const RulesReferenceState& state) {
     const RulesPage& page = state.pages[static_cast<size_t>(state.page)];
     gfx::setBlend(1, 224);
@@ -21,23 +44,31 @@ void drawPage(const RulesReferenceState& state) {
     gfx::setBlend(0, 255);
     // The titles of every page, the one shown lit.
     gfx::text(kLeft, 4, tr("ルール説明"), gfx::color(255, 224, 128), black());
-    int x = kLeft + 8 * 12;
+    const std::vector<int> edges = tabEdges(state);
     for (size_t i = 0; i < state.pages.size(); ++i) {
         const bool current = static_cast<int>(i) == state.page;
         const std::string& title = state.pages[i].title;
+        const int x = edges[i];
         gfx::text(x, 4, title, current ? white() : gfx::color(120, 120, 120), black());
         if (current) gfx::rect(x, 21, x + 8 * sys::cp932Length(title), 23, white(), true);
-        x += 8 * sys::cp932Length(title) + 16;
     }
     const int count = static_cast<int>(page.lines.size());
     for (int row = 0; row < kRulesRows && state.firstLine + row < count; ++row)
         gfx::text(kLeft, kTop + kRowHeight * row, page.lines[static_cast<size_t>(state.firstLine + row)], white());
     if (state.firstLine > 0) gfx::text(640 - 24, kTop, "▲", white());
     if (state.firstLine + kRulesRows < count) gfx::text(640 - 24, kTop + kRowHeight * (kRulesRows - 1), "▼", white());
-    gfx::text(kLeft, 460, tr("←→: ページ　↑↓: スクロール　決定・キャンセル・F1: もどる"), gfx::color(190, 190, 190));
+    gfx::text(kLeft, 460, tr("←→・タブ: ページ　↑↓・ホイール: スクロール　決定・キャンセル・F1: もどる"), gfx::color(190, 190, 190));
 }
 
 }  // namespace
+
+void openRulesReference(RulesReferenceState& state, Scene from) {
+    state.returnTo = from;
+    sampleAnyDevice(state.input);
+    endAnyDeviceFrame(state.input);
+    state.prepared = true;
+    state.stamp = sys::ticks();
+}
 
 bool takeRulesKey(RulesReferenceState& state, const BindingTable& bindings) {
     uint8_t keys[256];
@@ -65,7 +96,8 @@ Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTyp
                (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
     };
     const bool rulesKey = input.keysNow[kRulesKey] != 0 && input.keysPrev[kRulesKey] == 0;
-    if (anyPressed(input, bindings, Cancel) || anyPressed(input, bindings, Decide) || rulesKey) {
+    const in::Mouse mouse = in::mouse();
+    if (anyPressed(input, bindings, Cancel) || anyPressed(input, bindings, Decide) || rulesKey || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         state.prepared = false;
         endAnyDeviceFrame(input);
@@ -76,10 +108,13 @@ Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTyp
     const int lastFirst = std::max(0, lines - kRulesRows);
     const int pageBefore = state.page;
     const int firstBefore = state.firstLine;
-    if (steps(Left)) state.page = (state.page + pages - 1) % pages;
+    const int tab = leftClicked(mouse) ? tabAt(state, mouse) : -1;
+    if (tab >= 0) state.page = tab;
+    else if (steps(Left)) state.page = (state.page + pages - 1) % pages;
     else if (steps(Right)) state.page = (state.page + 1) % pages;
     else if (steps(Up)) state.firstLine = std::max(0, state.firstLine - 1);
     else if (steps(Down)) state.firstLine = std::min(lastFirst, state.firstLine + 1);
+    else if (wheelRows(mouse, 3) != 0) state.firstLine = std::clamp(state.firstLine + wheelRows(mouse, 3), 0, lastFirst);
     if (state.page != pageBefore) state.firstLine = 0;
     if (state.page != pageBefore || state.firstLine != firstBefore) {
         state.stamp = now;

@@ -27,6 +27,11 @@ struct RulesReferenceState {
 // Rows of a page on the screen.
 constexpr int kRulesRows = 22;
 
+// The reference is opened over the screen `from` in this frame: the keys down now (F1, or the
+// Decide that chose it) must be let go before they count, but a key that goes down in the very next
+// frame is a press like any other.
+void openRulesReference(RulesReferenceState& state, Scene from);
+
 // Whether F1 has just gone down (the frame loop asks once a frame, on every screen), unless the
 // player has bound it to one of the keyboard's actions.
 bool takeRulesKey(RulesReferenceState& state, const BindingTable& bindings);

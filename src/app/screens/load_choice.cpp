@@ -7,6 +7,7 @@
 
 #include "app/screens/front_end.h"
 #include "config/number_stream.h"
+#include "config/pointer.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
 
@@ -46,8 +47,14 @@ SaveSlot slotOf(const std::string& path, const std::string& label, const Terrain
         slot.text = localTime(slot.written) + tr("　壊れています");
         return slot;
     }
-    slot.text = localTime(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
-                                                   mapHeight(match.map));
+    // The map by its name where the save keeps it (saves of earlier versions do not).
+    if (match.tally.mapName.empty())
+        slot.text = localTime(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
+                                                       mapHeight(match.map));
+    else
+        slot.text = localTime(slot.written) + trFormat("　%d日目　%s %d×%d", match.tally.day,
+                                                       sys::clippedText(match.tally.mapName, 32).c_str(),
+                                                       mapWidth(match.map), mapHeight(match.map));
     return slot;
 }
 
@@ -82,14 +89,19 @@ Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const 
     gfx::text(0, 460, tr("↑↓: 選ぶ　決定: ロード　キャンセル: タイトルに戻る"), white(), black());
 
     Scene next = Scene::LoadSave;
-    if (anyPressed(s.input, bindings, Cancel)) {
+    // Each choice is its two lines: moving onto them highlights it, a click loads it.
+    const in::Mouse mouse = in::mouse();
+    const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 620, 40, 2}, s.selected);
+    if (anyPressed(s.input, bindings, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         s.prepared = false;
         next = Scene::Title;
+    } else if (pointing.stepped) {
+        playSound(Sound::MenuStep);
     } else if (anyPressed(s.input, bindings, Up) || anyPressed(s.input, bindings, Down)) {
         s.selected = 1 - s.selected;
         playSound(Sound::MenuStep);
-    } else if (anyPressed(s.input, bindings, Decide)) {
+    } else if (anyPressed(s.input, bindings, Decide) || pointing.decide) {
         if (s.slots[static_cast<size_t>(s.selected)].written == 0) {
             playSound(Sound::Refused);
         } else {

@@ -80,14 +80,19 @@ void keepHighlightShown(MapSelectState& state, int count) {
     state.firstShown = std::clamp(state.firstShown, 0, std::max(0, count - kListRows));
 }
 
+// The colour of a map the check finds fault with.
+const gfx::Color kCheckedColour = 0xFFE0A040u;
+
 // The names from the scroll origin on, with arrows beside the first and last rows when more
 // names lie beyond them.
 void drawNames(const MapSelectState& state, int count) {
     const int shown = std::min(count - state.firstShown, kListRows);
     for (int row = 0; row < shown; ++row) {
         const size_t i = static_cast<size_t>(state.firstShown + row);
-        const bool dim = i < state.dimmed.size() && state.dimmed[i];
-        gfx::textf(20, rowY(row), dim ? gfx::color(112, 112, 112) : white(), "%s", state.names[i].c_str());
+        // A map the check finds fault with is marked, not barred: it plays after a question.
+        const bool marked = i < state.dimmed.size() && state.dimmed[i];
+        if (marked) gfx::text(10, rowY(row), "!", kCheckedColour, black());
+        gfx::textf(20, rowY(row), marked ? kCheckedColour : white(), "%s", state.names[i].c_str());
     }
     gfx::text(20, kRandomRowY, tr("ランダムマップ"), white(), black());
     if (state.firstShown > 0) gfx::text(204, rowY(0), "▲", white(), black());
@@ -208,11 +213,16 @@ Scene runMapSelectScreen(MapSelectState& state, GameMap& map, const TerrainTable
     drawMapFacts(state.preview, terrainTypes);
 
     const size_t chosen = static_cast<size_t>(state.selected);
+    // What the editor's check finds is told, and the player decides: a map without a factory or
+    // with its headquarters apart plays as well as the rules let it.
+    bool playAnyway = false;
     if (decide && chosen < state.dimmed.size() && state.dimmed[chosen]) {
-        playSound(Sound::Refused);
-        sys::messageBox(unplayableMessage(checkMap(state.preview, terrainTypes)), tr("マップ"), sys::kBoxOk);
+        std::string text = tr("検査でこのマップに見つかったこと:");
+        for (const MapProblem& p : checkMap(state.preview, terrainTypes)) text += tr("\n・") + p.text;
+        text += tr("\nそれでも遊びますか？");
+        playAnyway = sys::messageBox(text, tr("マップ"), sys::kBoxYesNoDefaultNo) == sys::kIdYes;
         resetInput(input);
-        return Scene::MapSelect;
+        if (!playAnyway) return Scene::MapSelect;
     }
     if (decide) {
         playSound(Sound::Decide);

@@ -9,6 +9,7 @@
 #include "app/scene_loop.h"
 #include "session/running_match.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
 #include "session/net_message.h"
@@ -124,19 +125,24 @@ Scene runNetScreen(Game& game) {
     drawScreenBackdrop(s.backdrop);
     gfx::text(0, 0, tr("ネット対戦"), white(), black());
     Scene next = Scene::Network;
-    const bool cancel = anyPressed(s.input, game.bindings, Cancel);
+    const in::Mouse mouse = in::mouse();
+    const bool cancel = anyPressed(s.input, game.bindings, Cancel) || rightClicked(mouse);
     switch (s.mode) {
         case NetScreenMode::Choose: {
+            // Moving onto a line highlights it; a click goes on with it.
+            const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 300, 24, kRowCount}, s.selected);
             for (int i = 0; i < kRowCount; ++i) gfx::text(20, rowY(i), tr(kRows[i]), white(), black());
             drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);
             gfx::text(0, 460, tr("↑↓: 選ぶ　決定: 進む　キャンセル: タイトルに戻る"), white(), black());
             if (cancel) {
                 playSound(Sound::Cancel);
                 next = Scene::Title;
+            } else if (pointing.stepped) {
+                playSound(Sound::MenuStep);
             } else if (anyPressed(s.input, game.bindings, Up) || anyPressed(s.input, game.bindings, Down)) {
                 s.selected = (s.selected + (anyPressed(s.input, game.bindings, Up) ? kRowCount - 1 : 1)) % kRowCount;
                 playSound(Sound::MenuStep);
-            } else if (anyPressed(s.input, game.bindings, Decide)) {
+            } else if (anyPressed(s.input, game.bindings, Decide) || pointing.decide) {
                 playSound(Sound::Decide);
                 if (s.selected == 0) {
                     s.hosting = true;

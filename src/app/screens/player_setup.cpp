@@ -37,6 +37,9 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
     int row = state.setupItem / 3;
     int column = state.setupItem == kStartItem ? 0 : state.setupItem % 3;
     drawHighlight(kItemLeft[column], 20 * row + 20, kItemRight[column], 20 * row + 36);
+    // The names, funds and types change on Decide or a click, which nothing else on the screen
+    // would tell.
+    gfx::text(0, 460, tr("↑↓←→: 選ぶ　決定・クリック: 変える　キャンセル: マップの一覧に戻る"), white(), black());
     if (!state.mapName.empty()) {
         const std::string size = std::to_string(state.mapWidth) + "×" + std::to_string(state.mapHeight);
         gfx::text(0, 140, tr("マップ"), white(), black());
@@ -86,6 +89,15 @@ void editItem(int item, Players& players, bool hosting) {
 }
 
 }  // namespace
+
+void offerLastPlayers(const PlayerSetupState& state, Players& players) {
+    if (!state.remembered) return;
+    for (size_t side = 0; side < 2; ++side) {
+        players[side].name = state.lastSeats[side].name;
+        players[side].funds = state.lastSeats[side].funds;
+        players[side].type = state.lastSeats[side].type;
+    }
+}
 
 void nameSetupMap(PlayerSetupState& state, const std::string& name, const GameMap& map) {
     state.mapName = name;
@@ -143,6 +155,13 @@ Scene runPlayerSetupScreen(PlayerSetupState& state, Players& players, PlayerInpu
         if (item == kStartItem) {
             endInputFrame(input);
             state.entered = false;
+            // A hosted match's side 1 is the joiner, whoever it turns out to be: not offered again.
+            for (size_t side = 0; side < 2; ++side) {
+                if (state.hosting && side == 1) continue;
+                state.lastSeats[side] = {players[side].name, players[side].funds, players[side].type};
+            }
+            if (state.hosting && !state.remembered) state.lastSeats[1] = {players[1].name, players[1].funds, Computer};
+            state.remembered = true;
             return Scene::Match;
         }
         if (!(state.hosting && item == 5)) editItem(item, players, state.hosting);

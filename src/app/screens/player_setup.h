@@ -3,6 +3,7 @@
 
 #include "app/scene.h"
 
+#include <array>
 #include <string>
 
 #include "data/images.h"
@@ -20,7 +21,19 @@ struct PlayerSetupState {
     int mapHeight = 0;
     // A hosted match: side 1 is played on the joiner's machine, which chooses its type.
     bool hosting = false;
+    // The players of the last match started here, offered again by the next setup: the same people
+    // mostly play again, under the same names and against the same computer.
+    struct Seat {
+        std::string name;
+        int funds = 0;
+        int type = 0;
+    };
+    std::array<Seat, 2> lastSeats;
+    bool remembered = false;
 };
+
+// A new match's setup begins with the players of the last match set up, when there was one.
+void offerLastPlayers(const PlayerSetupState& state, Players& players);
 
 // The map the next setup is for: the name it is known by and the map as built.
 void nameSetupMap(PlayerSetupState& state, const std::string& name, const GameMap& map);

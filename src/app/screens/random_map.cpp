@@ -18,6 +18,8 @@ namespace {
 
 int rowY(int row) { return 40 + 20 * row; }
 
+constexpr const char* kAnotherMap = trLater("→: 別のマップ");
+
 void drawChoice(const RandomMapState& state, const TerrainTable& terrainTypes) {
     if (!state.sizeChosen) {
         gfx::text(0, 0, tr("ランダムマップ: 大きさを選んでください"), white(), black());
@@ -28,7 +30,10 @@ void drawChoice(const RandomMapState& state, const TerrainTable& terrainTypes) {
         gfx::text(20, rowY(PlayRandomMapLine), tr("このマップで遊ぶ"), white(), black());
         gfx::text(20, rowY(SaveRandomMapLine), tr("保存"), white(), black());
         drawHighlight(20, rowY(state.line), 200, rowY(state.line) + 16);
-        gfx::text(20, 420, tr("→: 別のマップ"), white(), black());
+        // A button as well as a key: framed, so it reads as something to click.
+        const int right = 20 + 8 * sys::cp932Length(tr(kAnotherMap));
+        gfx::rect(16, 418, right + 4, 438, gfx::color(200, 200, 200), false);
+        gfx::text(20, 420, tr(kAnotherMap), white(), black());
     }
     drawPreview(state.grid, terrainTypes);
     drawMapFacts(state.grid, terrainTypes);
@@ -70,7 +75,8 @@ Scene runRandomMap(RandomMapState& state, int& backdrop, GameMap& map, const Ter
     const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 200, 20, lines}, item);
     if (pointing.stepped) playSound(Sound::MenuStep);
     // "→: 別のマップ" under the lines answers a click as Right does.
-    const bool another = state.sizeChosen && leftClickedIn(mouse, 20, 420, 20 + 8 * 14, 436);
+    const bool another =
+        state.sizeChosen && leftClickedIn(mouse, 16, 418, 24 + 8 * sys::cp932Length(tr(kAnotherMap)), 438);
     if (isPressed(input, Right) || another) {
         state.seed = freshMapSeed();
         state.status.clear();

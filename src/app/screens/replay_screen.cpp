@@ -8,6 +8,7 @@
 #include "session/replay_position.h"
 #include "app/scene_loop.h"
 #include "config/input.h"
+#include "config/pointer.h"
 #include "config/save_file.h"
 #include "data/sounds.h"
 #include "session/replay_heading.h"
@@ -147,7 +148,8 @@ Scene runList(Game& game, ReplayScreenState& s, int now) {
     readSomeLines(s);
     drawList(s);
     const int count = static_cast<int>(s.entries.size());
-    if (anyPressed(s.input, game.bindings, Cancel)) {
+    const in::Mouse mouse = in::mouse();
+    if (anyPressed(s.input, game.bindings, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         s.listed = false;
         return Scene::Title;
@@ -156,13 +158,22 @@ Scene runList(Game& game, ReplayScreenState& s, int now) {
     const int before = s.selected;
     if (steps(s, game.bindings, Up, now)) s.selected = s.selected == 0 ? count - 1 : s.selected - 1;
     if (steps(s, game.bindings, Down, now)) s.selected = s.selected == count - 1 ? 0 : s.selected + 1;
-    if (s.selected != before) {
-        s.lastStep = now;
-        playSound(Sound::MenuStep);
-    }
+    if (s.selected != before) s.lastStep = now;
     if (s.selected < s.firstShown) s.firstShown = s.selected;
     if (s.selected >= s.firstShown + kListRows) s.firstShown = s.selected - kListRows + 1;
-    if (anyPressed(s.input, game.bindings, Decide)) {
+    // The wheel scrolls the lines, the highlight kept on one in view; moving onto a line
+    // highlights it and a click plays it.
+    const int scroll = wheelRows(mouse, 3);
+    if (scroll != 0 && count > kListRows) {
+        s.firstShown = std::clamp(s.firstShown + scroll, 0, count - kListRows);
+        s.selected = std::clamp(s.selected, s.firstShown, s.firstShown + kListRows - 1);
+    }
+    int row = s.selected - s.firstShown;
+    const PointerRows rows{20, rowY(0), 628, 20, std::min(count - s.firstShown, kListRows)};
+    const MenuPointing pointing = pointAtMenu(mouse, rows, row);
+    s.selected = s.firstShown + row;
+    if (s.selected != before) playSound(Sound::MenuStep);
+    if (anyPressed(s.input, game.bindings, Decide) || pointing.decide) {
         playSound(Sound::Decide);
         ReplayEntry& e = s.entries[static_cast<size_t>(s.selected)];
         if (!e.read) readReplayLine(replayFolder(), e);
@@ -242,7 +253,8 @@ void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
 
 Scene runViewer(Game& game, ReplayScreenState& s) {
     const BindingTable& b = game.bindings;
-    if (anyPressed(s.input, b, Cancel)) {
+    const in::Mouse mouse = in::mouse();
+    if (anyPressed(s.input, b, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         game.feed = nullptr;
         s.viewing = false;
@@ -259,7 +271,10 @@ Scene runViewer(Game& game, ReplayScreenState& s) {
     const bool canContinue = s.paused && s.atTurnStart && s.stopped.empty();
     if (canContinue && anyPressed(s.input, b, Down)) s.continueChosen = true;
     if (anyPressed(s.input, b, Up)) s.continueChosen = false;
-    if (anyPressed(s.input, b, Decide)) {
+    // A click on ここから続ける chooses and decides it; anywhere else it pauses and resumes as
+    // Decide does.
+    if (canContinue && leftClickedIn(mouse, 400, 400, 636, 436)) s.continueChosen = true;
+    if (anyPressed(s.input, b, Decide) || leftClicked(mouse)) {
         playSound(Sound::Decide);
         if (canContinue && s.continueChosen) return continueFrom(game, s);
         if (s.stopped.empty()) s.paused = !s.paused;
@@ -303,7 +318,13 @@ void readReplayLine(const std::string& folder, ReplayEntry& e) {
     const Replay& r = heading.header;
     e.date = r.date;
     e.map = r.mapName;
-    e.names = trFormat("%s 対 %s", sys::clippedText(r.seats[0].name, 12).c_str(), sys::clippedText(r.seats[1].name, 12).c_str());
+    // Who played each side: a person, or which computer.
+    auto seat = [&](int side) {
+        const ReplaySeat& s = r.seats[static_cast<size_t>(side)];
+        const char* who = s.type == Human ? trLater("人間") : s.type == StrongComputer ? trLater("CPU強") : trLater("CPU");
+        return trFormat("%s[%s]", sys::clippedText(s.name, 10).c_str(), tr(who).c_str());
+    };
+    e.names = trFormat("%s 対 %s", seat(0).c_str(), seat(1).c_str());
     e.result = resultText(r);
     constexpr uintmax_t kMegabyte = 1u << 20;
     if (heading.tooLarge)

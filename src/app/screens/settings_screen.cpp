@@ -1,5 +1,7 @@
 #include "app/screens/settings_screen.h"
 
+#include <vector>
+
 #include <algorithm>
 
 #include "config/input.h"
@@ -27,6 +29,32 @@ int highestValue(const SettingEntry& entry) {
     return entry.maxValue;
 }
 
+// The computer's pace shows its three words across, in the order Left and Right go through them
+// (速い, ふつう, ゆっくり), so its line reads as a scale from fast to slow: where each begins, or
+// nothing for the other entries, or when the words do not fit the value's column.
+std::vector<int> choicesAcross(const SettingEntry& entry) {
+    std::vector<int> lefts;
+    if (entry.field != &Settings::computerPace || entry.valueTexts == nullptr) return lefts;
+    int x = kValueX;
+    for (int value = entry.minValue; value <= entry.maxValue; ++value) {
+        lefts.push_back(x);
+        x += 8 * sys::cp932Length(settingValueText(entry, value)) + 8;
+    }
+    if (x - 8 > kValueRight) lefts.clear();
+    return lefts;
+}
+
+// The value of the choice under x, or -1 over none.
+int choiceAt(const SettingEntry& entry, int x) {
+    const std::vector<int> lefts = choicesAcross(entry);
+    for (size_t i = 0; i < lefts.size(); ++i) {
+        const int value = entry.minValue + static_cast<int>(i);
+        const int right = lefts[i] + 8 * sys::cp932Length(settingValueText(entry, value));
+        if (x >= lefts[i] - 4 && x < right + 4) return value;
+    }
+    return -1;
+}
+
 void drawScreen(const SettingsScreenState& state, const Settings& settings) {
     const gfx::Color white = gfx::color(255, 255, 255);
     const std::span<const SettingEntry> entries = settingEntries();
@@ -37,7 +65,15 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
         const int y = rowY(static_cast<int>(i));
         gfx::text(0, y, tr(entry.label), white);
         if (value > entry.minValue) gfx::text(kValueX - 20, y, "←", white);
-        gfx::text(kValueX, y, settingValueText(entry, value), white);
+        const std::vector<int> across = choicesAcross(entry);
+        if (across.empty()) gfx::text(kValueX, y, settingValueText(entry, value), white);
+        for (size_t k = 0; k < across.size(); ++k) {
+            const int shown = entry.minValue + static_cast<int>(k);
+            gfx::text(across[k], y, settingValueText(entry, shown), shown == value ? white : gfx::color(110, 110, 110));
+            if (shown == value)
+                gfx::rect(across[k], y + 16, across[k] + 8 * sys::cp932Length(settingValueText(entry, shown)), y + 18, white,
+                          true);
+        }
         if (value < highestValue(entry)) gfx::text(kValueRight + 4, y, "→", white);
     }
     gfx::text(kValueX, rowY(static_cast<int>(entries.size())), tr("ルール説明"), white);
@@ -116,7 +152,10 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     const bool onValue = pointing.decide && state.row < rulesRow;
     const bool clickedLeft = onValue && mouse.x >= kValueX - 24 && mouse.x < kValueX;
     const bool clickedRight = onValue && mouse.x >= kValueRight;
-    const bool clickedDecide = pointing.decide && !clickedLeft && !clickedRight;
+    // A click on one of the words shown across chooses it.
+    const int clickedChoice =
+        onValue && !clickedLeft && !clickedRight ? choiceAt(entries[static_cast<size_t>(state.row)], mouse.x) : -1;
+    const bool clickedDecide = pointing.decide && !clickedLeft && !clickedRight && clickedChoice < 0;
     if (state.row != rowBefore) state.stamp = now;
     const bool cancelled = anyPressed(input, bindings, Cancel) || rightClicked(mouse);
     const bool leaving = cancelled || (state.row == leaveRow && (anyPressed(input, bindings, Decide) || clickedDecide));
@@ -154,6 +193,9 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
             state.stamp = now;
         } else if (steps(Right) || clickedRight) {
             change(value + 1);
+            state.stamp = now;
+        } else if (clickedChoice >= 0) {
+            if (clickedChoice != value) change(clickedChoice);
             state.stamp = now;
         } else if (anyPressed(input, bindings, Decide) || clickedDecide) {
             change(value < highestValue(entry) ? value + 1 : entry.minValue);
