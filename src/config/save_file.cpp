@@ -126,7 +126,11 @@ bool readNumbersLine(const std::string& line, size_t count, ValueRange range, st
 MatchTally parseTallyLine(const std::string& line) {
     std::vector<int> n;
     if (!readNumbersLine(line, 5, kTallyCountRange, n) || !kDayRange.holds(n[0])) return MatchTally{};
-    return MatchTally{.day = n[0], .bought = {n[1], n[2]}, .lost = {n[3], n[4]}};
+    MatchTally tally;
+    tally.day = n[0];
+    tally.bought = {n[1], n[2]};
+    tally.lost = {n[3], n[4]};
+    return tally;
 }
 
 // A name as the line holds it: its length in CP932 bytes, one space, the bytes. Length 0 is a side

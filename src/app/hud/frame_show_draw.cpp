@@ -182,7 +182,7 @@ void drawCellOutcome(const ShownBattle& b, const BattleDisplay& pictures, int wh
         if (tile < pictures.explosion.size()) gfx::image(x, y, pictures.explosion[tile], true);
     }
     if (lost <= 0) return;
-    const std::string text = b.after[who] == 0 ? tr("撃破") : "-" + std::to_string(lost);
+    const std::string text = b.after[who] == 0 ? tr("撃破") : std::to_string(-lost);
     const int rise = std::min(b.frame - kOnMapHits, 12);
     const int width = 8 * sys::cp932Length(text);
     gfx::text(x + (kTile - width) / 2, std::max(0, y - 4 - rise), text, gfx::color(255, 110, 90), gfx::color(0, 0, 0));
