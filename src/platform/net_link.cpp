@@ -8,7 +8,12 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <optional>
 
@@ -357,4 +362,33 @@ void netClose(NetLink& link) {
     // The aborted operations are answered now, letting go of the connection.
     runReadyHandlers(static_cast<asio::io_context&>(s.socket.get_executor().context()));
     link.state.reset();
+}
+
+std::vector<std::string> netLocalAddresses() {
+    std::vector<std::string> v4, v6;
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0) return {};
+    for (const ifaddrs* a = all; a; a = a->ifa_next) {
+        if (!a->ifa_addr || (a->ifa_flags & IFF_UP) == 0 || (a->ifa_flags & IFF_LOOPBACK) != 0) continue;
+        asio::error_code ec;
+        if (a->ifa_addr->sa_family == AF_INET) {
+            asio::ip::address_v4::bytes_type bytes;
+            std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr, bytes.size());
+            const asio::ip::address_v4 address(bytes);
+            // 169.254/16: a machine that found no network names itself so; nobody can reach it there.
+            if ((address.to_uint() >> 16) != 0xa9fe) v4.push_back(address.to_string());
+        } else if (a->ifa_addr->sa_family == AF_INET6) {
+            asio::ip::address_v6::bytes_type bytes;
+            std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in6*>(a->ifa_addr)->sin6_addr, bytes.size());
+            const asio::ip::address_v6 address(bytes);
+            if (!address.is_link_local() && !address.is_loopback()) v6.push_back(address.to_string());
+        }
+    }
+    freeifaddrs(all);
+    for (std::vector<std::string>* list : {&v4, &v6}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    v4.insert(v4.end(), v6.begin(), v6.end());
+    return v4;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct NetLinkState;
 struct NetListenerState;
@@ -55,3 +56,6 @@ size_t netPending(const NetLink& link);
 // The other end's address as text ("127.0.0.1"); "" before the connection is made.
 std::string netPeerAddress(const NetLink& link);
 void netClose(NetLink& link);
+// This machine's addresses on its networks, IPv4 first, loopback and link-local ones left out: what
+// a host tells a joiner to connect to.
+std::vector<std::string> netLocalAddresses();

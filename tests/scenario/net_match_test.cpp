@@ -16,6 +16,8 @@
 namespace {
 
 TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
+    // The machine's addresses as the system would tell them, shown while the host waits.
+    game.netScreen.localAddresses = [] { return std::vector<std::string>{"192.0.2.7", "2001:db8::7"}; };
     toHostSetupOnTheOutpost();
     // Blue is played on the joiner's machine, which chooses its type: Decide on it changes nothing.
     EXPECT_TRUE(headless::shown("ネットワーク"));
@@ -36,6 +38,7 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
     ASSERT_TRUE(game.net);
     idle(1);
     EXPECT_TRUE(headless::shown("参加コード " + groupedJoinCode(game.netScreen.code)));
+    EXPECT_TRUE(headless::shown("この機械のアドレス 192.0.2.7  2001:db8::7"));
     const int port = netPort(game.net->listener);
     ASSERT_GT(port, 0);
 
@@ -162,6 +165,25 @@ TEST_F(NetMatchScenario, AJoinerWhoseConnectionDroppedConnectsAgainAndCatchesUp)
     untilRedsTurn(2);
     expectTheSameOnBoth(2);
     EXPECT_EQ(joiner.units[0].size(), 1u);
+}
+
+TEST_F(NetMatchScenario, AHostWaitingForItsJoinerToComeBackSaysSoOverTheMatch) {
+    game.netScreen.localAddresses = [] { return std::vector<std::string>{}; };
+    hostOnTheOutpost();
+    idle(1);
+    EXPECT_TRUE(headless::shown("この機械のアドレスが見つかりません（ネットワークにつながっていますか）"));
+    joinWithTheStrongComputer();
+    untilRedsTurn(1);
+    endTurn();
+    // Blue's turn, and the joiner's machine goes away; the host is asked and waits.
+    endNetworkMatch(joiner);
+    headless::queueMessageAnswer(sys::kIdYes);
+    for (int i = 0; i < 500 && headless::messages().empty(); ++i) idle(1);
+    ASSERT_FALSE(headless::messages().empty());
+    EXPECT_NE(headless::messages().back().text.find("相手との接続が切れました"), std::string::npos);
+    idle(2);
+    ASSERT_EQ(game.scene, Scene::Match);
+    EXPECT_TRUE(headless::shown("参加者が戻るのを待っています（参加コード " + groupedJoinCode(game.netScreen.code) + "）"));
 }
 
 }  // namespace

@@ -355,6 +355,8 @@ void replays(Run& run) {
 void network(Run& run) {
     run.game.netScreen.listenAddress = "127.0.0.1";
     run.game.netScreen.listenPort = 0;
+    // The gallery shows an example address, the same on every machine that makes it.
+    run.game.netScreen.localAddresses = [] { return std::vector<std::string>{"192.168.1.20"}; };
     for (int i = 0; i < titleLineOf(TitleChoice::Network); ++i) tap(run, Down);
     tap(run, Decide);
     frames(run, 2);

@@ -1,5 +1,4 @@
 #include "app/hud/match_overlays.h"
-#include "session/net_match.h"
 
 #include <optional>
 
@@ -11,6 +10,9 @@
 #include "app/hud/victory_summary.h"
 #include "config/input.h"
 #include "match/unit_commands.h"
+#include "platform/catalog.h"
+#include "session/net_match.h"
+#include "session/net_message.h"
 
 namespace {
 
@@ -107,6 +109,16 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     }
     // The battle fills the screen; what happened around it is told after it.
     if (p.mode == Battle) return;
+    // A host that chose to wait for its joiner sees that it waits, and the code to come back with.
+    if (game.net && game.net->localSide == 0 && !game.net->order.viaServer && netWaitingForPeer(game, *game.net)) {
+        const std::string text = trFormat("参加者が戻るのを待っています（参加コード %s）", groupedJoinCode(game.net->code).c_str());
+        const int width = 8 * sys::cp932Length(text);
+        const int x = std::max(0, (640 - width) / 2);
+        gfx::setBlend(1, 180);
+        gfx::rect(x - 8, 224, x + width + 8, 248, gfx::color(0, 0, 0), true);
+        gfx::setBlend(0, 255);
+        gfx::text(x, 228, text, gfx::color(255, 255, 255));
+    }
     dropOldNotices(game.notices, now);
     drawNotices(game.notices, now);
     if (game.banner.showing) {

@@ -112,6 +112,7 @@ Scene startHosting(Game& game) {
         return Scene::Title;
     }
     s.mode = NetScreenMode::HostWaiting;
+    s.addresses = s.localAddresses();
     return Scene::Network;
 }
 
@@ -162,6 +163,15 @@ Scene runNetScreen(Game& game) {
             gfx::text(20, rowY(0), tr("参加を待っています…"), white(), black());
             gfx::text(20, rowY(1), tr("ポート ") + std::to_string(netPort(game.net->listener)), white(), black());
             gfx::text(20, rowY(2), tr("参加コード ") + groupedJoinCode(s.code), white(), black());
+            // As many as the line holds, IPv4 first: a long list of IPv6 ones would only hide the one
+            // that matters.
+            std::string addresses;
+            for (const std::string& a : s.addresses)
+                if (addresses.size() + a.size() + 2 <= 56) addresses += (addresses.empty() ? "" : "  ") + a;
+            gfx::text(20, rowY(3),
+                      addresses.empty() ? tr("この機械のアドレスが見つかりません（ネットワークにつながっていますか）")
+                                        : tr("この機械のアドレス ") + addresses,
+                      white(), black());
             gfx::text(20, rowY(4), tr("相手にこの機械のアドレス、ポートとコードを伝えてください"), white(), black());
             gfx::text(0, 460, tr("キャンセル: やめる"), white(), black());
             int joinerType = Human;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session/net_match.h"
 #include "app/scene.h"
@@ -25,6 +26,9 @@ struct NetScreenState {
     // loopback and any free port).
     std::string listenAddress = "0.0.0.0";
     int listenPort = kNetDefaultPort;
+    // This machine's addresses, told on the host's waiting screen (the gallery shows an example).
+    std::vector<std::string> (*localAddresses)() = netLocalAddresses;
+    std::vector<std::string> addresses;
     bool prepared = false;
     int backdrop = kPictureNotLoaded;
     AnyDeviceInput input;
