@@ -297,7 +297,7 @@ errors)
     refused --data "$game" --map 01_valley --map 02_outpost --save-final final.vmk
     refused --data "$game" --all-maps --players strong
     refused --data "$game" --all-maps --players computer,best
-    refused --data "$game" --all-maps --players spec,strong
+    refused --data "$game" --all-maps --players oldcpu,strong
     refused --data "$game" --map 01_valley --swap --save-final final.vmk
     refused --data "$game" --map 01_valley --players rush,strong --save-final final.vmk
     refused --data "$game" --map 01_valley --players strong,rush --record rush.vmr
