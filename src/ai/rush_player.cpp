@@ -157,13 +157,8 @@ Command onwards(const Position& p, const StrongBoard& b, const RushMap& rush, in
 std::optional<Command> planRushMove(const Position& p) {
     const StrongBoard b(p.map, p.terrainTypes, p.unitTypes, p.units, p.sideToMove);
     const auto& own = p.units[static_cast<size_t>(p.sideToMove)];
-    std::vector<Reach> reach(own.size());
-    int first = -1;
-    for (int i = 0; i < static_cast<int>(own.size()); ++i) {
-        if (own[static_cast<size_t>(i)].acted) continue;
-        if (first < 0) first = i;
-        reach[static_cast<size_t>(i)] = reachOf(b, p.sideToMove, own[static_cast<size_t>(i)]);
-    }
+    std::vector<Reach> reach;
+    const int first = unitsToMove(b, p.sideToMove, own, reach);
     if (first < 0) return std::nullopt;
     // The holder of the headquarters is struck first, so that a capture unit can follow.
     for (int i = 0; i < static_cast<int>(own.size()); ++i)
@@ -230,13 +225,7 @@ PurchasePlan planRushProduction(const Position& position) {
         if (type < 0) continue;
         if (type == captureType) ++captureUnits;
         else ++attackers;
-        funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
-        Command buy;
-        buy.kind = CommandKind::Buy;
-        buy.side = side;
-        buy.unitType = type;
-        buy.factory = at;
-        plan.purchases.push_back(buy);
+        funds -= buyOnCopy(units, unitTypes, side, type, at, plan.purchases);
     }
     return plan;
 }

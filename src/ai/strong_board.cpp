@@ -191,3 +191,14 @@ Reach enemyReachOf(const StrongBoard& board, const Unit& unit) {
                !board.units[static_cast<size_t>(board.side)][static_cast<size_t>(who % kUnitLimit)].acted;
     });
 }
+
+int unitsToMove(const StrongBoard& board, int side, const std::vector<Unit>& own, std::vector<Reach>& reach) {
+    reach.assign(own.size(), Reach{});
+    int first = -1;
+    for (size_t i = 0; i < own.size(); ++i) {
+        if (own[i].acted) continue;
+        if (first < 0) first = static_cast<int>(i);
+        reach[i] = reachOf(board, side, own[i]);
+    }
+    return first;
+}

@@ -84,5 +84,8 @@ struct Reach {
     std::vector<int> costs;
 };
 Reach reachOf(const StrongBoard& board, int side, const Unit& unit, bool passOwn = false);
+// The reach of each of own's units that has not acted (empty for those that have); the index of
+// the first of them, -1 when every one has acted.
+int unitsToMove(const StrongBoard& board, int side, const std::vector<Unit>& own, std::vector<Reach>& reach);
 // The same for an enemy unit next turn, where only settled units stand in its way.
 Reach enemyReachOf(const StrongBoard& board, const Unit& unit);

@@ -243,13 +243,7 @@ PurchasePlan planStrongProduction(const Position& position, bool saves, const st
         }
         if (type < 0 || unitTypes[static_cast<size_t>(type)].price > funds) continue;
         answer(type);
-        funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
-        Command buy;
-        buy.kind = CommandKind::Buy;
-        buy.side = side;
-        buy.unitType = type;
-        buy.factory = at;
-        plan.purchases.push_back(buy);
+        funds -= buyOnCopy(units, unitTypes, side, type, at, plan.purchases);
     }
     return plan;
 }

@@ -227,13 +227,8 @@ Command moveCaptureUnit(const Position& p, const StrongBoard& b, int unit, const
 std::optional<Command> planSparringMove(const Position& p, const SparringPlan& plan) {
     const StrongBoard b(p.map, p.terrainTypes, p.unitTypes, p.units, p.sideToMove);
     const auto& own = p.units[static_cast<size_t>(p.sideToMove)];
-    std::vector<Reach> reach(own.size());
-    int first = -1;
-    for (int i = 0; i < static_cast<int>(own.size()); ++i) {
-        if (own[static_cast<size_t>(i)].acted) continue;
-        if (first < 0) first = i;
-        reach[static_cast<size_t>(i)] = reachOf(b, p.sideToMove, own[static_cast<size_t>(i)]);
-    }
+    std::vector<Reach> reach;
+    const int first = unitsToMove(b, p.sideToMove, own, reach);
     if (first < 0) return std::nullopt;
     // A capture unit that can walk onto the enemy headquarters wins the match.
     for (int i = 0; i < static_cast<int>(own.size()); ++i) {
@@ -324,13 +319,7 @@ PurchasePlan planWreckerProduction(const Position& position) {
         if (type < 0) continue;
         if (type == strikerType) ++strikers;
         if (type == captureType) ++captureUnits;
-        funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
-        Command buy;
-        buy.kind = CommandKind::Buy;
-        buy.side = side;
-        buy.unitType = type;
-        buy.factory = at;
-        plan.purchases.push_back(buy);
+        funds -= buyOnCopy(units, unitTypes, side, type, at, plan.purchases);
     }
     return plan;
 }
@@ -431,13 +420,7 @@ PurchasePlan planSparringProduction(const Position& position, int day, const Spa
         ++factory;
         const int type = typeOfLetter(letter, unitTypes);
         if (type < 0 || unitTypes[static_cast<size_t>(type)].price > funds) continue;
-        funds -= produceUnit(units, unitTypes, side, type, at[0], at[1]);
-        Command buy;
-        buy.kind = CommandKind::Buy;
-        buy.side = side;
-        buy.unitType = type;
-        buy.factory = at;
-        result.purchases.push_back(buy);
+        funds -= buyOnCopy(units, unitTypes, side, type, at, result.purchases);
     }
     return result;
 }

@@ -14,3 +14,15 @@ int produceUnit(UnitLists& units, const UnitTypeTable& unitTypes, int side, int 
     units[static_cast<size_t>(side)].push_back(u);
     return t.price;
 }
+
+int buyOnCopy(UnitLists& units, const UnitTypeTable& unitTypes, int side, int type, Cell at,
+              std::vector<Command>& purchases) {
+    const int price = produceUnit(units, unitTypes, side, type, at[0], at[1]);
+    Command buy;
+    buy.kind = CommandKind::Buy;
+    buy.side = side;
+    buy.unitType = type;
+    buy.factory = at;
+    purchases.push_back(buy);
+    return price;
+}
