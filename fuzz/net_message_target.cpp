@@ -105,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case NetKind::Bye:
             case NetKind::Heartbeat:
                 break;
+            default:
+                // The match server's kinds: no message of the direct link's peer (fuzz_server_message reads them).
+                break;
             case NetKind::Command: {
                 if (!parseCommandBody(message.body, item)) break;
                 MatchPosition state{m->map, m->units, m->players, m->sideToMove, m->tally,

@@ -111,9 +111,15 @@ TEST_F(ForecastPanelTest, TheBuildingUnderEachUnitWearsAsTheBattleWearsIt) {
         loopFrame();
         const std::vector<std::string> lines = panelLines(540 - 8 - kForecastWidth);
         auto shows = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
-        if (*c.defenderWear) EXPECT_TRUE(shows(c.defenderWear)) << testing::PrintToString(lines);
-        if (*c.attackerWear) EXPECT_TRUE(shows(c.attackerWear)) << testing::PrintToString(lines);
-        if (!*c.defenderWear && !*c.attackerWear) EXPECT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
+        if (*c.defenderWear) {
+            EXPECT_TRUE(shows(c.defenderWear)) << testing::PrintToString(lines);
+        }
+        if (*c.attackerWear) {
+            EXPECT_TRUE(shows(c.attackerWear)) << testing::PrintToString(lines);
+        }
+        if (!*c.defenderWear && !*c.attackerWear) {
+            EXPECT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
+        }
         const CombatForecast said =
             forecastCombat(game.units, game.map, game.unitTypes, game.terrainTypes, 2, 2, 3, 2);
         loopFrame({kKeyReturn});
