@@ -16,7 +16,7 @@ struct MatchTally {
     std::array<int, 2> earned{0, 0};
     // The name of the map the match began on, told where the match is offered for loading; ""
     // when not known (a save written before it was kept).
-    std::string mapName;
+    std::string mapName = "";
 };
 
 // Counts the change of each side's list over one frame: only production lengthens a list and

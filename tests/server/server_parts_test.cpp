@@ -233,8 +233,11 @@ TEST_F(RefereeTest, PlaysTheRecordedCommandsAndMarksEveryTurnAsTheGameDid) {
     std::string error;
     ASSERT_TRUE(refereeStart(header, unitTypes, terrainTypes, match, error)) << error;
     std::vector<ReplayItem> items;
-    for (const ReplayItem& item : recorded.items)
-        if (!item.isHash) ASSERT_EQ(refereeCommand(match, item.side, item, unitTypes, terrainTypes, items), "");
+    for (const ReplayItem& item : recorded.items) {
+        if (!item.isHash) {
+            ASSERT_EQ(refereeCommand(match, item.side, item, unitTypes, terrainTypes, items), "");
+        }
+    }
     ASSERT_EQ(items.size(), recorded.items.size());
     for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(itemLine(items[i]), itemLine(recorded.items[i])) << i;
     EXPECT_GE(match.turnsEnded, 6u);

@@ -67,7 +67,7 @@ TEST(NetMessage, TheHelloCarriesProtocolTablesAndCodeAndNothingElse) {
     EXPECT_TRUE(parseHello("vortmark-net 2 0123456789abcdef " + longest + " 0", read));
     for (const std::string& bad :
          {std::string(""), "vortmark-net 2 0123456789abcdef " + longest + "Z 0", std::string("vortmark-net 2 0123456789abcdef AB-CD 0"),
-          std::string("vortmark-net 2 0123456789abcdef AB\x01CD 0"), std::string("vortmark-net x 0123456789abcdef 123456 1"),
+          std::string("vortmark-net 2 0123456789abcdef AB\x01" "CD 0"), std::string("vortmark-net x 0123456789abcdef 123456 1"),
           std::string("vortmark-net 2 0123456789abcdeg 123456 1"), std::string("vortmark-net 2 123 123456 1"),
           std::string("other 2 0123456789abcdef 123456 1"), std::string("vortmark-net 2 0123456789abcdef 123456 1 more"),
           std::string("vortmark-net 2 0123456789abcdef 123456"), std::string("vortmark-net 2 0123456789abcdef 123456 3")})

@@ -92,8 +92,8 @@ struct LoadMatch {
     int day = 1;
     int sideToMove = 0;
     bool inPlay = false;
-    Clock::time_point moveAt;
-    Clock::time_point sentAt;
+    Clock::time_point moveAt{};
+    Clock::time_point sentAt{};
     bool sent = false;
 };
 
