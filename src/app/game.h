@@ -11,6 +11,7 @@
 #include "app/screens/map_select.h"
 #include "app/screens/load_choice.h"
 #include "app/hud/map_view.h"
+#include "app/screens/lobby_screen.h"
 #include "app/screens/net_screen.h"
 #include "app/screens/player_setup.h"
 #include "app/reference/rules_reference.h"
@@ -39,5 +40,6 @@ struct Game : MatchSession {
     ReplayScreenState replayScreen;
     LoadChoiceState loadChoice;
     NetScreenState netScreen;
+    LobbyState lobby;
     SoundWatch soundWatch;
 };

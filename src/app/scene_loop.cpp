@@ -75,11 +75,15 @@ void startNewMatch(Game& game) { resetMatch(game); }
 bool runScene(Game& game) {
     switch (game.scene) {
         case Scene::Title: {
+            checkServerMoves(game);
             const TitleChoice choice = runTitleMenu(game.title, game.inputs[0]);
             if (choice == TitleChoice::Quit) return false;
             if (choice == TitleChoice::Settings) game.scene = Scene::Settings;
             if (choice == TitleChoice::MapEditor) game.scene = Scene::MapEditor;
-            if (choice != TitleChoice::None) game.netScreen.hosting = game.playerSetup.hosting = false;
+            if (choice != TitleChoice::None) {
+                game.netScreen.hosting = game.playerSetup.hosting = false;
+                game.lobby.opening = false;
+            }
             if (choice == TitleChoice::Replay || choice == TitleChoice::Network) {
                 startNewMatch(game);
                 game.scene = choice == TitleChoice::Replay ? Scene::Replay : Scene::Network;
@@ -114,7 +118,8 @@ bool runScene(Game& game) {
                 game.tally.mapName = game.mapName;
             }
             // A hosted match waits for its joiner before it begins.
-            if (next == Scene::Match && game.netScreen.hosting) next = startHosting(game);
+            if (next == Scene::Match && game.netScreen.hosting)
+                next = game.lobby.opening ? startServerOpen(game) : startHosting(game);
             // Cancel on the setup of a map the editor is trying goes back to the editor.
             if (next == Scene::MapSelect && game.mapEditor.trying) {
                 game.mapEditor.trying = false;
@@ -154,6 +159,9 @@ bool runScene(Game& game) {
             return true;
         case Scene::Network:
             game.scene = runNetScreen(game);
+            return true;
+        case Scene::Lobby:
+            game.scene = runLobbyScreen(game);
             return true;
         case Scene::Replay:
             game.scene = runReplayScreen(game);
@@ -223,6 +231,8 @@ int startUp(Game& game) {
     readSettingsFile(game.settings);
     fitWindowScale(game.settings);
     applySettings(game.settings);
+    // How many matches on the server wait for the player is told on the title once it is known.
+    startServerMovesCheck(game);
     if (sys::pump() == -1) return 1;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "config/atomic_file.h"
@@ -88,7 +89,20 @@ FileStart readFileStart(const std::string& path, std::string& text, bool& tooLar
     return FileStart::Read;
 }
 
+// The words kept beside the numbers.
+constexpr std::pair<const char*, std::string Settings::*> kSettingWords[] = {
+    {"server", &Settings::server},
+    {"server_name", &Settings::serverName},
+};
+
 }  // namespace
+
+bool settingWord(const std::string& word) {
+    if (word.empty() || word.size() > 255) return false;
+    for (unsigned char c : word)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
 
 std::span<const SettingEntry> settingEntries() { return kSettingEntries; }
 
@@ -101,10 +115,20 @@ std::string settingValueText(const SettingEntry& entry, int value) {
 bool parseSettings(const std::string& text, Settings& settings) {
     Settings parsed;
     std::array<bool, std::size(kSettingEntries)> seen{};  // a repeated entry is a fault
+    std::array<bool, std::size(kSettingWords)> seenWord{};
     bool clean = true;
     for (const std::string& line : linesOf(text)) {
         std::vector<std::string> words = wordsOf(line);
         if (words.empty()) continue;
+        bool aWord = false;
+        for (size_t w = 0; w < std::size(kSettingWords); ++w) {
+            if (words[0] != kSettingWords[w].first) continue;
+            aWord = true;
+            if (words.size() != 2 || seenWord[w] || !settingWord(words[1])) clean = false;
+            else parsed.*kSettingWords[w].second = words[1];
+            seenWord[w] = true;
+        }
+        if (aWord) continue;
         const int index = words.size() == 2 ? findEntry(words[0]) : -1;
         int value = 0;
         if (index < 0 || seen[static_cast<size_t>(index)] || !parseValue(words[1], value)) {
@@ -129,6 +153,8 @@ std::string formatSettings(const Settings& settings) {
     std::string text;
     for (const SettingEntry& entry : kSettingEntries)
         text += std::string(entry.name) + " " + std::to_string(settings.*entry.field) + "\r\n";
+    for (const auto& [name, field] : kSettingWords)
+        if (settingWord(settings.*field)) text += std::string(name) + " " + settings.*field + "\r\n";
     return text;
 }
 

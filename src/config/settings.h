@@ -1,6 +1,8 @@
-// settings.txt: the player's preferences beside the key bindings of config.txt. ASCII, one
-// `name value` line per entry (the value a decimal integer), CR LF, replaced whole through a
-// temporary file like config.txt.
+// settings.txt: the player's preferences beside the key bindings of config.txt. One `name value`
+// line per entry (the value a decimal integer), CR LF, replaced whole through a temporary file
+// like config.txt. Two words follow them once the player has met a match server: `server
+// HOST:PORT` and `server_name NAME`, the name a word of UTF-8 (the only bytes that may not be
+// ASCII); a file without them has none.
 //
 // Adding an entry is two small changes:
 //   1. a field in Settings, its initialiser being the default;
@@ -27,7 +29,13 @@ struct Settings {
     int battleScenes = 0;   // which battles are played as scenes (kBattleScenes...)
     int confirmEndTurn = 1; // 1: ending a turn while units have not acted asks first
     int language = 0;       // the texts: 0 Japanese, 1 English (platform/catalog.h)
+    std::string server;      // the match server last used, HOST:PORT; empty before the first
+    std::string serverName;  // the player's name on match servers; empty before the first
 };
+
+// A word settings.txt keeps for the server's address or the player's name: 1 to 255 bytes, no
+// spaces or control characters (the server and the lobby check the rest).
+bool settingWord(const std::string& word);
 
 constexpr int kDisplayWindow = 0;
 constexpr int kDisplayFullscreen = 1;

@@ -457,8 +457,12 @@ void takeAsk(Server& server, const ConnectionPtr& c, const std::string& body) {
             answer += m.code + "\t" + (other.name.empty() ? "-" : other.name) + "\t" + state + "\t" +
                       std::to_string(mySide) + "\t" + std::to_string(m.day) + "\t" + std::to_string(m.sideToMove) +
                       "\t" + std::to_string(m.deadline ? std::max<int64_t>(0, m.deadline - now) / 1000 : -1) + "\t" +
-                      std::to_string(m.winner) + "\n";
+                      std::to_string(m.winner) + "\t" + std::to_string(m.days) + "\n";
         }
+    } else if (body.rfind("player ", 0) == 0 && validPlayerName(body.substr(7))) {
+        StoredPlayer p;
+        if (server.store->playerByName(body.substr(7), p))
+            answer = std::to_string(std::lround(p.rating)) + " " + std::to_string(p.games) + "\n";
     } else {
         return refuse(server, c, tr("通信が正しくありません"));
     }

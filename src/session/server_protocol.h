@@ -12,11 +12,14 @@
 //   Watch        "CODE"
 //   Over         "WINNER WHY"  WHY: rules (the match was won on the map) or time (the loser's time
 //                              to move ran out)
-//   Ask          "list", "ladder" or "mine"; Answer: one line a match or player, tab-separated:
+//   Ask          "list", "ladder", "mine" or "player NAME"; Answer: one line a match or player,
+//                tab-separated:
 //                list    CODE MAP OPENER RATING live|DAYS rated|unrated   (public, waiting)
 //                ladder  RANK NAME RATING GAMES
-//                mine    CODE OPPONENT waiting|playing|over MYSIDE DAY TOMOVE SECONDSLEFT WINNER
-//                        (SECONDSLEFT -1 without a clock, WINNER -1 before the end)
+//                mine    CODE OPPONENT waiting|playing|over MYSIDE DAY TOMOVE SECONDSLEFT WINNER DAYS
+//                        (OPPONENT - before anyone joined, SECONDSLEFT -1 without a clock,
+//                        WINNER -1 before the end, DAYS 0 for a live match)
+//                player  "RATING GAMES" (space-separated; nothing for a name nobody has)
 #pragma once
 
 #include <cstdint>

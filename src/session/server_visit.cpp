@@ -12,7 +12,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kVisitKinds =
     netKinds({NetKind::ServerHello, NetKind::LoggedIn, NetKind::Opened, NetKind::Welcome, NetKind::Refused,
-              NetKind::Heartbeat, NetKind::Over});
+              NetKind::Heartbeat, NetKind::Over, NetKind::Answer});
 
 ServerStep refused(ServerVisit& visit, NetMatch& net, std::string& error, const std::string& why, bool linkLost = false) {
     error = why;
@@ -28,7 +28,35 @@ void send(NetMatch& net, ServerVisit& visit, NetKind kind, const std::string& bo
     visit.lastSent = Clock::now();
 }
 
+// What the player came for, asked once logged in.
+void sendWant(NetMatch& net, ServerVisit& visit) {
+    if (visit.want == ServerVisit::Want::Open)
+        send(net, visit, NetKind::Open, openBody(visit.terms, visit.openHeader));
+    else if (visit.want == ServerVisit::Want::Join)
+        send(net, visit, NetKind::Join, joinBody(JoinWords{visit.code, visit.playerType}));
+    else
+        send(net, visit, NetKind::Watch, visit.code);
+    visit.stage = ServerVisit::Stage::Asking;
+}
+
 }  // namespace
+
+bool serverVisitAsk(NetMatch& net, ServerVisit& visit, const std::string& question) {
+    if (visit.stage != ServerVisit::Stage::Lobby) return false;
+    send(net, visit, NetKind::Ask, question);
+    visit.asked.push_back(question);
+    return true;
+}
+
+bool serverVisitChoose(NetMatch& net, ServerVisit& visit, int localSide) {
+    if (visit.stage != ServerVisit::Stage::Lobby || visit.want == ServerVisit::Want::Lobby) return false;
+    net.localSide = localSide;
+    net.remoteSide = localSide < 0 ? -1 : 1 - localSide;
+    net.order.remoteSide = net.remoteSide;
+    net.code = visit.code;
+    sendWant(net, visit);
+    return true;
+}
 
 bool serverVisitStart(NetMatch& net, ServerVisit& visit, int localSide, std::string& error) {
     net.localSide = localSide;
@@ -89,15 +117,20 @@ ServerStep serverVisitPoll(MatchSession& match, NetMatch& net, ServerVisit& visi
                 if (visit.stage != ServerVisit::Stage::LoggingIn ||
                     std::sscanf(m.body.c_str(), "%d %d", &visit.rating, &visit.games) != 2)
                     return refused(visit, net, error, tr("サーバーからの通信が正しくありません"));
-                if (visit.want == ServerVisit::Want::Open)
-                    send(net, visit, NetKind::Open, openBody(visit.terms, visit.openHeader));
-                else if (visit.want == ServerVisit::Want::Join)
-                    send(net, visit, NetKind::Join, joinBody(JoinWords{visit.code, visit.playerType}));
-                else
-                    send(net, visit, NetKind::Watch, visit.code);
-                visit.stage = ServerVisit::Stage::Asking;
+                if (visit.want == ServerVisit::Want::Lobby) {
+                    visit.stage = ServerVisit::Stage::Lobby;
+                    return ServerStep::LoggedIn;
+                }
+                sendWant(net, visit);
                 break;
             }
+            case NetKind::Answer:
+                // Answers come in the order of the questions; one nobody asked is not the server's.
+                if (visit.asked.empty()) return refused(visit, net, error, tr("サーバーからの通信が正しくありません"));
+                visit.question = visit.asked.front();
+                visit.asked.pop_front();
+                visit.answer = m.body;
+                return ServerStep::Answered;
             case NetKind::Opened:
                 if (visit.stage != ServerVisit::Stage::Asking || !parseCodeBody(m.body, visit.code))
                     return refused(visit, net, error, tr("サーバーからの通信が正しくありません"));

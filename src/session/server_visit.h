@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <string>
 
 #include "session/identity.h"
@@ -13,8 +14,9 @@
 #include "session/server_protocol.h"
 
 struct ServerVisit {
-    enum class Want { Open, Join, Watch };
-    enum class Stage { Connecting, Greeting, LoggingIn, Asking, Waiting, Done, Failed };
+    // Lobby: logged in, the visit asks the lobby's questions until the player chooses what to do.
+    enum class Want { Open, Join, Watch, Lobby };
+    enum class Stage { Connecting, Greeting, LoggingIn, Lobby, Asking, Waiting, Done, Failed };
 
     std::string host;
     int port = kServerDefaultPort;
@@ -33,13 +35,25 @@ struct ServerVisit {
     int rating = 0;
     int games = 0;
     std::chrono::steady_clock::time_point lastSent;
+
+    std::deque<std::string> asked;  // the lobby's questions not answered yet, oldest first
+    std::string question;           // the last one answered, and its answer
+    std::string answer;
 };
 
 // Connects (the name looked up meanwhile); net becomes the link of side localSide (-1 to watch).
 bool serverVisitStart(NetMatch& net, ServerVisit& visit, int localSide, std::string& error);
 
-enum class ServerStep { Waiting, Opened, Joined, Refused };
-// Moves the visit on: Opened once the server gave an opened match its code (visit.code; the
+enum class ServerStep { Waiting, LoggedIn, Answered, Opened, Joined, Refused };
+// Moves the visit on: LoggedIn once a lobby's visit may ask (visit.rating and games set),
+// Answered with the oldest question's answer (visit.question, visit.answer), Opened once the server gave an opened match its code (visit.code; the
 // visit then waits for an opponent), Joined with the match set up from the server's record (as
 // netTakeWelcome does; a watcher's record is in net.record), Refused with the reason.
 ServerStep serverVisitPoll(MatchSession& match, NetMatch& net, ServerVisit& visit, std::string& error);
+
+// In the lobby: a question of server_protocol.h ("list", "ladder", "mine", "player NAME"); its
+// answer comes as ServerStep::Answered. False outside the lobby.
+bool serverVisitAsk(NetMatch& net, ServerVisit& visit, const std::string& question);
+// In the lobby: the player chose; visit.want (and its terms, header or code) is asked of the
+// server on this same connection, and the visit goes on as one that came for it.
+bool serverVisitChoose(NetMatch& net, ServerVisit& visit, int localSide);

@@ -73,6 +73,36 @@ TEST(SettingsText, EveryValueOfEveryEntryRoundTrips) {
     EXPECT_EQ(formatSettings(Settings{}), kDefaultFile);
 }
 
+TEST(SettingsText, TheServerAndTheNameAreKeptAfterTheNumbers) {
+    Settings written;
+    written.server = "games.example.org:47200";
+    written.serverName = "アリス";
+    EXPECT_EQ(formatSettings(written), kDefaultFile + "server games.example.org:47200\r\nserver_name アリス\r\n");
+    Settings read;
+    EXPECT_TRUE(parseSettings(formatSettings(written), read));
+    EXPECT_EQ(read.server, written.server);
+    EXPECT_EQ(read.serverName, written.serverName);
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string server;
+        bool clean;
+    };
+    const Row rows[] = {
+        {"none: a file of before", kDefaultFile, "", true},
+        {"two words", "server a:1 b:2\r\n", "", false},
+        {"no word", "server\r\n", "", false},
+        {"a control character", "server a\x01:1\r\n", "", false},
+        {"repeated: the first counts", "server a:1\r\nserver b:2\r\n", "a:1", false},
+        {"too long", "server " + std::string(256, 'a') + "\r\n", "", false},
+    };
+    for (const Row& row : rows) {
+        Settings s;
+        EXPECT_EQ(parseSettings(row.text, s), row.clean) << row.what;
+        EXPECT_EQ(s.server, row.server) << row.what;
+    }
+}
+
 TEST(SettingsText, EveryEntryHasAnAsciiNameItsDefaultInRangeAndATextForEachValue) {
     for (const SettingEntry& entry : settingEntries()) {
         for (const char* c = entry.name; *c; ++c) EXPECT_TRUE((*c >= 'a' && *c <= 'z') || *c == '_') << entry.name;

@@ -71,6 +71,28 @@ bool showsCellPanel(const Player& p) {
     return p.type == Human && (p.mode == Browse || p.mode == UnitSelected || p.mode == TargetSelect);
 }
 
+// A line in a translucent bar, centred at y.
+void drawBarLine(const std::string& text, int y) {
+    const int width = 8 * sys::cp932Length(text);
+    const int x = std::max(0, (640 - width) / 2);
+    gfx::setBlend(1, 180);
+    gfx::rect(x - 8, y - 4, x + width + 8, y + 20, gfx::color(0, 0, 0), true);
+    gfx::setBlend(0, 255);
+    gfx::text(x, y, text, gfx::color(255, 255, 255));
+}
+
+// A match on a server: who the opponent is and the time left to move along the bottom, and
+// while the other side is to move with nothing of it here yet, that it is awaited.
+void drawServerMatchLines(Game& game, const Player& p) {
+    if (!game.lobby.facts.onServer || !game.net) return;
+    const std::string line = serverMatchLine(game);
+    if (!line.empty()) drawBarLine(line, 458);
+    const NetMatch& net = *game.net;
+    const bool waiting = game.feed && game.feed->feeds(game.currentSide) && !game.feed->peek() && p.mode == SelectNext &&
+                         !game.pace.turnEndPending;
+    if (waiting) drawBarLine(net.localSide < 0 ? tr("次の手を待っています") : tr("相手の手を待っています"), 228);
+}
+
 }  // namespace
 
 void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
@@ -119,6 +141,7 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
         gfx::setBlend(0, 255);
         gfx::text(x, 228, text, gfx::color(255, 255, 255));
     }
+    drawServerMatchLines(game, p);
     dropOldNotices(game.notices, now);
     drawNotices(game.notices, now);
     if (game.banner.showing) {

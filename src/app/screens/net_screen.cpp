@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr const char* kRows[] = {trLater("ホスト（新しい対戦）"), trLater("ホスト（セーブデータから）"), trLater("参加")};
-constexpr int kRowCount = 3;
+constexpr const char* kRows[] = {trLater("ホスト（新しい対戦）"), trLater("ホスト（セーブデータから）"), trLater("参加"),
+                                 trLater("サーバー（ロビー）")};
+constexpr int kRowCount = 4;
 int rowY(int row) { return 60 + 24 * row; }
 
 void saveTo(Game& game, const std::string& path) {
@@ -54,8 +55,8 @@ Scene joinAgain(Game& game) {
 Scene join(Game& game, NetScreenState& s) {
     std::string address = s.address;
     // Each line input is named above it: the screen as it stands is what the input is drawn over.
-    gfx::text(20, rowY(3), tr("ホストのアドレス（名前またはIP:ポート）"), white(), black());
-    if (in::lineString(20, rowY(4), 64, address, true) != 1 || address.empty()) return Scene::Network;
+    gfx::text(20, rowY(4), tr("ホストのアドレス（名前またはIP:ポート）"), white(), black());
+    if (in::lineString(20, rowY(5), 64, address, true) != 1 || address.empty()) return Scene::Network;
     std::string host;
     int port = 0;
     if (!splitHostPort(address, host, port)) {
@@ -64,8 +65,8 @@ Scene join(Game& game, NetScreenState& s) {
     }
     s.address = address;
     std::string typed;
-    gfx::text(20, rowY(5), tr("参加コード（英数字8文字）"), white(), black());
-    if (in::lineString(20, rowY(6), 16, typed, true) != 1) return Scene::Network;
+    gfx::text(20, rowY(6), tr("参加コード（英数字8文字）"), white(), black());
+    if (in::lineString(20, rowY(7), 16, typed, true) != 1) return Scene::Network;
     const std::string code = typedJoinCode(typed);
     if (!validJoinCode(code)) {
         sys::messageBox(tr("参加コードはホストの画面に出ている英数字です（例 ABCD-EFGH）"), tr("ネット対戦"), sys::kBoxOk);
@@ -153,8 +154,10 @@ Scene runNetScreen(Game& game) {
                     // host whose machine stopped goes on from the start of its last turn.
                     s.hosting = true;
                     next = Scene::LoadSave;
-                } else {
+                } else if (s.selected == 2) {
                     next = join(game, s);
+                } else {
+                    next = enterLobby(game);
                 }
             }
             break;
@@ -217,8 +220,17 @@ Scene keepNetworkMatch(Game& game) {
     if (!game.net) return Scene::Match;
     // The questions come before the frame draws the match: they are asked over the match as it stood.
     NetMatch& net = *game.net;
+    keepServerMatchFacts(game);
+    if (net.order.viaServer && net.localSide < 0) return keepWatching(game);
     std::string error;
     if (!netBetweenFrames(game, net, error)) {
+        if (net.stop == NetStop::TimeOut) {
+            // Over by the clock: the server keeps the match and its result.
+            showMatchStill(game);
+            sys::messageBox(error, tr("ネット対戦"), sys::kBoxOk);
+            endNetwork(game);
+            return Scene::Title;
+        }
         // The position is kept beside the replay, to find out why.
         saveTo(game, networkStopPath());
         showMatchStill(game);
@@ -233,6 +245,7 @@ Scene keepNetworkMatch(Game& game) {
     }
     if (net.askedAboutDrop) return Scene::Match;
     net.askedAboutDrop = true;
+    if (net.order.viaServer) return serverMatchDropped(game);
     showMatchStill(game);
     if (net.localSide == 1) {
         // The host may still be there waiting (a lost connection, not a stopped machine): joining

@@ -101,6 +101,12 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     const int x = lineX(state.titleItem);
     const int y = lineY(state.titleItem);
     drawHighlight(x, y, x + kLineWidth, y + 16);
+    // Correspondence matches on the server whose move is the player's, under ネット対戦's column.
+    if (state.serverMovesWaiting > 0) {
+        const int line = titleLineOf(TitleChoice::Network);
+        gfx::text(lineX(line), kTop + kPitch * kColumnLines + 4, trFormat("サーバーであなたの番: %d", state.serverMovesWaiting),
+                  gfx::color(255, 220, 120), black());
+    }
 
     bool chosen = isPressed(input, Decide) || pointing.decide;
     endInputFrame(input);

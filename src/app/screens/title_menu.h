@@ -8,6 +8,8 @@ struct TitleMenuState {
     int lastStep = 0;
     bool started = false;
     int backdrop = -1;  // img/title.png, loaded on the first frame
+    // Matches on the match server waiting for the player's move (told under the lines); -1 not known.
+    int serverMovesWaiting = -1;
 };
 
 // What the player chose this frame, if anything.
