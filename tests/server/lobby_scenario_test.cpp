@@ -162,6 +162,34 @@ TEST_F(LobbyScenario, AMatchOpenedInTheLobbyWaitsWithItsCodeAndBeginsWhenJoined)
     EXPECT_TRUE(logSays("match " + code + " begun: alice against carl")) << server.log();
 }
 
+TEST_F(LobbyScenario, AMatchInPlayIsWatchedByCodeBothSidesComingFromTheServer) {
+    Process dan, eve;
+    ASSERT_TRUE(startSim(dan, "dan", {"--players", "strong,remote", "--map", "02_outpost", "--open", "private", "--code",
+                                      "WATCHME1"}));
+    ASSERT_TRUE(logSays("match WATCHME1 opened")) << server.log();
+    ASSERT_TRUE(startSim(eve, "eve", {"--players", "remote,strong", "--join", "WATCHME1"}));
+    ASSERT_TRUE(logSays("match WATCHME1 begun")) << server.log();
+    toLobby(true);
+    tap(kKeyDown);
+    tap(kKeyDown);  // 参加コードで観戦
+    headless::queueLineString(1, "watch-me1");
+    tap(kKeyReturn);
+    ASSERT_TRUE(framesUntil([&] { return game.scene == Scene::Match; })) << game.lobby.status;
+    EXPECT_TRUE(game.lobby.facts.watching);
+    EXPECT_EQ(game.players[0].name, "dan");
+    EXPECT_EQ(game.players[1].name, "eve");
+    // Both computers' turns are shown as the server sends them, the rules here agreeing.
+    ASSERT_TRUE(framesUntil([&] { return game.tally.day >= 3 || game.scene != Scene::Match; }));
+    ASSERT_EQ(game.scene, Scene::Match) << "the watch ended early";
+    ASSERT_TRUE(game.feed != nullptr);
+    EXPECT_FALSE(game.feed->stopped()) << game.feed->refusal;
+    // Cancel asks, and yes leaves the match to its players.
+    headless::queueMessageAnswer(sys::kIdYes);
+    tap(kKeyEsc);
+    EXPECT_EQ(game.scene, Scene::Title);
+    EXPECT_TRUE(logSays("alice watches match WATCHME1")) << server.log();
+}
+
 // The lobby's connection moves on between frames: against a server that takes the connection and
 // never says a word, the frames go on and the lobby says it is connecting.
 TEST_F(LobbyScenario, NoFrameOfTheLobbyWaitsForTheServer) {

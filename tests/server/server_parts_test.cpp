@@ -18,6 +18,7 @@
 #include "session/known_servers.h"
 #include "session/referee.h"
 #include "session/replay_recorder.h"
+#include "session/server_lobby.h"
 #include "session/server_protocol.h"
 
 namespace {
@@ -281,6 +282,65 @@ TEST_F(RefereeTest, AStartThatCannotBePlayedIsRefused) {
     EXPECT_EQ(error, "ルール表がサーバーのものと違います");
     EXPECT_FALSE(refereeStart(header + "c 1 0 end\n", unitTypes, terrainTypes, match, error));
     EXPECT_FALSE(refereeStart(header.substr(0, header.size() / 2), unitTypes, terrainTypes, match, error));
+}
+
+}  // namespace
+
+namespace {
+
+// What the lobby takes from a server's answers: a line that is not the server's words is left out
+// (the answer then reads as damaged), the others kept.
+TEST(LobbyAnswers, EachLineIsKeptOnlyWhenItIsWhole) {
+    struct Row {
+        const char* what;
+        std::string answer;
+        size_t kept;
+        bool clean;
+    };
+    auto listed = [](const std::string& a, size_t& n) { std::vector<LobbyMatch> m; bool c = parseLobbyList(a, m); n = m.size(); return c; };
+    auto ladder = [](const std::string& a, size_t& n) { std::vector<LadderRow> r; bool c = parseLadder(a, r); n = r.size(); return c; };
+    auto mine = [](const std::string& a, size_t& n) { std::vector<MyMatch> m; bool c = parseMyMatches(a, m); n = m.size(); return c; };
+    const std::vector<std::pair<bool (*)(const std::string&, size_t&), Row>> rows = {
+        {listed, {"two listed", "ABCDEFGH\t02_outpost\tivy\t1500\t2\trated\nKLMNPQRS\tisle\tアリス\t1480\tlive\tunrated\n", 2, true}},
+        {listed, {"nothing waiting", "", 0, true}},
+        {listed, {"eight days to move", "ABCDEFGH\t02_outpost\tivy\t1500\t8\trated\n", 0, false}},
+        {listed, {"a name with a space", "ABCDEFGH\t02_outpost\ti vy\t1500\t2\trated\n", 0, false}},
+        {listed, {"a short code beside a good line", "ABC\tm\tivy\t1\tlive\trated\nABCDEFGH\tm\tivy\t1\tlive\trated\n", 1, false}},
+        {listed, {"a torn last line", "ABCDEFGH\t02_outpost\tivy\t1500\t2\trated", 0, false}},
+        {ladder, {"a ladder", "1\talice\t1620\t12\n2\tbob\t1500\t0\n", 2, true}},
+        {ladder, {"rank 0", "0\talice\t1620\t12\n", 0, false}},
+        {ladder, {"a negative rating", "1\talice\t-5\t12\n", 0, false}},
+        {mine, {"waiting, playing, over", "AAAAAAAA\t-\twaiting\t0\t1\t0\t-1\t-1\t0\nBBBBBBBB\tbob\tplaying\t1\t3\t1\t3600\t-1\t2\n"
+                                          "CCCCCCCC\tbob\tover\t0\t9\t1\t-1\t0\t0\n", 3, true}},
+        {mine, {"a third side", "AAAAAAAA\tbob\tplaying\t2\t1\t0\t-1\t-1\t0\n", 0, false}},
+        {mine, {"without its days", "AAAAAAAA\tbob\tplaying\t0\t1\t0\t-1\t-1\n", 0, false}},
+        {mine, {"day 0", "AAAAAAAA\tbob\tplaying\t0\t0\t0\t-1\t-1\t0\n", 0, false}},
+    };
+    for (const auto& [read, row] : rows) {
+        size_t kept = 99;
+        EXPECT_EQ(read(row.answer, kept), row.clean) << row.what;
+        EXPECT_EQ(kept, row.kept) << row.what;
+    }
+}
+
+TEST(LobbyAnswers, TheMatchesWaitingForMyMoveAreThosePlayingWithMySideToMove) {
+    std::vector<MyMatch> mine;
+    ASSERT_TRUE(parseMyMatches("AAAAAAAA\tbob\tplaying\t1\t3\t1\t3600\t-1\t2\n"   // mine to move
+                               "BBBBBBBB\tbob\tplaying\t0\t3\t1\t3600\t-1\t2\n"   // theirs
+                               "CCCCCCCC\tbob\tover\t1\t9\t1\t-1\t0\t2\n"         // over on my side's turn
+                               "DDDDDDDD\t-\twaiting\t0\t1\t0\t-1\t-1\t2\n",      // nobody joined
+                               mine));
+    EXPECT_EQ(matchesWaitingForMyMove(mine), 1);
+    EXPECT_TRUE(myMove(mine[0]));
+    EXPECT_EQ(mine[0].secondsLeft, 3600);
+    EXPECT_EQ(mine[0].days, 2);
+    EXPECT_EQ(mine[3].opponent, "");
+    int rating = 0, games = 0;
+    EXPECT_TRUE(parsePlayerStanding("1620 12\n", rating, games));
+    EXPECT_EQ(rating, 1620);
+    EXPECT_EQ(games, 12);
+    EXPECT_FALSE(parsePlayerStanding("", rating, games));
+    EXPECT_FALSE(parsePlayerStanding("1620\n", rating, games));
 }
 
 }  // namespace
