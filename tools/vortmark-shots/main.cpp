@@ -9,15 +9,19 @@
 // list, a battle, the computer's turn with a notice, a victory, the replay list and viewer, the
 // load line's choice, a small map framed in the middle of the screen, the rules reference, the
 // turn's money on the banner, a battle shown on the map, the key configuration, the settings,
-// the map editor and its menu, and the random map of the map list. The game folder is copied
+// the map editor and its menu, the random map of the map list, the network menu and the host's
+// waiting, the match server's lobby (its public matches, the player's own, the ladder, the terms
+// of a match to open) and a match on a server. The game folder is copied
 // first, so nothing in it is touched. `make screenshots`
 // runs it into docs/screenshots/.
 //
 // The match is played on 01_valley; before the first turn a few units of both sides are placed
 // on it (some of them hurt), so the screens show a battle in progress rather than an empty map.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -163,6 +167,28 @@ void editor(Run& run) {
     if (game.scene != Scene::Title) run.failed = true;
 }
 
+// The same match as one on a match server would show it: the opponent, their rating and the time
+// left to move along the bottom (the server itself is not needed for the picture).
+void serverMatch(Run& run) {
+    Game& game = run.game;
+    game.net = std::make_shared<NetMatch>();
+    game.net->localSide = 0;
+    game.net->remoteSide = 1;
+    game.net->order.viaServer = true;
+    ServerMatchFacts& f = game.lobby.facts;
+    f.onServer = true;
+    f.opponent = "bob";
+    f.rating = 1500;
+    f.days = 2;
+    f.sideSeen = game.currentSide;
+    f.deadline = std::chrono::steady_clock::now() + std::chrono::hours(29);
+    f.clockKnown = true;
+    frames(run, 2);
+    shot(run, "server_match");
+    game.net.reset();
+    f = ServerMatchFacts{};
+}
+
 void match(Run& run) {
     Game& game = run.game;
     tap(run, Decide);  // every choice leaves the title on its first line, ゲームスタート
@@ -201,6 +227,7 @@ void match(Run& run) {
     cursorTo(game, 3, 3);
     frames(run, 2);
     shot(run, "match");
+    serverMatch(run);
 
     cursorTo(game, 8, 5);
     frames(run, 6);
@@ -375,6 +402,63 @@ void network(Run& run) {
     frames(run, 2);
 }
 
+// What the example server of the gallery answers: two public matches, four of the player's own
+// (one to move, one waiting for the opponent's move, one opened, one over) and a ladder.
+ServerStep galleryServer(MatchSession&, NetMatch&, ServerVisit& visit, std::string&) {
+    if (visit.stage == ServerVisit::Stage::Connecting) {
+        visit.stage = ServerVisit::Stage::Lobby;
+        visit.rating = 1532;
+        visit.games = 7;
+        return ServerStep::LoggedIn;
+    }
+    if (visit.asked.empty()) return ServerStep::Waiting;
+    visit.question = visit.asked.front();
+    visit.asked.pop_front();
+    if (visit.question == "list")
+        visit.answer = "PUBLIC01\t02_outpost\tbob\t1500\t3\tunrated\nLIVEGAME\t01_valley\tcarol\t1612\tlive\trated\n";
+    else if (visit.question == "mine")
+        visit.answer = "MYMATCH1\tdave\tplaying\t0\t4\t0\t151200\t-1\t2\nMYMATCH2\tbob\tplaying\t1\t2\t0\t40000\t-1\t1\n"
+                       "OPENED01\t-\twaiting\t0\t1\t0\t-1\t-1\t3\nOLDMATCH\tcarol\tover\t0\t12\t1\t-1\t0\t0\n";
+    else
+        visit.answer = "1\tcarol\t1612\t14\n2\tdave\t1548\t9\n3\talice\t1532\t7\n4\tbob\t1500\t1\n";
+    return ServerStep::Answered;
+}
+
+// ネット対戦's サーバー: the lobby's three pages and the terms of a match to open, answered by the
+// example server; the address (a documentation one) and the name as a player types them once.
+void lobby(Run& run) {
+    Game& game = run.game;
+    game.lobby.poll = galleryServer;
+    game.settings.server = "192.0.2.10:47200";
+    game.settings.serverName = "alice";
+    for (int i = 0; i < titleLineOf(TitleChoice::Network); ++i) tap(run, Down);
+    tap(run, Decide);
+    frames(run, 2);
+    for (int i = 0; i < 3; ++i) tap(run, Down);
+    tap(run, Decide);  // サーバー（ロビー）
+    frames(run, 4);
+    for (int i = 0; i < 4; ++i) tap(run, Down);  // the second match listed, its map's preview
+    frames(run, 2);
+    shot(run, "lobby");
+    tap(run, Right);
+    frames(run, 2);
+    shot(run, "lobby_mine");
+    tap(run, Right);
+    frames(run, 2);
+    shot(run, "lobby_ladder");
+    tap(run, Right);
+    tap(run, Decide);  // 対戦を開く
+    tap(run, Down);
+    tap(run, Right);
+    tap(run, Right);  // two days to move
+    frames(run, 2);
+    shot(run, "lobby_terms");
+    tap(run, Cancel);
+    tap(run, Cancel);
+    tap(run, Cancel);
+    frames(run, 2);
+}
+
 bool copyGame(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (const char* folder : {"gamedata", "mapdata", "img", "sound"}) {
@@ -433,6 +517,7 @@ int main(int argc, char** argv) {
     match(run);
     replays(run);
     network(run);
+    lobby(run);
     smallMap(run);
     shutDown(run.game);
     fs::current_path(out, ec);

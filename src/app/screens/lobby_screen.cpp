@@ -91,9 +91,8 @@ void choosePreview(LobbyState& s, const Game& game, const std::string& mapName) 
     if (mapName == s.previewName) return;
     s.previewName = mapName;
     s.preview.clear();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("maps", ec)) {
-        if (entry.path().stem().string() != mapName || entry.path().extension() != ".txt") continue;
+    for (const std::string& name : mapNames()) {
+        if (name != mapName) continue;
         s.preview = readMapFile(mapName, game.terrainTypes, false);
         return;
     }
@@ -283,9 +282,14 @@ std::string rowText(const LobbyState& s, int row, gfx::Color& colour) {
         return mineText(m);
     }
     const LadderRow& r = s.ladder[static_cast<size_t>(row)];
-    char line[96];
-    std::snprintf(line, sizeof line, "%3d  %-24s %5d  ", r.rank, r.name.c_str(), r.rating);
-    return line + trFormat("%d戦", r.games);
+    if (r.name == s.visit.name) colour = gold();
+    // Columns by the width drawn: a Japanese letter is two of the font's cells.
+    char rank[8];
+    std::snprintf(rank, sizeof rank, "%3d  ", r.rank);
+    char rating[16];
+    std::snprintf(rating, sizeof rating, "%5d  ", r.rating);
+    const int pad = std::max(1, 25 - sys::cp932Length(r.name));
+    return rank + r.name + std::string(static_cast<size_t>(pad), ' ') + rating + trFormat("%d戦", r.games);
 }
 
 void keepHighlightShown(LobbyState& s) {
@@ -554,7 +558,7 @@ Scene runLobbyScreen(Game& game) {
     ServerStep step = ServerStep::Waiting;
     // Everything that has come is taken this frame; nothing here waits for more.
     for (int taken = 0; taken < 16; ++taken) {
-        step = serverVisitPoll(game, *game.net, s.visit, error);
+        step = s.poll(game, *game.net, s.visit, error);
         if (step == ServerStep::Answered) {
             takeAnswer(game, s);
             continue;

@@ -65,6 +65,9 @@ struct LobbyState {
     bool prepared = false;
     int backdrop = kPictureNotLoaded;
     AnyDeviceInput input;
+    // How the visit moves on; the gallery answers the lobby's questions with examples, the same on
+    // every machine that makes it.
+    ServerStep (*poll)(MatchSession&, NetMatch&, ServerVisit&, std::string&) = serverVisitPoll;
 };
 
 // The server of settings as an account: the address split, the key pair read (made when make is
