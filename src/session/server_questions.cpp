@@ -13,7 +13,13 @@ void finish(ServerQuestions& q, const std::string& error) {
 }  // namespace
 
 bool serverQuestionsStart(ServerQuestions& q, const ServerAccount& account, const std::vector<std::string>& questions) {
-    q = ServerQuestions{};
+    netEnd(q.net);
+    q.net = NetMatch();
+    q.visit.asked.clear();
+    q.visit.stage = ServerVisit::Stage::Connecting;
+    q.answers.clear();
+    q.finished = false;
+    q.error.clear();
     q.questions = questions;
     q.visit.host = account.host;
     q.visit.port = account.port;

@@ -186,7 +186,7 @@ void serverMatch(Run& run) {
     frames(run, 2);
     shot(run, "server_match");
     game.net.reset();
-    f = ServerMatchFacts{};
+    forgetFacts(f);
 }
 
 void match(Run& run) {

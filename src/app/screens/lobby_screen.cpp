@@ -165,7 +165,7 @@ bool connectLobby(Game& game, LobbyState& s, ServerVisit::Want want, int localSi
 void startFacts(Game& game, int days) {
     ServerMatchFacts& f = game.lobby.facts;
     const NetMatch& net = *game.net;
-    f = ServerMatchFacts{};
+    forgetFacts(f);
     f.onServer = true;
     f.days = days;
     if (net.remoteSide >= 0) f.opponent = game.players[static_cast<size_t>(net.remoteSide)].name;
@@ -439,11 +439,20 @@ Scene watchServerMatch(Game& game) {
     game.mapName = r.mapName;
     game.banner.pending = true;
     ServerMatchFacts& f = game.lobby.facts;
-    f = ServerMatchFacts{};
+    forgetFacts(f);
     f.onServer = true;
     f.watching = true;
     resetAnyDevice(game.lobby.input);
     return Scene::Match;
+}
+
+void forgetFacts(ServerMatchFacts& f) {
+    netEnd(f.questions.net);
+    f.onServer = f.watching = f.asking = f.clockKnown = false;
+    f.opponent.clear();
+    f.rating = -1;
+    f.days = 0;
+    f.sideSeen = -1;
 }
 
 bool serverAccountOf(const Settings& settings, ServerAccount& account, bool make, std::string& error) {
@@ -476,7 +485,7 @@ Scene enterLobby(Game& game) {
         gfx::text(20, rowY(5), tr("サーバーのアドレス（名前またはIP:ポート）"), white(), black());
         if (in::lineString(20, rowY(6), 64, typed, true) != 1 || typed.empty()) return Scene::Network;
         // A bare name is on the server's usual port.
-        if (typed.find(':') == std::string::npos) typed += ":" + std::to_string(kServerDefaultPort);
+        if (typed.find(':') == std::string::npos) typed.append(":").append(std::to_string(kServerDefaultPort));
         if (!settingWord(typed) || !splitHostPort(typed, host, port)) {
             tell(tr("サーバーのアドレスは「名前またはIP:ポート」で入力してください（例 example.org:47200）"));
             continue;

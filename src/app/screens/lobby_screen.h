@@ -37,6 +37,9 @@ struct ServerMatchFacts {
     bool watching = false;  // both sides come from the server; this machine only shows them
 };
 
+// The facts of no match (the questions' connection closed).
+void forgetFacts(ServerMatchFacts& facts);
+
 struct LobbyState {
     LobbyMode mode = LobbyMode::Connecting;
     LobbyPage page = LobbyPage::Public;
