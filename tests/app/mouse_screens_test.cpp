@@ -12,6 +12,7 @@
 
 #include "app/mouse_driver.h"
 #include "app/scene_loop.h"
+#include "app/screens/lobby_screen.h"
 #include "config/input.h"
 #include "data/map_file.h"
 #include "data/match_setup.h"
@@ -71,6 +72,31 @@ void toRules(MouseScreens& t) {
     t.startMatch();
     t.tap(kKeyF1);
     ASSERT_EQ(t.game->scene, Scene::RulesReference);
+}
+
+// A server that has nothing to list: the lobby logged in, every question answered empty.
+ServerStep emptyServer(MatchSession&, NetMatch&, ServerVisit& visit, std::string&) {
+    if (visit.stage == ServerVisit::Stage::Connecting) {
+        visit.stage = ServerVisit::Stage::Lobby;
+        return ServerStep::LoggedIn;
+    }
+    if (visit.asked.empty()) return ServerStep::Waiting;
+    visit.question = visit.asked.front();
+    visit.asked.pop_front();
+    visit.answer.clear();
+    return ServerStep::Answered;
+}
+
+// The lobby's lists, a server and a name in the settings (a documentation address: the
+// connection started is never read).
+void toLobby(MouseScreens& t) {
+    t.game->lobby.poll = emptyServer;
+    t.game->settings.server = "192.0.2.10:47200";
+    t.game->settings.serverName = "alice";
+    t.game->scene = enterLobby(*t.game);
+    ASSERT_EQ(t.game->scene, Scene::Lobby);
+    t.idle(3);
+    ASSERT_EQ(t.game->lobby.mode, LobbyMode::Lists);
 }
 
 class RowClicks : public MouseScreens, public ::testing::WithParamInterface<ClickCase> {};
@@ -242,6 +268,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(t.game->scene, Scene::Network);
                       EXPECT_EQ(headless::lineInputs().size(), 1u);
                   }},
+        ClickCase{"network: サーバー（ロビー） asks for the server's address",
+                  [](MouseScreens& t) {
+                      t.game->scene = Scene::Network;
+                      t.idle(2);
+                      headless::queueLineString(2, "");
+                  },
+                  100, 60 + 72 + 8,
+                  [](MouseScreens& t) {
+                      EXPECT_EQ(t.game->scene, Scene::Network);
+                      EXPECT_EQ(headless::lineInputs().size(), 1u);
+                  }},
+        ClickCase{"lobby: the title of 自分の対戦", toLobby, 180 + 16, 22 + 8,
+                  [](MouseScreens& t) { EXPECT_EQ(t.game->lobby.page, LobbyPage::Mine); }},
+        ClickCase{"lobby: 対戦を開く", toLobby, 100, 48 + 8,
+                  [](MouseScreens& t) { EXPECT_EQ(t.game->lobby.mode, LobbyMode::Terms); }},
+        ClickCase{"lobby: the terms' rated line",
+                  [](MouseScreens& t) {
+                      toLobby(t);
+                      t.click(100, 48 + 8);
+                  },
+                  100, 48 + 40 + 8, [](MouseScreens& t) { EXPECT_TRUE(t.game->lobby.terms.rated); }},
         // The third tab's title, wherever its page titles put it.
         ClickCase{"rules reference: the third tab", toRules, -1, -1,
                   [](MouseScreens& t) {
