@@ -153,6 +153,15 @@ TEST_F(LobbyScenario, AMatchOpenedInTheLobbyWaitsWithItsCodeAndBeginsWhenJoined)
     ASSERT_EQ(code.size(), 8u);
     idle(1);
     EXPECT_TRUE(headless::shown("非公開の対戦: 相手にこのコードを伝えてください"));
+    // Back in the lobby the match waits on the server; from 自分の対戦 its opener waits again.
+    tap(kKeyEsc);
+    ASSERT_TRUE(framesUntil([&] { return game.lobby.mode == LobbyMode::Lists && !game.lobby.mine.empty(); }));
+    tap(kKeyRight);
+    ASSERT_EQ(game.lobby.mine.size(), 1u);
+    EXPECT_EQ(game.lobby.mine[0].state, MyMatchState::Waiting);
+    tap(kKeyReturn);
+    EXPECT_EQ(game.lobby.mode, LobbyMode::Waiting);
+    EXPECT_TRUE(logSays("alice is back in match " + code)) << server.log();
     Process carl;
     ASSERT_TRUE(startSim(carl, "carl", {"--players", "remote,strong", "--join", code}));
     ASSERT_TRUE(framesUntil([&] { return game.scene == Scene::Match; })) << server.log();

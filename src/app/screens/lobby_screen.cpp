@@ -247,6 +247,12 @@ void decideRow(Game& game, LobbyState& s) {
     if (s.page == LobbyPage::Mine && static_cast<size_t>(row) < s.mine.size()) {
         const MyMatch& m = s.mine[static_cast<size_t>(row)];
         choose(game, s, ServerVisit::Want::Join, m.code, m.mySide);
+        // A match nobody joined yet: its opener waits with its code again, as when it opened it.
+        if (m.state == MyMatchState::Waiting && s.mode == LobbyMode::Joining) {
+            s.visit.terms.listed = false;
+            for (const LobbyMatch& listed : s.open) s.visit.terms.listed = s.visit.terms.listed || listed.code == m.code;
+            s.mode = LobbyMode::Waiting;
+        }
     }
 }
 
