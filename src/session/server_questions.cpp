@@ -15,18 +15,11 @@ void finish(ServerQuestions& q, const std::string& error) {
 bool serverQuestionsStart(ServerQuestions& q, const ServerAccount& account, const std::vector<std::string>& questions) {
     netEnd(q.net);
     q.net = NetMatch();
-    q.visit.asked.clear();
-    q.visit.stage = ServerVisit::Stage::Connecting;
     q.answers.clear();
     q.finished = false;
     q.error.clear();
     q.questions = questions;
-    q.visit.host = account.host;
-    q.visit.port = account.port;
-    q.visit.name = account.name;
-    q.visit.identity = account.identity;
-    q.visit.knownServersPath = account.knownServersPath;
-    q.visit.want = ServerVisit::Want::Lobby;
+    q.visit = visitAs(account, ServerVisit::Want::Lobby);
     std::string error;
     if (!serverVisitStart(q.net, q.visit, -1, error)) {
         finish(q, error);

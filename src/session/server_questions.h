@@ -21,15 +21,6 @@ struct ServerQuestions {
     std::string error;
 };
 
-// Where the player meets a server: its address, the name and the key pair.
-struct ServerAccount {
-    std::string host;
-    int port = 0;
-    std::string name;
-    Identity identity;
-    std::string knownServersPath;
-};
-
 // Connects to ask the questions; false (and finished, with the reason) when it cannot start.
 bool serverQuestionsStart(ServerQuestions& q, const ServerAccount& account, const std::vector<std::string>& questions);
 // Moves the questions on; true when they are finished (q.answers whole, or q.error). The

@@ -41,6 +41,17 @@ void sendWant(NetMatch& net, ServerVisit& visit) {
 
 }  // namespace
 
+ServerVisit visitAs(const ServerAccount& account, ServerVisit::Want want) {
+    ServerVisit visit;
+    visit.host = account.host;
+    visit.port = account.port;
+    visit.name = account.name;
+    visit.identity = account.identity;
+    visit.knownServersPath = account.knownServersPath;
+    visit.want = want;
+    return visit;
+}
+
 bool serverVisitAsk(NetMatch& net, ServerVisit& visit, const std::string& question) {
     if (visit.stage != ServerVisit::Stage::Lobby) return false;
     send(net, visit, NetKind::Ask, question);

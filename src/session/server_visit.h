@@ -41,6 +41,17 @@ struct ServerVisit {
     std::string answer;
 };
 
+// Where the player meets a server: its address, the name and the key pair.
+struct ServerAccount {
+    std::string host;
+    int port = 0;
+    std::string name;
+    Identity identity;
+    std::string knownServersPath;
+};
+// A visit of the account's server for want, not begun.
+ServerVisit visitAs(const ServerAccount& account, ServerVisit::Want want);
+
 // Connects (the name looked up meanwhile); net becomes the link of side localSide (-1 to watch).
 bool serverVisitStart(NetMatch& net, ServerVisit& visit, int localSide, std::string& error);
 

@@ -32,22 +32,6 @@ cleanup() {
   rm -rf "$work"
 }
 
-focus() {
-  xdotool windowfocus "$1"
-  sleep 0.3
-}
-window_of() {
-  local pid=$1 left=$2 id="" tries=0
-  while [ -z "$id" ] && [ "$tries" -lt 150 ]; do
-    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  [ -n "$id" ] || fail "no window of process $pid appeared"
-  xdotool windowmove "$id" "$left" 0
-  sleep 0.3
-  echo "$id"
-}
 # A click on game pixel (x, y) of a window, then the pointer back to rest below both windows.
 click_in() {
   xdotool mousemove --window "$1" "$2" "$3"
@@ -58,6 +42,18 @@ click_in() {
   sleep 0.2
 }
 server_says() { grep -q -- "$1" "$work/server.err"; }
+# Bob's keys from the title (the highlight on ゲームスタート) to ネット対戦's サーバー（ロビー）.
+to_lobby() {
+  tap Up
+  tap Up
+  tap Up
+  tap Return
+  wait_until 10 grey $((640 + 290)) 68
+  tap Down
+  tap Down
+  tap Down
+  tap Return
+}
 
 xdotool mousemove 1270 950
 "$VORTMARK_SERVER" --listen 127.0.0.1:0 --data "$work/server" --game "$game" 2>"$work/server.err" &
@@ -106,15 +102,7 @@ echo "server_lobby: alice opened a public match by the mouse"
 
 # Bob, the keys alone: the lobby lists alice's match under its three actions.
 focus "$bob"
-tap Up
-tap Up
-tap Up
-tap Return
-wait_until 10 grey $((640 + 290)) 68
-tap Down
-tap Down
-tap Down
-tap Return
+to_lobby
 sleep 0.5
 xdotool type "127.0.0.1:$port"
 tap Return
@@ -168,15 +156,7 @@ sleep 1
 echo "server_lobby: bob saved on Blue's turn and left the match"
 
 # Bob again: ネット対戦 -> サーバー (nothing asked now) -> 自分の対戦 -> the match.
-tap Up
-tap Up
-tap Up
-tap Return
-wait_until 10 grey $((640 + 290)) 68
-tap Down
-tap Down
-tap Down
-tap Return
+to_lobby
 sleep 2
 tap Right                     # 自分の対戦
 sleep 0.5

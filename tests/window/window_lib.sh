@@ -129,6 +129,25 @@ wait_until() {
     waited=$((waited + 1))
   done
 }
+# Keys go to the window that has the focus; there is no window manager to give it.
+focus() {
+  xdotool windowfocus "$1"
+  sleep 0.3
+}
+# The visible window of a process, moved to LEFT,0.
+window_of() {
+  local pid=$1 left=$2 id="" tries=0
+  while [ -z "$id" ] && [ "$tries" -lt 150 ]; do
+    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  [ -n "$id" ] || fail "no window of process $pid appeared"
+  xdotool windowmove "$id" "$left" 0
+  sleep 0.3
+  echo "$id"
+}
+
 # A tap of a key: every tap counts once, however short.
 tap() {
   xdotool key "$1"

@@ -120,14 +120,11 @@ int watch(const MatchSession& base, ServerVisit& visit, const ServerSimOptions& 
 
 int playOnServer(const MatchSession& base, const ServerSimOptions& options, const MatchLimits& limits,
                  MatchResult& result, std::string& error) {
-    ServerVisit visit;
-    visit.host = options.host;
-    visit.port = options.port;
-    visit.name = options.name;
-    visit.knownServersPath = options.knownServersPath;
+    ServerAccount account{options.host, options.port, options.name, {}, options.knownServersPath};
+    if (!loadOrMakeIdentity(options.identityPath, account.identity, error)) return 2;
+    ServerVisit visit = visitAs(account, ServerVisit::Want::Join);
     visit.code = options.code;
     visit.playerType = options.localType;
-    if (!loadOrMakeIdentity(options.identityPath, visit.identity, error)) return 2;
     if (options.want == ServerSimOptions::Want::Watch) {
         visit.want = ServerVisit::Want::Watch;
         return watch(base, visit, options, result, error);

@@ -141,13 +141,7 @@ bool connectLobby(Game& game, LobbyState& s, ServerVisit::Want want, int localSi
         s.status = error;
         return false;
     }
-    ServerVisit visit;
-    visit.host = account.host;
-    visit.port = account.port;
-    visit.name = account.name;
-    visit.identity = account.identity;
-    visit.knownServersPath = account.knownServersPath;
-    visit.want = want;
+    ServerVisit visit = visitAs(account, want);
     visit.terms = s.visit.terms;
     visit.openHeader = s.visit.openHeader;
     visit.code = s.visit.code;
@@ -625,12 +619,6 @@ Scene runLobbyScreen(Game& game) {
         case LobbyMode::Joining:
             gfx::text(20, rowY(0), s.mode == LobbyMode::Opening ? tr("対戦を開いています…") : tr("対戦に入っています…"),
                       white(), black());
-            gfx::text(0, 460, tr("キャンセル: ロビーに戻る"), white(), black());
-            if (cancel) {
-                playSound(Sound::Cancel);
-                endNetwork(game);
-                s.mode = LobbyMode::Connecting;
-            }
             break;
         case LobbyMode::Waiting:
             gfx::text(20, rowY(0), tr("相手が参加するのを待っています…"), white(), black());
@@ -639,13 +627,16 @@ Scene runLobbyScreen(Game& game) {
                                                         : tr("非公開の対戦: 相手にこのコードを伝えてください"),
                       white(), black());
             gfx::text(20, rowY(3), tr("ロビーに戻っても対戦はサーバーに残り、「自分の対戦」から戻れます"), white(), black());
-            gfx::text(0, 460, tr("キャンセル: ロビーに戻る"), white(), black());
-            if (cancel) {
-                playSound(Sound::Cancel);
-                endNetwork(game);
-                s.mode = LobbyMode::Connecting;
-            }
             break;
+    }
+    // Opening, joining or waiting: Cancel goes back to the lobby on a new connection.
+    if (s.mode == LobbyMode::Opening || s.mode == LobbyMode::Joining || s.mode == LobbyMode::Waiting) {
+        gfx::text(0, 460, tr("キャンセル: ロビーに戻る"), white(), black());
+        if (cancel) {
+            playSound(Sound::Cancel);
+            endNetwork(game);
+            s.mode = LobbyMode::Connecting;
+        }
     }
     endAnyDeviceFrame(s.input);
     if (next != Scene::Lobby) s.prepared = false;
