@@ -52,6 +52,53 @@ ServerVisit visitAs(const ServerAccount& account, ServerVisit::Want want) {
     return visit;
 }
 
+WatchStep serverWatchPoll(NetMatch& net, int& winner, OverWhy& why, std::string& error) {
+    std::string fault;
+    const NetStatus status = netPoll(net.link, net.inbox, fault);
+    for (;;) {
+        NetMessage m;
+        const NetTake take = takeMessage(net.inbox, m, fault,
+                                         netKinds({NetKind::Command, NetKind::TurnHash, NetKind::Heartbeat,
+                                                   NetKind::Over, NetKind::Welcome, NetKind::Refused}));
+        if (take == NetTake::Incomplete) break;
+        if (take == NetTake::Refused) {
+            error = fault;
+            return WatchStep::Refused;
+        }
+        net.lastHeard = Clock::now();
+        ReplayItem item;
+        std::string reason;
+        if (m.kind == NetKind::Command && parseCommandBody(m.body, item)) {
+            net.record.items.push_back(item);
+        } else if (m.kind == NetKind::TurnHash && parseTurnHashBody(m.body, item)) {
+            net.record.items.push_back(item);
+        } else if (m.kind == NetKind::Welcome) {
+            if (!parseReplay(m.body, net.record, fault)) {
+                error = tr("サーバーから届いた対戦が読めません");
+                return WatchStep::Refused;
+            }
+            return WatchStep::Welcomed;
+        } else if (m.kind == NetKind::Over && parseOver(m.body, winner, why)) {
+            return WatchStep::Over;
+        } else if (m.kind == NetKind::Refused) {
+            error = parseRefusedBody(m.body, reason) ? reason : tr("サーバーに断られました");
+            return WatchStep::Refused;
+        } else if (m.kind != NetKind::Heartbeat) {
+            error = tr("サーバーからの通信が正しくありません");
+            return WatchStep::Refused;
+        }
+    }
+    if (status == NetStatus::Closed) {
+        error = fault.empty() ? tr("サーバーが接続を閉じました") : fault;
+        return WatchStep::Gone;
+    }
+    if (std::chrono::duration<double>(Clock::now() - net.lastSent).count() >= net.heartbeatSeconds) {
+        netSend(net.link, frameMessage(NetKind::Heartbeat, ""));
+        net.lastSent = Clock::now();
+    }
+    return WatchStep::Going;
+}
+
 bool serverVisitAsk(NetMatch& net, ServerVisit& visit, const std::string& question) {
     if (visit.stage != ServerVisit::Stage::Lobby) return false;
     send(net, visit, NetKind::Ask, question);

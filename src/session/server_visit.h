@@ -62,6 +62,14 @@ enum class ServerStep { Waiting, LoggedIn, Answered, Opened, Joined, Refused };
 // netTakeWelcome does; a watcher's record is in net.record), Refused with the reason.
 ServerStep serverVisitPoll(MatchSession& match, NetMatch& net, ServerVisit& visit, std::string& error);
 
+// A spectator's link once the visit came in: what the server sent is taken into net.record
+// (commands and marks appended; a new welcome's record, sent when a watched match begins, in
+// place of the old), and a heartbeat goes out when due. Going on, Welcomed (the record was
+// replaced), Over (winner and why), Gone (the link closed) or Refused (the server's refusal, or
+// what a server does not send; error says which).
+enum class WatchStep { Going, Welcomed, Over, Gone, Refused };
+WatchStep serverWatchPoll(NetMatch& net, int& winner, OverWhy& why, std::string& error);
+
 // In the lobby: a question of server_protocol.h ("list", "ladder", "mine", "player NAME"); its
 // answer comes as ServerStep::Answered. False outside the lobby.
 bool serverVisitAsk(NetMatch& net, ServerVisit& visit, const std::string& question);

@@ -171,13 +171,12 @@ TEST_F(LobbyScenario, AMatchOpenedInTheLobbyWaitsWithItsCodeAndBeginsWhenJoined)
     EXPECT_TRUE(logSays("match " + code + " begun: alice against carl")) << server.log();
 }
 
-TEST_F(LobbyScenario, AMatchInPlayIsWatchedByCodeBothSidesComingFromTheServer) {
+TEST_F(LobbyScenario, AMatchIsWatchedByCodeFromBeforeItBeginsBothSidesComingFromTheServer) {
     Process dan, eve;
     ASSERT_TRUE(startSim(dan, "dan", {"--players", "strong,remote", "--map", "02_outpost", "--open", "private", "--code",
                                       "WATCHME1"}));
     ASSERT_TRUE(logSays("match WATCHME1 opened")) << server.log();
-    ASSERT_TRUE(startSim(eve, "eve", {"--players", "remote,strong", "--join", "WATCHME1"}));
-    ASSERT_TRUE(logSays("match WATCHME1 begun")) << server.log();
+    // Watched before its second player comes: the server sends it again, whole, when it begins.
     toLobby(true);
     tap(kKeyDown);
     tap(kKeyDown);  // 参加コードで観戦
@@ -186,7 +185,11 @@ TEST_F(LobbyScenario, AMatchInPlayIsWatchedByCodeBothSidesComingFromTheServer) {
     ASSERT_TRUE(framesUntil([&] { return game.scene == Scene::Match; })) << game.lobby.status;
     EXPECT_TRUE(game.lobby.facts.watching);
     EXPECT_EQ(game.players[0].name, "dan");
-    EXPECT_EQ(game.players[1].name, "eve");
+    idle(10);
+    EXPECT_EQ(game.tally.day, 1);
+    ASSERT_TRUE(startSim(eve, "eve", {"--players", "remote,strong", "--join", "WATCHME1"}));
+    ASSERT_TRUE(logSays("match WATCHME1 begun")) << server.log();
+    ASSERT_TRUE(framesUntil([&] { return game.players[1].name == "eve"; }));
     // Both computers' turns are shown as the server sends them, the rules here agreeing.
     ASSERT_TRUE(framesUntil([&] { return game.tally.day >= 3 || game.scene != Scene::Match; }));
     ASSERT_EQ(game.scene, Scene::Match) << "the watch ended early";

@@ -55,34 +55,17 @@ int watch(const MatchSession& base, ServerVisit& visit, const ServerSimOptions& 
     Replay& record = net.record;
     bool over = record.winner >= 0;
     while (!over) {
-        std::string why;
-        const NetStatus status = netPoll(net.link, net.inbox, why);
-        for (;;) {
-            NetMessage m;
-            const NetTake take = takeMessage(net.inbox, m, why,
-                                             netKinds({NetKind::Command, NetKind::TurnHash, NetKind::Heartbeat,
-                                                       NetKind::Over, NetKind::Welcome, NetKind::Refused}));
-            if (take == NetTake::Incomplete) break;
-            if (take == NetTake::Refused) {
-                error = why;
-                return 2;
-            }
-            ReplayItem item;
-            if (m.kind == NetKind::Command && parseCommandBody(m.body, item)) record.items.push_back(item);
-            else if (m.kind == NetKind::TurnHash && parseTurnHashBody(m.body, item)) record.items.push_back(item);
-            else if (m.kind == NetKind::Welcome && !parseReplay(m.body, record, why)) return 2;
-            else if (m.kind == NetKind::Over) over = true;
-            else if (m.kind == NetKind::Refused) {
-                error = "the server: " + m.body;
-                return 2;
-            }
-        }
-        if (status == NetStatus::Closed && !over) {
-            error = "the server went away: " + why;
+        int winner = -1;
+        OverWhy why = OverWhy::Rules;
+        const WatchStep step = serverWatchPoll(net, winner, why, error);
+        if (step == WatchStep::Refused) return 2;
+        if (step == WatchStep::Gone) {
+            error = "the server went away: " + error;
             return kNetGone;
         }
+        over = step == WatchStep::Over;
         if (Clock::now() > until + std::chrono::hours(1)) return kNetGone;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (step == WatchStep::Going) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     netEnd(net);
     if (!options.recordPath.empty()) {

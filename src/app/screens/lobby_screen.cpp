@@ -707,51 +707,26 @@ Scene keepWatching(Game& game) {
     sampleAnyDevice(s.input);
     const bool cancel = anyPressed(s.input, game.bindings, Cancel) || rightClicked(in::mouse());
     endAnyDeviceFrame(s.input);
-    std::string why;
-    const NetStatus status = netPoll(net.link, net.inbox, why);
-    for (;;) {
-        NetMessage m;
-        const NetTake take = takeMessage(net.inbox, m, why,
-                                         netKinds({NetKind::Command, NetKind::TurnHash, NetKind::Heartbeat,
-                                                   NetKind::Over, NetKind::Refused}));
-        if (take == NetTake::Incomplete) break;
-        ReplayItem item;
-        int winner = -1;
-        OverWhy over = OverWhy::Rules;
-        if (take == NetTake::Refused) {
-            net.connected = false;
-            break;
-        }
-        net.lastHeard = Clock::now();
-        if (m.kind == NetKind::Command && parseCommandBody(m.body, item)) net.record.items.push_back(item);
-        else if (m.kind == NetKind::TurnHash && parseTurnHashBody(m.body, item)) net.record.items.push_back(item);
-        else if (m.kind == NetKind::Over && parseOver(m.body, winner, over) && over == OverWhy::Time) {
-            showMatchStill(game);
-            tell(trFormat("%sの持ち時間が切れました。%sの勝ちです",
-                          game.players[static_cast<size_t>(1 - winner)].name.c_str(),
-                          game.players[static_cast<size_t>(winner)].name.c_str()));
-            endNetwork(game);
-            return Scene::Title;
-        } else if (m.kind != NetKind::Heartbeat && m.kind != NetKind::Over) {
-            net.connected = false;
-            break;
-        }
-    }
-    if (net.connected && status != NetStatus::Closed &&
-        std::chrono::duration<double>(Clock::now() - net.lastSent).count() >= net.heartbeatSeconds) {
-        netSend(net.link, frameMessage(NetKind::Heartbeat, ""));
-        net.lastSent = Clock::now();
-    }
-    if (game.feed && game.feed->stopped()) {
+    int winner = -1;
+    OverWhy why = OverWhy::Rules;
+    std::string error;
+    WatchStep step = WatchStep::Going;
+    // A match watched before its second player came is sent again, whole, when it begins.
+    for (int taken = 0; taken < 4 && (step = serverWatchPoll(net, winner, why, error)) == WatchStep::Welcomed; ++taken)
+        if (watchServerMatch(game) != Scene::Match) return Scene::Title;
+    std::string told;
+    if (step == WatchStep::Over && why == OverWhy::Time)
+        told = trFormat("%sの持ち時間が切れました。%sの勝ちです", game.players[static_cast<size_t>(1 - winner)].name.c_str(),
+                        game.players[static_cast<size_t>(winner)].name.c_str());
+    else if (step == WatchStep::Refused || (step == WatchStep::Gone && game.players[0].mode != Victory &&
+                                            game.players[1].mode != Victory))
+        told = error;
+    else if (game.feed && game.feed->stopped())
+        told = tr("不正な操作を受け取りました（") + std::to_string(game.feed->refusedDay) + tr("日目: ") +
+               game.feed->refusal + tr("）");
+    if (!told.empty() || step == WatchStep::Gone) {
         showMatchStill(game);
-        tell(tr("不正な操作を受け取りました（") + std::to_string(game.feed->refusedDay) + tr("日目: ") +
-             game.feed->refusal + tr("）"));
-        endNetwork(game);
-        return Scene::Title;
-    }
-    if (!net.connected || status == NetStatus::Closed) {
-        showMatchStill(game);
-        if (game.players[0].mode != Victory && game.players[1].mode != Victory) tell(tr("サーバーとの接続が切れました"));
+        if (!told.empty()) tell(told);
         endNetwork(game);
         return Scene::Title;
     }
