@@ -43,6 +43,7 @@ void runMatchFrame(Game& game) {
         game.currentSide = 0;
         resetAllInputs(game);
         game.scene = afterNetwork;
+        leftServerMatch(game);
         return;
     }
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
@@ -58,6 +59,7 @@ void runMatchFrame(Game& game) {
         // A match the editor started goes back to the map it was trying.
         game.scene = game.mapEditor.trying ? Scene::MapEditor : Scene::Title;
         game.mapEditor.trying = false;
+        leftServerMatch(game);
     }
 }
 

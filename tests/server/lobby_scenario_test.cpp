@@ -100,7 +100,8 @@ TEST_F(LobbyScenario, AListedMatchIsJoinedFromTheLobbyLeftAndTakenUpAgainFromMyM
     const uint64_t before = hash();
     const int day = game.tally.day;
 
-    // Alice leaves in her turn: the match stays on the server, and the title says it waits for her.
+    // Alice leaves in her turn: the match stays on the server, and the title, asking the server
+    // again, says it waits for her.
     idle(6);
     tap(kKeyEsc);
     ASSERT_EQ(current().mode, SystemMenu);
@@ -108,7 +109,6 @@ TEST_F(LobbyScenario, AListedMatchIsJoinedFromTheLobbyLeftAndTakenUpAgainFromMyM
     headless::queueMessageAnswer(sys::kIdYes);
     chooseItem(ReturnToTitleItem);
     ASSERT_EQ(game.scene, Scene::Title);
-    startServerMovesCheck(game);
     ASSERT_TRUE(framesUntil([&] { return game.title.serverMovesWaiting == 1; }));
     idle(1);
     EXPECT_TRUE(headless::shown("サーバーであなたの番: 1"));

@@ -659,6 +659,12 @@ void checkServerMoves(Game& game) {
         game.title.serverMovesWaiting = matchesWaitingForMyMove(mine);
 }
 
+void leftServerMatch(Game& game) {
+    if (!game.lobby.facts.onServer) return;
+    forgetFacts(game.lobby.facts);
+    startServerMovesCheck(game);
+}
+
 void keepServerMatchFacts(Game& game) {
     ServerMatchFacts& f = game.lobby.facts;
     if (!f.onServer || !game.net) return;

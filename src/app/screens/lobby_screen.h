@@ -96,6 +96,9 @@ Scene keepWatching(Game& game);
 // The link to the server of a player's match went away: asked whether to connect again (the
 // lobby then takes the seat again and the match goes on where it stands).
 Scene serverMatchDropped(Game& game);
+// A match on a server was left (or ended): its facts are forgotten, and the title's count of
+// matches waiting for the player's move is asked again.
+void leftServerMatch(Game& game);
 // Once a frame of a match on a server: the banner's facts kept up to date (nothing otherwise).
 void keepServerMatchFacts(Game& game);
 // The banner's line for a server match: the opponent, their rating and the time left to move.
