@@ -596,8 +596,8 @@ bool barAt(int x, int y) { return headless::pixel(x, y) != 0; }
 TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
     setupFrame();
     EXPECT_EQ(setup.setupItem, 0);
-    EXPECT_TRUE(barAt(140, 30));
-    EXPECT_FALSE(barAt(160, 30));
+    EXPECT_TRUE(barAt(188, 30));
+    EXPECT_FALSE(barAt(196, 30));
     EXPECT_TRUE(headless::shown("Red"));
     EXPECT_TRUE(headless::shown("コンピュータ"));
 
@@ -606,7 +606,7 @@ TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
     ASSERT_EQ(setup.setupItem, 6);
     hold(-1);
     setupFrame();
-    EXPECT_TRUE(barAt(140, 70));  // under "ゲームスタート"
+    EXPECT_TRUE(barAt(188, 70));  // under "ゲームスタート"
     hold(kKeyReturn);
     ASSERT_EQ(setupFrame(), 100);
 

@@ -14,8 +14,9 @@ struct RulesPage {
     std::vector<std::string> lines;  // UTF-8, each at most kRulesLineBytes bytes of CP932
 };
 
-// The width of a line in CP932 bytes (8 pixels each), the screen less a margin.
-constexpr int kRulesLineBytes = 76;
+// The width of a line in CP932 bytes (8 pixels each): the screen less the margin at the left and
+// the scroll arrows' column at the right.
+constexpr int kRulesLineBytes = 75;
 
 // ユニット, 移動コスト, 地形 and ルール, in that order.
 std::vector<RulesPage> rulesPages(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes);

@@ -53,8 +53,12 @@ void drawPage(const RulesReferenceState& state) {
         if (current) gfx::rect(x, 21, x + 8 * sys::cp932Length(title), 23, white(), true);
     }
     const int count = static_cast<int>(page.lines.size());
-    for (int row = 0; row < kRulesRows && state.firstLine + row < count; ++row)
-        gfx::text(kLeft, kTop + kRowHeight * row, page.lines[static_cast<size_t>(state.firstLine + row)], white());
+    {
+        // The page's lines stop short of the scroll arrows at the right.
+        const gfx::TextBox box(kLeft, kTop, 640 - 24, kTop + kRowHeight * kRulesRows);
+        for (int row = 0; row < kRulesRows && state.firstLine + row < count; ++row)
+            gfx::text(kLeft, kTop + kRowHeight * row, page.lines[static_cast<size_t>(state.firstLine + row)], white());
+    }
     if (state.firstLine > 0) gfx::text(640 - 24, kTop, "▲", white());
     if (state.firstLine + kRulesRows < count) gfx::text(640 - 24, kTop + kRowHeight * (kRulesRows - 1), "▼", white());
     gfx::text(kLeft, 460, tr("←→・タブ: ページ　↑↓・ホイール: スクロール　決定・キャンセル・F1: もどる"), gfx::color(190, 190, 190));

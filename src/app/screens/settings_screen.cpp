@@ -63,8 +63,12 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
         const SettingEntry& entry = entries[i];
         const int value = settings.*entry.field;
         const int y = rowY(static_cast<int>(i));
-        gfx::text(0, y, tr(entry.label), white);
+        {
+            const gfx::TextBox box(0, y, kValueX - 20, y + 16);
+            gfx::text(0, y, tr(entry.label), white);
+        }
         if (value > entry.minValue) gfx::text(kValueX - 20, y, "←", white);
+        const gfx::TextBox box(kValueX, y, kValueRight, y + 16);
         const std::vector<int> across = choicesAcross(entry);
         if (across.empty()) gfx::text(kValueX, y, settingValueText(entry, value), white);
         for (size_t k = 0; k < across.size(); ++k) {
@@ -74,10 +78,16 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
                 gfx::rect(across[k], y + 16, across[k] + 8 * sys::cp932Length(settingValueText(entry, shown)), y + 18, white,
                           true);
         }
-        if (value < highestValue(entry)) gfx::text(kValueRight + 4, y, "→", white);
+        if (value < highestValue(entry)) {
+            const gfx::TextBox arrow(kValueRight + 4, y, 640, y + 16);
+            gfx::text(kValueRight + 4, y, "→", white);
+        }
     }
-    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), tr("ルール説明"), white);
-    gfx::text(kValueX, rowY(static_cast<int>(entries.size()) + 1), tr("設定の終了"), white);
+    for (int k = 0; k < 2; ++k) {
+        const int y = rowY(static_cast<int>(entries.size()) + k);
+        const gfx::TextBox box(kValueX, y, kValueRight, y + 16);
+        gfx::text(kValueX, y, k == 0 ? tr("ルール説明") : tr("設定の終了"), white);
+    }
     for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), tr(kHelp[i]), white);
     gfx::setBlend(1, 128);
     gfx::rect(kValueX, rowY(state.row), kValueRight, rowY(state.row) + 16, white, true);

@@ -7,7 +7,8 @@ struct TitleMenuState {
     int titleItem = 0;
     int lastStep = 0;
     bool started = false;
-    int backdrop = -1;  // img/title.png, loaded on the first frame
+    int backdrop = -1;  // img/title.png (title_en.png in English), loaded on the first frame
+    int backdropLanguage = -1;
 };
 
 // What the player chose this frame, if anything.
