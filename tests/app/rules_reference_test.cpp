@@ -182,6 +182,20 @@ TEST_F(RulesReferenceTest, F1OpensTheRulesOverAMatchAndTheMatchWaits) {
     EXPECT_EQ(game.scene, Scene::Match);
 }
 
+// Bound to another key, the rules open and close with it, and F1 is only F1.
+TEST_F(RulesReferenceTest, TheReboundRulesKeyOpensThemAndF1NoLonger) {
+    game.bindings[0].entries[Rules] = kKeyH;
+    loopFrame({}, 100);
+    loopFrame({kKeyF1});
+    loopFrame();
+    EXPECT_EQ(game.scene, Scene::Match);
+    loopFrame({kKeyH});
+    EXPECT_EQ(game.scene, Scene::RulesReference);
+    loopFrame();
+    loopFrame({kKeyH});
+    EXPECT_EQ(game.scene, Scene::Match);
+}
+
 // From the settings screen's line, and back to it.
 TEST_F(RulesReferenceTest, TheSettingsLineOpensTheRules) {
     game.scene = Scene::Settings;

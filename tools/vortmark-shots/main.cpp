@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "app/scene_loop.h"
+#include "app/screens/key_config_screen.h"
 #include "app/screens/title_menu.h"
 #include "config/settings.h"
 #include "platform/headless.h"
@@ -122,7 +123,7 @@ void frontEnd(Run& run) {
     tap(run, Decide);
     frames(run, 2);
     shot(run, "key_config");
-    for (int i = 0; i < 3; ++i) tap(run, Down);
+    for (int i = 0; i < kKeyConfigRows; ++i) tap(run, Down);
     tap(run, Decide);
     frames(run, 2);
     for (int i = 0; i < 3; ++i) tap(run, Down);

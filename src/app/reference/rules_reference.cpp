@@ -75,13 +75,10 @@ void openRulesReference(RulesReferenceState& state, Scene from) {
 }
 
 bool takeRulesKey(RulesReferenceState& state, const BindingTable& bindings) {
-    uint8_t keys[256];
-    in::keys(keys);
-    const bool down = keys[kRulesKey] != 0;
+    const bool down = actionDownAnywhere(bindings, Rules);
     const bool fresh = down && !state.rulesKeyDown;
     state.rulesKeyDown = down;
-    const auto& bound = bindings[0].entries;
-    return fresh && std::find(bound.begin(), bound.end(), kRulesKey) == bound.end();
+    return fresh;
 }
 
 Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
@@ -96,10 +93,9 @@ Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTyp
     }
     sampleAnyDevice(input);
     auto steps = [&](int action) {
-        return anyPressed(input, bindings, action) ||
-               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
+        return anySteps(input, bindings, action, now, state.stamp);
     };
-    const bool rulesKey = input.keysNow[kRulesKey] != 0 && input.keysPrev[kRulesKey] == 0;
+    const bool rulesKey = anyPressed(input, bindings, Rules);
     const in::Mouse mouse = in::mouse();
     if (anyPressed(input, bindings, Cancel) || anyPressed(input, bindings, Decide) || rulesKey || rightClicked(mouse)) {
         playSound(Sound::Cancel);

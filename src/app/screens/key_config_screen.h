@@ -1,4 +1,5 @@
-// Scene 200: rebinding decide, cancel and fast move for the keyboard and each joypad.
+// Scene 200: rebinding every action for the keyboard and each joypad: decide, cancel and fast move,
+// the four directions, the next unit, the rules reference and the sound.
 #pragma once
 
 #include "app/scene.h"
@@ -9,8 +10,12 @@
 #include "data/images.h"
 #include "data/records.h"
 
+// The rows of actions; the row after them leaves the screen.
+constexpr int kKeyConfigRows = 10;
+
 struct KeyConfigState {
-    int row = 0;          // 0 Decide, 1 Cancel, 2 FastMove, 3 leave
+    int row = 0;          // an action's row (key_config_screen.cpp), or kKeyConfigRows: leave
+    bool capturing = false;  // a direction's row waits for the next key pressed
     int device = 0;       // 0 keyboard, 1 first joypad, 2 second joypad
     int stamp = 0;
     bool started = false;

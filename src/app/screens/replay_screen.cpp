@@ -33,8 +33,7 @@ std::string resultText(const Replay& r) {
 // ---- the list ----------------------------------------------------------------------------------
 
 bool steps(const ReplayScreenState& s, const BindingTable& bindings, int action, int now) {
-    return anyPressed(s.input, bindings, action) ||
-           (anyHeld(s.input, bindings, action) && elapsedSince(now, s.lastStep) > kRepeatDelayMs);
+    return anySteps(s.input, bindings, action, now, s.lastStep, true);
 }
 
 void drawList(ReplayScreenState& s) {

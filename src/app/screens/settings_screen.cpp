@@ -104,6 +104,7 @@ void applySettings(const Settings& settings) {
     sys::setWindowScale(settings.windowScale);
     sys::setFullscreen(settings.display == kDisplayFullscreen);
     snd::setVolumes(settings.musicVolume, settings.effectsVolume);
+    setKeyRepeat({settings.keyRepeatDelay, settings.keyRepeatRate});
     // A catalog that cannot be read is told once each time its language is chosen, not at every
     // change of another setting; the texts then stay Japanese.
     static int refused = -1;
@@ -137,8 +138,7 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     }
     sampleAnyDevice(input);
     auto steps = [&](int action) {
-        return anyPressed(input, bindings, action) ||
-               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
+        return anySteps(input, bindings, action, now, state.stamp);
     };
     const std::span<const SettingEntry> entries = settingEntries();
     // After the entries, the line that opens the rules and the line that leaves.
@@ -198,17 +198,20 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     } else if (state.row < rulesRow) {
         const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
         const int value = settings.*entry.field;
+        // A value between two steps (written by hand) goes to the step next to it.
+        const int below = value - 1 - (value - 1 - entry.minValue) % entry.step;
+        const int above = value + entry.step - (value - entry.minValue) % entry.step;
         if (steps(Left) || clickedLeft) {
-            change(value - 1);
+            change(below);
             state.stamp = now;
         } else if (steps(Right) || clickedRight) {
-            change(value + 1);
+            change(above);
             state.stamp = now;
         } else if (clickedChoice >= 0) {
             if (clickedChoice != value) change(clickedChoice);
             state.stamp = now;
         } else if (anyPressed(input, bindings, Decide) || clickedDecide) {
-            change(value < highestValue(entry) ? value + 1 : entry.minValue);
+            change(value < highestValue(entry) ? std::min(above, highestValue(entry)) : entry.minValue);
             state.stamp = now;
         }
     }
