@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/screens/front_end.h"
+#include "app/screens/key_config_screen.h"
 #include "config/input.h"
 #include "config/pointer.h"
 #include "data/sounds.h"
@@ -37,7 +38,7 @@ int tabAt(const RulesReferenceState& state, const in::Mouse& mouse) {
     return -1;
 }
 
-void drawPage(const RulesReferenceState& state) {
+void drawPage(const RulesReferenceState& state, const BindingTable& bindings) {
     const RulesPage& page = state.pages[static_cast<size_t>(state.page)];
     gfx::setBlend(1, 224);
     gfx::rect(0, 0, 640, 480, gfx::color(10, 12, 18), true);
@@ -61,7 +62,10 @@ void drawPage(const RulesReferenceState& state) {
     }
     if (state.firstLine > 0) gfx::text(640 - 24, kTop, "▲", white());
     if (state.firstLine + kRulesRows < count) gfx::text(640 - 24, kTop + kRowHeight * (kRulesRows - 1), "▼", white());
-    gfx::text(kLeft, 460, tr("←→・タブ: ページ　↑↓・ホイール: スクロール　決定・キャンセル・F1: もどる"), gfx::color(190, 190, 190));
+    // The key that opened the rules closes them too, whichever it is.
+    gfx::text(kLeft, 460, trFormat("←→・タブ: ページ　↑↓・ホイール: スクロール　決定・キャンセル・%s: もどる",
+                                   keyName(bindings[0].entries[Rules]).c_str()),
+              gfx::color(190, 190, 190));
 }
 
 }  // namespace
@@ -122,6 +126,6 @@ Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTyp
     }
     endAnyDeviceFrame(input);
     drawScreenBackdrop(state.backdrop);
-    drawPage(state);
+    drawPage(state, bindings);
     return Scene::RulesReference;
 }

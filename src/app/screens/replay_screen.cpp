@@ -12,6 +12,7 @@
 #include "config/save_file.h"
 #include "data/sounds.h"
 #include "session/replay_heading.h"
+#include "session/replay_recorder.h"
 #include "rules/state_hash.h"
 #include "rules/victory.h"
 
@@ -353,6 +354,7 @@ void readReplayLine(const std::string& folder, ReplayEntry& e) {
     };
     e.names = trFormat("%s 対 %s", seat(0).c_str(), seat(1).c_str());
     e.result = resultText(r);
+    if (replayFromNetwork(e.file)) e.result += tr("（ネット対戦）");
     constexpr uintmax_t kMegabyte = 1u << 20;
     if (heading.tooLarge)
         e.damage = trFormat("リプレイファイルが大きすぎます（%ld MB、再生できるのは %ld MB まで）",
