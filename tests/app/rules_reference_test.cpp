@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "config/key_bindings.h"
 #include "match/match_fixture.h"
 #include "rules/buildings.h"
 
@@ -117,6 +118,21 @@ TEST_F(RulesPagesTest, EveryPageTellsTheValuesOfTheTables) {
     EXPECT_TRUE(pageSays(pages[3], "収入のある建物 (砦) が持ち主に"));
     for (const RulesPage& page : pages)
         for (const std::string& line : page.lines) EXPECT_LE(sys::cp932Length(line), kRulesLineBytes) << line;
+}
+
+// The controls paragraph names the keys as bound: the defaults, or those the player chose.
+TEST_F(RulesPagesTest, TheControlsNameTheKeysAsBound) {
+    EXPECT_TRUE(pageSays(rulesPages(smallUnits(), smallTerrain())[3],
+                         "TAB・パッドのボタン4: まだ行動していない次のユニットへ。F1: このルール説明。"));
+    BindingTable bindings{};
+    bindings[0].entries = kKeyboardDefaults;
+    bindings[1].entries = kPadDefaults;
+    bindings[0].entries[NextUnit] = kKeyN;
+    bindings[1].entries[NextUnit] = 0;
+    bindings[0].entries[Rules] = kKeyH;
+    bindings[1].entries[Rules] = 1 << 9;
+    EXPECT_TRUE(pageSays(rulesPages(smallUnits(), smallTerrain(), &bindings)[3],
+                         "N: まだ行動していない次のユニットへ。H・パッドのボタン6: このルール説明。"));
 }
 
 // Lines break at the width; a comma, a stop or a closing bracket is never the first letter of a

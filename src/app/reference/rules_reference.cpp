@@ -72,6 +72,8 @@ void drawPage(const RulesReferenceState& state, const BindingTable& bindings) {
 
 void openRulesReference(RulesReferenceState& state, Scene from) {
     state.returnTo = from;
+    // Made anew at each opening: the keys it names may have been bound anew since.
+    state.pages.clear();
     sampleAnyDevice(state.input);
     endAnyDeviceFrame(state.input);
     state.prepared = true;
@@ -88,7 +90,7 @@ bool takeRulesKey(RulesReferenceState& state, const BindingTable& bindings) {
 Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
                         const BindingTable& bindings) {
     const int now = sys::ticks();
-    if (state.pages.empty()) state.pages = rulesPages(unitTypes, terrainTypes);
+    if (state.pages.empty()) state.pages = rulesPages(unitTypes, terrainTypes, &bindings);
     AnyDeviceInput& input = state.input;
     if (!state.prepared) {
         resetAnyDevice(input);

@@ -68,7 +68,7 @@ int highestBit(int mask) {
 
 // A pad's binding: a button by its number (bit 4 is button 1), a direction of the pad by its
 // arrow, or nothing.
-std::string padName(int mask) {
+std::string padNameOf(int mask) {
     static const char* const kPadDirections[4] = {"↓", "←", "→", "↑"};
     const int bit = highestBit(mask);
     if (bit < 0) return tr("なし");
@@ -108,7 +108,7 @@ void drawScreen(const KeyConfigState& state, const BindingTable& bindings) {
         if (state.device == 0)
             gfx::textf(kValueLeft, rowY(r), white, "%s", keyName(entry).c_str());
         else
-            gfx::text(kValueLeft, rowY(r), padName(entry), white);
+            gfx::text(kValueLeft, rowY(r), padButtonName(entry), white);
     }
     if (state.capturing) gfx::text(kValueRight + 8, rowY(state.row), tr("← 割り当てるキー(ボタン)を押してください"), white);
     gfx::setBlend(1, 128);
@@ -179,6 +179,8 @@ bool bindPressed(KeyConfigState& state, PlayerInput& input, BindingTable& bindin
 }
 
 }  // namespace
+
+std::string padButtonName(int mask) { return padNameOf(mask); }
 
 std::string keyName(int code) {
     for (const KeyNameEntry& e : kKeyNames)

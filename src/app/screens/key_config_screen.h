@@ -25,6 +25,8 @@ struct KeyConfigState {
 
 // The name shown for a key code; empty for a code without a name.
 std::string keyName(int code);
+// The name shown for a pad's binding: a button by its number, a direction of the pad, or なし.
+std::string padButtonName(int mask);
 
 // Results: 200 stay, 0 back to the title (config.txt has been written).
 Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inputs, BindingTable& bindings,
