@@ -97,6 +97,7 @@ void drawButton(int x, int y, const std::string& label, bool highlighted) {
         gfx::setBlend(0, 255);
     }
     const int textX = x + (kButtonWidth - 8 * sys::cp932Length(label)) / 2;
+    const gfx::TextBox box(x, y, x + kButtonWidth, y + kLine);
     gfx::text(textX, y, label, white);
 }
 
@@ -105,6 +106,7 @@ void drawBox(const Layout& l, const std::string& caption, bool yesNo, int choice
     const gfx::Color white = gfx::color(255, 255, 255);
     gfx::rect(l.x, l.y, l.x + l.width, l.y + l.height, gfx::color(16, 24, 48), true);
     gfx::rect(l.x, l.y, l.x + l.width, l.y + l.height, white, false);
+    const gfx::TextBox box(l.x + kPadding, l.y, l.x + l.width - kPadding, l.y + l.height);
     int y = l.y + kPadding;
     gfx::text(l.x + kPadding, y, caption, gfx::color(255, 224, 128));
     y += kLine + 8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "config/input.h"
 #include "data/sounds.h"
 #include "match/turn_scratch.h"
 #include "platform/kit.h"
@@ -25,13 +26,10 @@ Music musicFor(Scene scene, const Players& players, int currentSide, const Sound
 }  // namespace
 
 void takeMuteKey(const BindingTable& bindings, SoundWatch& watch) {
-    uint8_t keys[256];
-    in::keys(keys);
-    const bool down = keys[kMuteKey] != 0;
+    const bool down = actionDownAnywhere(bindings, Mute);
     const bool fresh = down && !watch.muteKeyDown;
     watch.muteKeyDown = down;
-    const auto& bound = bindings[0].entries;
-    if (fresh && std::find(bound.begin(), bound.end(), kMuteKey) == bound.end()) snd::setMuted(!snd::muted());
+    if (fresh) snd::setMuted(!snd::muted());
 }
 
 void playSceneSounds(Scene scene, const Players& players, int currentSide, SoundWatch& watch) {

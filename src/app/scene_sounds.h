@@ -16,10 +16,8 @@ struct SoundWatch {
     bool muteKeyDown = false;
 };
 
-constexpr int kMuteKey = 50;  // M
-
-// Before the frame's scene: a fresh press of M switches the sound off or on, unless the player
-// has bound M to one of the keyboard's actions.
+// Before the frame's scene: a fresh press of the Mute action's key (M unless rebound) or pad button
+// switches the sound off or on.
 void takeMuteKey(const BindingTable& bindings, SoundWatch& watch);
 // After the frame's scene, with the scene and side it left.
 void playSceneSounds(Scene scene, const Players& players, int currentSide, SoundWatch& watch);

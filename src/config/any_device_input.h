@@ -15,6 +15,9 @@ struct AnyDeviceInput {
     std::array<uint32_t, 2> padsNow{};
     std::array<uint32_t, 2> padsPrev{0xFFFFFFFFu, 0xFFFFFFFFu};
     unsigned modalsSeen = 0;  // sys::modalsEnded() at the last sample
+    // When each key and pad bit last went down, for the key repeat (config/input.h).
+    std::array<int, 256> keyDownAt{};
+    std::array<std::array<int, 32>, 2> padDownAt{};
 };
 
 // Reads the keyboard and joypads 1 and 2.
@@ -23,6 +26,9 @@ void sampleAnyDevice(AnyDeviceInput& input);
 bool anyPressed(const AnyDeviceInput& input, const BindingTable& bindings, int action);
 // Down on any device.
 bool anyHeld(const AnyDeviceInput& input, const BindingTable& bindings, int action);
+// Pressed on any device, or held with a repeat due since lastStep (config/input.h's repeatDue).
+bool anySteps(const AnyDeviceInput& input, const BindingTable& bindings, int action, int now, int lastStep,
+              bool moreThan = false);
 void endAnyDeviceFrame(AnyDeviceInput& input);
 // Counts everything as held, so a key still down from the screen before does not act.
 void resetAnyDevice(AnyDeviceInput& input);

@@ -4,9 +4,24 @@
 
 #include "data/records.h"
 
-// A held direction or key steps again in menus and lists once this many milliseconds have passed
-// since the last step.
+// A held direction or key steps again in menus, lists and on the map: the first time once the
+// delay has passed since the press, then every time the rate has passed since the step before.
+// Both are the player's settings (settings.txt); the game has always stepped every 150 ms.
 constexpr int kRepeatDelayMs = 150;
+struct KeyRepeat {
+    int delayMs = kRepeatDelayMs;
+    int rateMs = kRepeatDelayMs;
+};
+// In force for every screen from now on (the settings are applied at start-up and on every change).
+void setKeyRepeat(const KeyRepeat& repeat);
+const KeyRepeat& keyRepeat();
+// Whether a step is due for a held action: sinceStepMs since the last step, heldMs since the key
+// (or pad bit) of the action went down. A last step no newer than the key's going down was its
+// press, and the delay counts from it; a later one was a repeat, and the rate counts. moreThan: the
+// screens that step only once more than the time has passed (the title and the lists before a match).
+bool repeatDue(int sinceStepMs, int heldMs, bool moreThan = false);
+// Pressed, or held with a repeat due since lastStep (a sys::ticks() time).
+bool steps(const PlayerInput& input, int action, int now, int lastStep, bool moreThan = false);
 
 // Reads this frame's joypad bits (the record's pad) and the keyboard into the record.
 void sampleInput(PlayerInput& input);
@@ -23,13 +38,9 @@ bool anyActionPressed(const PlayerInput& input);
 // not act until it has been released once; a mouse button down then comes up without a click.
 void resetInput(PlayerInput& input);
 
-// Keys and joypad buttons with a fixed meaning beside the bound actions: in a match, Tab and
-// joypad button 4 put the cursor on the next unit that has not acted, and F1 opens the rules.
-constexpr int kNextUnitKey = 15;              // Tab
-constexpr uint32_t kNextUnitButton = 1u << 7;  // joypad button 4
-constexpr int kRulesKey = 59;                 // F1
-
-// Newly down in this frame's sample, like isPressed. A key or button one of the actions is bound
-// to means that action only, and the keyboard is not looked at while a joypad button is down.
-bool isFixedKeyPressed(const PlayerInput& input, int keyCode);
-bool isFixedButtonPressed(const PlayerInput& input, uint32_t button);
+// Whether the action's key or a bit of either pad's binding is down now, read straight from the kit:
+// for the actions every screen answers (the rules, the sound), whoever's input record is read.
+bool actionDownAnywhere(const BindingTable& table, int action);
+// How long the action has been held, from the sample in which its key (or one of its pad bits) went
+// down; -1 when it is not held.
+int heldFor(const PlayerInput& input, int action, int now);

@@ -29,6 +29,8 @@ constexpr SettingEntry kSettingEntries[] = {
     {"effects_volume", trLater("効果音の音量"), &Settings::effectsVolume, 0, 10, nullptr},
     {"battle_scenes", trLater("戦闘シーン"), &Settings::battleScenes, kBattleScenesAll, kBattleScenesNone, kBattleSceneTexts},
     {"confirm_end_turn", trLater("ターン終了の確認"), &Settings::confirmEndTurn, 0, 1, kConfirmTexts},
+    {"key_repeat_delay", trLater("キーリピートの開始"), &Settings::keyRepeatDelay, 50, 1000, nullptr, 10, " ms"},
+    {"key_repeat_rate", trLater("キーリピートの間隔"), &Settings::keyRepeatRate, 20, 500, nullptr, 10, " ms"},
     {"language", kLanguageLabel, &Settings::language, kLanguageJapanese, kLanguageCount - 1, kLanguageTexts},
 };
 
@@ -107,7 +109,8 @@ bool settingWord(const std::string& word) {
 std::span<const SettingEntry> settingEntries() { return kSettingEntries; }
 
 std::string settingValueText(const SettingEntry& entry, int value) {
-    if (entry.valueTexts == nullptr || value < entry.minValue || value > entry.maxValue) return std::to_string(value);
+    if (entry.valueTexts == nullptr || value < entry.minValue || value > entry.maxValue)
+        return std::to_string(value) + (entry.unit != nullptr ? entry.unit : "");
     if (entry.field == &Settings::language) return entry.valueTexts[value - entry.minValue];
     return tr(entry.valueTexts[value - entry.minValue]);
 }

@@ -29,6 +29,10 @@ struct Settings {
     int battleScenes = 0;   // which battles are played as scenes (kBattleScenes...)
     int confirmEndTurn = 1; // 1: ending a turn while units have not acted asks first
     int language = 0;       // the texts: 0 Japanese, 1 English (platform/catalog.h)
+    // A held key's repeat (config/input.h): the first step again after the delay, then one every
+    // rate, in milliseconds.
+    int keyRepeatDelay = 150;
+    int keyRepeatRate = 150;
     std::string server;      // the match server last used, HOST:PORT; empty before the first
     std::string serverName;  // the player's name on match servers; empty before the first
 };
@@ -58,6 +62,9 @@ struct SettingEntry {
     int maxValue;
     // The text shown for each value from minValue up; nullptr shows the number.
     const char* const* valueTexts;
+    // How far Left and Right move the value on the settings screen, and the unit after the number.
+    int step = 1;
+    const char* unit = nullptr;
 };
 
 // The label of the language's line, the same in every language: a player who reads neither half

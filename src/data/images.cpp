@@ -121,7 +121,7 @@ std::vector<PictureNeed> pictureNeeds(const TerrainTable& terrainTypes, const Un
     std::vector<PictureNeed> needs{mapTilesNeed(terrainTypes), miniTilesNeed(terrainTypes), unitTilesNeed(unitTypes),
                                    battleTilesNeed(terrainTypes), cursorNeed()};
     for (const FixedPicture* fixed : {&kCommandPicture, &kMenuPicture, &kCommandPictureEnglish, &kMenuPictureEnglish, &kInfoPicture, &kExplosionPicture,
-                                      &kNumberPicture, &kTitlePicture, &kScreenPicture})
+                                      &kNumberPicture, &kTitlePicture, &kTitlePictureEnglish, &kScreenPicture})
         needs.push_back(fixedNeed(*fixed));
     return needs;
 }
@@ -190,7 +190,7 @@ LoadProblems loadImages(TerrainTable& terrainTypes, UnitTypeTable& unitTypes, Im
 
 LoadProblems checkLaterPictures(const std::string& folder) {
     LoadProblems problems;
-    for (const FixedPicture* picture : {&kTitlePicture, &kScreenPicture, &kExplosionPicture, &kNumberPicture}) {
+    for (const FixedPicture* picture : {&kTitlePicture, &kTitlePictureEnglish, &kScreenPicture, &kExplosionPicture, &kNumberPicture}) {
         const std::string path = pathIn(folder, picture->file);
         int width = 0;
         int height = 0;

@@ -35,6 +35,8 @@ constexpr FixedPicture kExplosionPicture{"img/explosion.png", 32, 32, 16, 1};
 constexpr FixedPicture kNumberPicture{"img/number.png", 30, 30, 11, 1};
 // The backdrop of the title screen, drawn whole.
 constexpr FixedPicture kTitlePicture{"img/title.png", 640, 480, 1, 1};
+// The same with its subtitle in English.
+constexpr FixedPicture kTitlePictureEnglish{"img/title_en.png", 640, 480, 1, 1};
 // The backdrop of the screens between the title and the match, drawn whole.
 constexpr FixedPicture kScreenPicture{"img/screen.png", 640, 480, 1, 1};
 // The map cursor, drawn whole at any size; a cell's size is what stands in for it.

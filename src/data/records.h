@@ -78,8 +78,22 @@ using UnitTypeTable = std::vector<UnitType>;
 // Production stops before a side's list reaches this many units.
 constexpr int kUnitLimit = 64;
 
-enum Action { Down = 0, Left = 1, Right = 2, Up = 3, Decide = 4, Cancel = 5, FastMove = 6 };
-constexpr int kActionCount = 7;
+// The first seven are the actions config.txt has always held in its first three lines; the rest
+// follow them in a line of their own (config/key_bindings.h).
+enum Action {
+    Down = 0,
+    Left = 1,
+    Right = 2,
+    Up = 3,
+    Decide = 4,
+    Cancel = 5,
+    FastMove = 6,
+    NextUnit = 7,  // in a match: the cursor to the next unit that has not acted
+    Rules = 8,     // the rules reference, from any screen
+    Mute = 9,      // every sound off and on again, from any screen
+};
+constexpr int kFirstActionCount = 7;
+constexpr int kActionCount = 10;
 
 // Row 0: keyboard key codes; rows 1 and 2: bit masks of the first and second joypad.
 struct KeyBinding {
@@ -95,6 +109,10 @@ struct PlayerInput {
     int padIndex = 1;
     BindingTable* bindings = nullptr;
     unsigned modalsSeen = 0;  // sys::modalsEnded() at the last sample
+    // sys::ticks() of the sample in which each key and each pad bit was last seen going down: the
+    // key repeat tells its first step again from the ones after it (config/input.h).
+    std::array<int, 256> keyDownAt{};
+    std::array<int, 32> padDownAt{};
 
     static std::array<uint8_t, 256> allOnes() {
         std::array<uint8_t, 256> a;

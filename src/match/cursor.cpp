@@ -4,18 +4,19 @@
 #include "data/sounds.h"
 #include "data/view_layout.h"
 
+// With FastMove held the cursor runs every 80 ms, whatever the repeat's settings.
+constexpr int kFastMoveRepeatMs = 80;
+
 bool stepTrigger(FrameContext& f, int action) {
     const PlayerInput& in = f.input();
     if (isPressed(in, action)) return true;
-    if (!isHeld(in, action)) return false;
-    int el = f.elapsed();
-    return el >= kRepeatDelayMs || (el >= 80 && isHeld(in, FastMove));
+    const int held = heldFor(in, action, f.now);
+    if (held < 0) return false;
+    const int el = f.elapsed();
+    return repeatDue(el, held) || (el >= kFastMoveRepeatMs && isHeld(in, FastMove));
 }
 
-bool menuTrigger(FrameContext& f, int action) {
-    const PlayerInput& in = f.input();
-    return isPressed(in, action) || (isHeld(in, action) && f.elapsed() >= kRepeatDelayMs);
-}
+bool menuTrigger(FrameContext& f, int action) { return steps(f.input(), action, f.now, f.player.lastActionTime); }
 
 void moveCursor(FrameContext& f) {
     Player& p = f.player;

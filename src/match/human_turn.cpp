@@ -68,7 +68,7 @@ void browseFrame(FrameContext& f) {
     followPointer(f, pointer);
     moveCursor(f);
     cursorToClick(f, pointer);
-    if (isFixedKeyPressed(f.input(), kNextUnitKey) || isFixedButtonPressed(f.input(), kNextUnitButton)) {
+    if (isPressed(f.input(), NextUnit)) {
         playSound(cursorToWaitingUnit(f) ? Sound::CursorStep : Sound::Refused);
     }
     if ((isPressed(f.input(), Decide) || pointer.clicked) && f.elapsed() >= 80) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,7 +88,10 @@ int keyCodeForScancode(SDL_Scancode scancode);
 uint64_t frameFingerprint();
 
 // Headless logs (headless.cpp): the canvas reports what it draws.
-void logText(int x, int y, const std::string& utf8, uint32_t color);
+// A text's box: left, top, right and bottom, right and bottom excluded.
+using TextBoxEdges = std::array<int, 4>;
+constexpr TextBoxEdges kScreenBox{0, 0, 640, 480};
+void logText(int x, int y, const std::string& utf8, uint32_t color, const TextBoxEdges& box);
 void logImage(int x, int y, int handle, bool mirrored);
 void logClear();
 // ... and the sound reports what would play: file name without folder and extension.

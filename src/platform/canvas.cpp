@@ -48,6 +48,9 @@ struct Canvas {
 
 Canvas canvas;
 
+// The boxes of the gfx::TextBox objects standing, innermost last.
+std::vector<kit::TextBoxEdges> textBoxes;
+
 // Enough for every text of a few screens; beyond it the cache starts afresh.
 constexpr size_t kTextCacheLimit = 1024;
 
@@ -409,9 +412,13 @@ void setBrightness(int r, int g, int b) {
     canvas.brightB = clamp(b);
 }
 
+TextBox::TextBox(int x1, int y1, int x2, int y2) { textBoxes.push_back({x1, y1, x2, y2}); }
+
+TextBox::~TextBox() { textBoxes.pop_back(); }
+
 void text(int x, int y, const std::string& s, Color c, Color edge) {
     if (!kit::current() || !kit::current()->drawing()) return;
-    kit::logText(x, y, s, c);
+    kit::logText(x, y, s, c, textBoxes.empty() ? kit::kScreenBox : textBoxes.back());
     kit::canvasText(x, y, s, c, edge);
 }
 

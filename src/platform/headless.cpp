@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <functional>
 
@@ -189,8 +190,22 @@ namespace kit {
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
-void logText(int x, int y, const std::string& utf8, uint32_t color) {
-    if (activeHeadless()) script.texts.push_back({x, y, utf8, color});
+void logText(int x, int y, const std::string& utf8, uint32_t color, const TextBoxEdges& box) {
+    if (!activeHeadless()) return;
+    headless::TextShown shown{x, y, utf8, color, {}, {box[0], box[1], box[2], box[3]}};
+    int widest = 0;
+    int lines = 0;
+    for (size_t start = 0; start <= utf8.size(); ++lines) {
+        size_t end = utf8.find('\n', start);
+        if (end == std::string::npos) end = utf8.size();
+        // Blanks at a line's end take no room on the screen.
+        size_t inkEnd = end;
+        while (inkEnd > start && (utf8[inkEnd - 1] == ' ' || utf8[inkEnd - 1] == '\r')) --inkEnd;
+        widest = std::max(widest, 8 * sys::cp932Length(utf8.substr(start, inkEnd - start)));
+        start = end + 1;
+    }
+    shown.drawn = {x, y, x + widest, y + 16 * lines};
+    script.texts.push_back(shown);
 }
 
 void logImage(int x, int y, int handle, bool mirrored) {
@@ -304,6 +319,32 @@ bool shown(const std::string& utf8) {
     for (const TextShown& t : script.texts)
         if (t.text.find(utf8) != std::string::npos) return true;
     return false;
+}
+
+std::vector<TextShown> overflows() {
+    std::vector<TextShown> out;
+    for (const TextShown& t : script.texts) {
+        const Box& d = t.drawn;
+        if (d.x2 == d.x1) continue;  // nothing but blanks
+        const Box& b = t.box;
+        if (d.x1 < b.x1 || d.y1 < b.y1 || d.x2 > b.x2 || d.y2 > b.y2) out.push_back(t);
+    }
+    return out;
+}
+
+std::string describeOverflow(const TextShown& t) {
+    auto box = [](const Box& b) {
+        char corners[64];
+        std::snprintf(corners, sizeof corners, "(%d,%d)-(%d,%d)", b.x1, b.y1, b.x2, b.y2);
+        return std::string(corners);
+    };
+    std::string line = "\"";
+    line += t.text;
+    line += "\" covers ";
+    line += box(t.drawn);
+    line += " beyond its box ";
+    line += box(t.box);
+    return line;
 }
 
 uint32_t pixel(int x, int y) {

@@ -92,11 +92,21 @@ struct MessageShown {
     std::string caption;
     int style = 0;
 };
+struct Box {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 640;  // excluded
+    int y2 = 480;  // excluded
+};
 struct TextShown {
     int x = 0;
     int y = 0;
     std::string text;  // UTF-8, after printf formatting
     uint32_t color = 0;
+    // What the text covers on the screen (8 px per CP932 byte of its widest line, 16 px a line),
+    // and the box it was meant to fit (gfx::TextBox; the screen when none stood).
+    Box drawn;
+    Box box;
 };
 struct ImageDrawn {
     int x = 0;
@@ -125,6 +135,10 @@ const std::vector<TextShown>& texts();
 const std::vector<ImageDrawn>& images();
 // True when some text drawn since the last clear contains the given UTF-8 text.
 bool shown(const std::string& utf8);
+// The texts drawn since the last clear that run out of the box they were meant to fit.
+std::vector<TextShown> overflows();
+// One line for a text that runs out of its box: the text, where it reaches and where its box ends.
+std::string describeOverflow(const TextShown& t);
 
 // Every effect and music that would have been heard, in order; muted effects are not.
 const std::vector<SoundPlayed>& sounds();

@@ -137,6 +137,18 @@ std::string fontFileProblem(const std::string& path, const std::string& text);
 void text(int x, int y, const std::string& s, Color color, Color edge = kNoEdge);
 void textf(int x, int y, Color color, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
+// The box (x1, y1)-(x2, y2), x2 and y2 excluded, that the texts drawn while it stands are meant to
+// fit: a panel, a button, a column, a highlight. It changes nothing drawn; the headless kit keeps it
+// with each text so a test can find a text that runs out of its box (headless::overflows). A text
+// drawn outside every box is meant to fit the screen. Boxes nest: the innermost one counts.
+class TextBox {
+public:
+    TextBox(int x1, int y1, int x2, int y2);
+    ~TextBox();
+    TextBox(const TextBox&) = delete;
+    TextBox& operator=(const TextBox&) = delete;
+};
+
 }  // namespace gfx
 
 namespace in {

@@ -16,17 +16,29 @@ bool append(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::string replayFileName(const std::string& dateTime, const std::string& mapName) {
+constexpr const char* kNetworkMark = "@net";
+
+std::string replayFileName(const std::string& dateTime, const std::string& mapName, bool network) {
     std::string name;
-    for (char c : dateTime)
-        if (c >= '0' && c <= '9') name += c;
-    if (name.size() >= 8) name.insert(8, "-");
+    int digits = 0;
+    for (char c : dateTime) {
+        if (c < '0' || c > '9') continue;
+        // The day's eight digits, then the time's.
+        if (digits++ == 8) name += '-';
+        name += c;
+    }
     name += "_";
     for (unsigned char c : mapName) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         name += plain ? static_cast<char>(c) : '_';
     }
+    if (network) name += kNetworkMark;
     return name + kReplayExtension;
+}
+
+bool replayFromNetwork(const std::string& fileName) {
+    // The mark stands after the map's name, before a "-2" that keeps two of one second apart.
+    return fileName.find(kNetworkMark) != std::string::npos;
 }
 
 namespace {

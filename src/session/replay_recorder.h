@@ -26,7 +26,11 @@ struct ReplayRecorder {
 // The file name of a match begun at dateTime ("2026-12-14 06:30:12") on the map:
 // "20261214-063012_01_valley.vmr", with anything but letters, digits, '_' and '-' of the map's
 // name as '_'.
-std::string replayFileName(const std::string& dateTime, const std::string& mapName);
+// A match played with another machine is marked in the name, "..._01_valley@net.vmr": the header
+// has no room for the fact (a line more would stop every older reader), and no map's name holds '@'.
+std::string replayFileName(const std::string& dateTime, const std::string& mapName, bool network = false);
+// Whether a replay's file name carries the mark of a match played with another machine.
+bool replayFromNetwork(const std::string& fileName);
 
 // Starts recording the match that stands on day at side's turn, in memory and into path (an
 // existing file is replaced; "" for memory alone). False when the file cannot be written: the

@@ -125,7 +125,8 @@ void beginMatch(MatchSession& m) {
         const std::string folder = replayFolder();
         std::filesystem::create_directories(folder, ec);
         pruneReplays(folder, kReplaysKept);
-        const std::string name = replayFileName(sys::dateTime(), m.mapName.empty() ? "match" : m.mapName);
+        const bool network = m.feed && m.feed->source == FeedSource::OtherMachine;
+        const std::string name = replayFileName(sys::dateTime(), m.mapName.empty() ? "match" : m.mapName, network);
         std::string path = folder + "/" + name;
         // Two matches begun in the same second keep apart.
         for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n)

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "data/rule_tables.h"
 #include "match/match_fixture.h"
+#include "platform/catalog.h"
+#include "platform/game_folders.h"
 
 namespace {
 
@@ -153,6 +156,37 @@ TEST_F(ForecastPanelTest, FollowsTheChosenTarget) {
     loopFrame();
     EXPECT_EQ(panelLines(x)[0], "攻撃の予測 2/2");
     EXPECT_EQ(panelLines(x)[2], "10→7 (-3)");  // the one in the forest
+}
+
+// Every pairing of the shipped unit types, in both languages, with the longest lines the panel can
+// have (a hurt unit, a building worn under each): no word runs out of the panel.
+TEST_F(ForecastPanelTest, EveryPairingOfTheShippedTypesFitsThePanelInBothLanguages) {
+    UnitTypeTable shipped;
+    TerrainTable shippedTerrain;
+    std::vector<TableProblem> problems;
+    ASSERT_EQ(readTables(std::string(VORTMARK_SOURCE_DIR) + "/game/gamedata", shipped, shippedTerrain, problems), TableStatus::Ok);
+    game.unitTypes = shipped;
+    setPlainMap(10, 8);
+    setCell(3, 2, CityNeutral, 30);
+    setCell(2, 2, City0, 30);
+    for (int language : {kLanguageJapanese, kLanguageEnglish}) {
+        ASSERT_EQ(sys::setLanguage(language), "");
+        for (int attacker = 0; attacker < static_cast<int>(shipped.size()); ++attacker)
+            for (int defender = 0; defender < static_cast<int>(shipped.size()); ++defender) {
+                game.units = {};
+                addUnit(0, attacker, 2, 2);
+                addUnit(1, defender, 3, 2);
+                game.units[1][0].hp = 9;
+                gfx::clear();
+                drawForecastPanel(game.units, game.map, game.unitTypes, game.terrainTypes, {2, 2}, {3, 2}, 1, 2,
+                                  MenuPlace{90});  // the keys' column
+                for (const headless::TextShown& t : headless::overflows())
+                    ADD_FAILURE() << shipped[static_cast<size_t>(attacker)].name << " on "
+                                  << shipped[static_cast<size_t>(defender)].name << ": " << headless::describeOverflow(t);
+                EXPECT_GE(headless::texts().size(), 5u);
+            }
+    }
+    sys::setLanguage(kLanguageJapanese);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/match_setup.h"
 #include "data/rule_tables.h"
 #include "data/tiled_png.h"
+#include "platform/catalog.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "key_codes.h"
@@ -596,8 +597,8 @@ bool barAt(int x, int y) { return headless::pixel(x, y) != 0; }
 TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
     setupFrame();
     EXPECT_EQ(setup.setupItem, 0);
-    EXPECT_TRUE(barAt(140, 30));
-    EXPECT_FALSE(barAt(160, 30));
+    EXPECT_TRUE(barAt(188, 30));
+    EXPECT_FALSE(barAt(196, 30));
     EXPECT_TRUE(headless::shown("Red"));
     EXPECT_TRUE(headless::shown("コンピュータ"));
 
@@ -606,7 +607,7 @@ TEST_F(FrontEnd, SetupOpensOnSideZeroNameEveryVisit) {
     ASSERT_EQ(setup.setupItem, 6);
     hold(-1);
     setupFrame();
-    EXPECT_TRUE(barAt(140, 70));  // under "ゲームスタート"
+    EXPECT_TRUE(barAt(188, 70));  // under "ゲームスタート"
     hold(kKeyReturn);
     ASSERT_EQ(setupFrame(), 100);
 
@@ -642,6 +643,28 @@ TEST_F(FrontEnd, DecideOnATypeCyclesItAndHoldingRepeatsAfterMoreThan150Ms) {
     setupFrame();
     EXPECT_EQ(players[1].type, Computer);
     EXPECT_EQ(players[0].type, Human);
+}
+
+// Every type a side can have, a hosted match's network side and the longest name the column takes,
+// in both languages: each fits its item's highlight.
+TEST_F(FrontEnd, EveryItemOfTheSetupFitsItsHighlightInBothLanguages) {
+    players[0].name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";  // 32 bytes, cut to its column
+    players[0].funds = 999999;
+    for (int language : {kLanguageJapanese, kLanguageEnglish}) {
+        ASSERT_EQ(sys::setLanguage(language), "");
+        for (int type : {Human, Computer, StrongComputer}) {
+            for (bool hosting : {false, true}) {
+                players[0].type = type;
+                players[1].type = type;
+                setup.hosting = hosting;
+                setupFrame();
+                for (const headless::TextShown& t : headless::overflows())
+                    ADD_FAILURE() << "type " << type << (hosting ? ", hosting" : "") << ": " << headless::describeOverflow(t);
+            }
+        }
+    }
+    sys::setLanguage(kLanguageJapanese);
+    setup.hosting = false;
 }
 
 struct LineCase {

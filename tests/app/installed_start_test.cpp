@@ -46,7 +46,7 @@ TEST(InstalledStartUp, ReadsTheSharedDataDrawsWithTheSystemFontAndWritesOnlyTheP
 
     const fs::path settings = installed.folders().settings;
     EXPECT_EQ(readWholeFile((settings / "config.txt").string()),
-              "208 203 205 200 28 1 42\r\n1 2 4 8 16 32 64\r\n1 2 4 8 16 32 64\r\n");
+              "208 203 205 200 28 1 42\r\n1 2 4 8 16 32 64\r\n1 2 4 8 16 32 64\r\n15 59 50 128 0 0 128 0 0\r\n");
     EXPECT_FALSE(readWholeFile((settings / "settings.txt").string()).empty());
     EXPECT_TRUE(fs::is_empty(started.path / "gamedata"));
     EXPECT_EQ(std::distance(fs::directory_iterator(started.path), fs::directory_iterator()), 2);

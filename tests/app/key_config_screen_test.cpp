@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,11 @@ TEST_F(KeyConfigTest, ZOnTheKeyboardBecomesDecideIsSavedOnLeavingAndChoosesInThe
     EXPECT_EQ(textAt(120, 20), "Z");
 
     // The arrows move the selection and bind nothing.
-    for (int row = 1; row <= 3; ++row) {
+    for (int row = 1; row <= kKeyConfigRows; ++row) {
         ASSERT_EQ(tap(kKeyDown), 200);
         EXPECT_EQ(state.row, row);
     }
-    EXPECT_EQ(bindings[0].entries, (std::array<int, 7>{208, 203, 205, 200, kKeyZ, 1, 42}));
+    EXPECT_EQ(bindings[0].entries, (std::array<int, kActionCount>{208, 203, 205, 200, kKeyZ, 1, 42, 15, 59, 50}));
     EXPECT_FALSE(std::filesystem::exists(configPath));
 
     // Return is no longer Decide; Z leaves.
@@ -106,7 +107,7 @@ TEST_F(KeyConfigTest, AKeyIsTakenWhileHeldAndTheLowestCodeWins) {
 }
 
 TEST_F(KeyConfigTest, AKeyStillDownWhenTheScreenStartsReadingDoesNotLeave) {
-    state.row = 3;  // the leaving row, so a Decide taken as new would leave at once
+    state.row = kKeyConfigRows;  // the leaving row, so a Decide taken as new would leave at once
     // The record was last read with nothing down, so only the screen's reset keeps the key held
     // now from counting as a new press.
     sampleInput(inputs[0]);
@@ -118,6 +119,7 @@ TEST_F(KeyConfigTest, AKeyStillDownWhenTheScreenStartsReadingDoesNotLeave) {
     EXPECT_EQ(tap(kKeyReturn), 0);
 }
 
+// With the repeat's settings as they come: every 150 ms, from the press on.
 TEST_F(KeyConfigTest, HeldArrowStepsAgainOnceAtLeast150MsHavePassed) {
     headless::setAutoAdvance(0);
     headless::setTicks(1000);
@@ -135,9 +137,37 @@ TEST_F(KeyConfigTest, HeldArrowStepsAgainOnceAtLeast150MsHavePassed) {
     headless::setTicks(2300);
     frame();
     EXPECT_EQ(state.row, 3);
-    headless::setTicks(2450);
+    headless::setTicks(2449);
     frame();
-    EXPECT_EQ(state.row, 3);  // the last row holds
+    EXPECT_EQ(state.row, 3);
+}
+
+// The delay and the rate set apart: the first step again once the delay has passed since the press,
+// then one each time the rate has passed since the step before; a new press starts over.
+TEST_F(KeyConfigTest, HeldArrowWaitsTheDelayThenStepsAtTheRate) {
+    setKeyRepeat({400, 50});
+    headless::setAutoAdvance(0);
+    headless::setTicks(1000);
+    frame();
+    headless::setKey(kKeyDown, true);
+    // (time, row after the frame at that time)
+    const std::pair<int, int> frames[] = {{2000, 1}, {2100, 1}, {2399, 1}, {2400, 2}, {2449, 2},
+                                          {2450, 3}, {2500, 4}, {2530, 4}, {2550, 5}};
+    for (const auto& [time, row] : frames) {
+        headless::setTicks(time);
+        frame();
+        EXPECT_EQ(state.row, row) << "at " << time;
+    }
+    headless::setKey(kKeyDown, false);
+    headless::setTicks(2560);
+    frame();
+    headless::setKey(kKeyUp, true);
+    for (const auto& [time, row] : {std::pair{2600, 4}, std::pair{2700, 4}, std::pair{3000, 3}, std::pair{3050, 2}}) {
+        headless::setTicks(time);
+        frame();
+        EXPECT_EQ(state.row, row) << "at " << time;
+    }
+    setKeyRepeat({});
 }
 
 // ---- joypads --------------------------------------------------------------------------------------
@@ -217,12 +247,12 @@ TEST_P(DeviceArrowTest, RightGoesAsFarAsThePadsConnectedAndArrowsShowTheWay) {
     headless::setPadCount(c.pads);
     frame();
     EXPECT_EQ(textAt(100, 0), "(none)");
-    EXPECT_EQ(textAt(210, 0), c.pads > 0 ? "→" : "(none)");
+    EXPECT_EQ(textAt(240, 0), c.pads > 0 ? "→" : "(none)");
     for (size_t i = 0; i < c.devices.size(); ++i) {
         tap(kKeyRight);
         ASSERT_EQ(state.device, c.devices[i]) << "press " << i;
         EXPECT_EQ(textAt(100, 0), c.devices[i] != 0 ? "←" : "(none)");
-        EXPECT_EQ(textAt(210, 0), c.rightArrowShown[i] ? "→" : "(none)") << "press " << i;
+        EXPECT_EQ(textAt(240, 0), c.rightArrowShown[i] ? "→" : "(none)") << "press " << i;
     }
     // And back to the keyboard.
     for (int i = 0; i < 3; ++i) tap(kKeyLeft);
@@ -242,10 +272,8 @@ TEST_F(KeyConfigTest, TheDeviceStaysAndTheRowStartsOverOnTheNextVisit) {
     headless::setPadCount(1);
     frame();
     tap(kKeyRight);
-    tap(kKeyDown);
-    tap(kKeyDown);
-    tap(kKeyDown);
-    ASSERT_EQ(state.row, 3);
+    for (int i = 0; i < kKeyConfigRows; ++i) tap(kKeyDown);
+    ASSERT_EQ(state.row, kKeyConfigRows);
     headless::setPad(1, kButton1);
     ASSERT_EQ(frame(), 0);
     headless::setPad(1, 0);
@@ -335,7 +363,7 @@ TEST_P(KeyConfigSwap, TwoActionsNeverShareAKey) {
     EXPECT_EQ((std::array<int, 3>{row.entries[Decide], row.entries[Cancel], row.entries[FastMove]}),
               c.decideCancelFast);
 
-    state.row = 3;
+    state.row = kKeyConfigRows;
     int result = 200;
     if (c.device == 0) {
         result = tap(row.entries[Decide]);
@@ -362,6 +390,68 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"a free key swaps nothing", 0, 1, kKeyQ, 0, {kKeyReturn, kKeyQ, kKeyShift}},
                       SwapCase{"button 1 on Cancel: Decide takes button 2", 1, 1, -1, kButton1, {32, 16, 64}},
                       SwapCase{"button 3 on Decide: fast move takes button 1", 1, 0, -1, kButton3, {64, 32, 16}}));
+
+// The rows after fast move: the next unit, the rules and the sound take a held key as fast move does;
+// a direction takes, after Decide, the next key pressed, whatever it
+// is, and the key it replaces moves to the action that had the new one.
+TEST_F(KeyConfigTest, EveryActionCanBeRebound) {
+    ASSERT_EQ(frame(), 200);
+    const auto rowOf = [](int action) {
+        const int order[] = {Decide, Cancel, FastMove, Up, Down, Left, Right, NextUnit, Rules, Mute};
+        return static_cast<int>(std::find(std::begin(order), std::end(order), action) - std::begin(order));
+    };
+    for (const auto& [action, key] : {std::pair{NextUnit, kKeyN}, std::pair{Rules, kKeyH}, std::pair{Mute, kKeyQ}}) {
+        state.row = rowOf(action);
+        frame();
+        tap(key);
+        EXPECT_EQ(bindings[0].entries[static_cast<size_t>(action)], key) << action;
+        EXPECT_EQ(textAt(120, 20 + 20 * rowOf(action)), keyName(key));
+    }
+
+    state.row = rowOf(Up);
+    frame();
+    EXPECT_EQ(tap(kKeyW), 200);  // not taken without Decide first
+    EXPECT_EQ(bindings[0].entries[Up], kKeyUp);
+    tap(kKeyReturn);
+    ASSERT_TRUE(state.capturing);
+    EXPECT_TRUE(headless::shown("割り当てるキー(ボタン)を押してください"));
+    tap(kKeyW);
+    EXPECT_FALSE(state.capturing);
+    EXPECT_EQ(bindings[0].entries[Up], kKeyW);
+    EXPECT_EQ(textAt(120, 20 + 20 * rowOf(Up)), "W");
+    // W now moves the selection up, and the old arrow is free to be taken.
+    tap(kKeyW);
+    EXPECT_EQ(state.row, rowOf(Up) - 1);
+    tap(kKeyUp);
+    EXPECT_EQ(bindings[0].entries[FastMove], kKeyUp);
+
+    // Left takes Return: Decide gets the left arrow, and no two actions share a key.
+    state.row = rowOf(Left);
+    frame();
+    tap(kKeyReturn);
+    tap(kKeyReturn);
+    EXPECT_EQ(bindings[0].entries[Left], kKeyReturn);
+    EXPECT_EQ(bindings[0].entries[Decide], kKeyLeft);
+    std::vector<int> keys(bindings[0].entries.begin(), bindings[0].entries.end());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+}
+
+TEST_F(JoypadTest, ADirectionOfAPadTakesTheNextButtonPressedAndNoneIsShownForNoButton) {
+    toFirstPad();
+    EXPECT_EQ(textAt(120, 20 + 20 * 8), "なし");  // the rules have no button of their own
+    EXPECT_EQ(textAt(120, 20 + 20 * 3), "パッド↑");
+    state.row = 3;  // Up
+    frame();
+    padFrame(kButton1);  // Decide: waiting
+    padFrame(0);
+    ASSERT_TRUE(state.capturing);
+    padFrame(kButton3);
+    padFrame(0);
+    EXPECT_EQ(bindings[1].entries[Up], 64);
+    EXPECT_EQ(bindings[1].entries[FastMove], 8);  // button 3 was fast move's: it takes the pad's up
+    EXPECT_EQ(textAt(120, 20 + 20 * 3), "ボタン3");
+}
 
 TEST_F(KeyConfigTest, AHelpLineTellsHowTheScreenWorks) {
     ASSERT_EQ(frame(), 200);

@@ -196,16 +196,16 @@ TEST_F(MatchDisplayTest, ProductionDimsWhatCannotBePaidAndSaysWhyAPurchaseIsRefu
         const int y = 72 + 32 * kind;
         int matched = 0;
         for (const auto& shown : headless::texts()) {
-            if (shown.y != y || shown.x == 440) continue;
+            if (shown.y != y || shown.x == 420) continue;
             EXPECT_EQ(shown.color, colour) << shown.text;
             ++matched;
         }
         EXPECT_EQ(matched, 5);  // name, movement, attack, defence, price
         char stats[32];
         std::snprintf(stats, sizeof stats, "%3d", t.attack);
-        EXPECT_TRUE(textAt(stats, 296 + 8, y));
+        EXPECT_TRUE(textAt(stats, 288 + 8, y));
         // Then what it can do besides fighting.
-        EXPECT_TRUE(textAt(roles[kind], 440, y));
+        EXPECT_TRUE(textAt(roles[kind], 420, y));
     }
     // The panel hides the map: nothing of the terrain shows between the rows.
     EXPECT_EQ(headless::pixel(476, 440), 0x10141Cu);

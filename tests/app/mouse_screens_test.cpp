@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.game->scene = Scene::KeyConfig;
                       t.frame();
                   },
-                  150, 80 + 8,
+                  150, 20 + 20 * kKeyConfigRows + 8,
                   [](MouseScreens& t) {
                       EXPECT_EQ(t.game->scene, Scene::Title);
                       EXPECT_TRUE(std::filesystem::exists("config.txt"));

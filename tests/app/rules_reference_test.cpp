@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "config/key_bindings.h"
 #include "match/match_fixture.h"
 #include "rules/buildings.h"
 
@@ -119,6 +120,21 @@ TEST_F(RulesPagesTest, EveryPageTellsTheValuesOfTheTables) {
         for (const std::string& line : page.lines) EXPECT_LE(sys::cp932Length(line), kRulesLineBytes) << line;
 }
 
+// The controls paragraph names the keys as bound: the defaults, or those the player chose.
+TEST_F(RulesPagesTest, TheControlsNameTheKeysAsBound) {
+    EXPECT_TRUE(pageSays(rulesPages(smallUnits(), smallTerrain())[3],
+                         "TAB・パッドのボタン4: まだ行動していない次のユニットへ。F1: このルール説明。"));
+    BindingTable bindings{};
+    bindings[0].entries = kKeyboardDefaults;
+    bindings[1].entries = kPadDefaults;
+    bindings[0].entries[NextUnit] = kKeyN;
+    bindings[1].entries[NextUnit] = 0;
+    bindings[0].entries[Rules] = kKeyH;
+    bindings[1].entries[Rules] = 1 << 9;
+    EXPECT_TRUE(pageSays(rulesPages(smallUnits(), smallTerrain(), &bindings)[3],
+                         "N: まだ行動していない次のユニットへ。H・パッドのボタン6: このルール説明。"));
+}
+
 // Lines break at the width; a comma, a stop or a closing bracket is never the first letter of a
 // line: the letter before it goes down with it.
 TEST_F(RulesPagesTest, LinesBreakAtTheWidthButNeverBeforeAComma) {
@@ -179,6 +195,20 @@ TEST_F(RulesReferenceTest, F1OpensTheRulesOverAMatchAndTheMatchWaits) {
     ASSERT_EQ(game.scene, Scene::RulesReference);
     loopFrame();
     loopFrame({kKeyF1});
+    EXPECT_EQ(game.scene, Scene::Match);
+}
+
+// Bound to another key, the rules open and close with it, and F1 is only F1.
+TEST_F(RulesReferenceTest, TheReboundRulesKeyOpensThemAndF1NoLonger) {
+    game.bindings[0].entries[Rules] = kKeyH;
+    loopFrame({}, 100);
+    loopFrame({kKeyF1});
+    loopFrame();
+    EXPECT_EQ(game.scene, Scene::Match);
+    loopFrame({kKeyH});
+    EXPECT_EQ(game.scene, Scene::RulesReference);
+    loopFrame();
+    loopFrame({kKeyH});
     EXPECT_EQ(game.scene, Scene::Match);
 }
 

@@ -220,31 +220,31 @@ TEST_F(SoundLoopTest, TheSettingsScreenChangesTheVolumesAtOnceAndMMutesAnywhere)
     EXPECT_EQ(lastHeard(), "menu") << "the new effects volume is heard";
 
     // M here, held for several frames, then again, then on the title: on, off, on.
-    frame(kMuteKey);
-    frame(kMuteKey);
-    frame(kMuteKey);
+    frame(kKeyM);
+    frame(kKeyM);
+    frame(kKeyM);
     EXPECT_TRUE(snd::muted());
     EXPECT_EQ(headless::mixerMusicVolume(), 0);
     EXPECT_EQ(headless::mixerEffectsVolume(), 0);
     headless::clearSounds();
     tap(kKeyUp);
     EXPECT_TRUE(headless::sounds().empty()) << "a muted step was heard";
-    tap(kMuteKey);
+    tap(kKeyM);
     EXPECT_FALSE(snd::muted());
     EXPECT_EQ(headless::mixerMusicVolume(), 76);
     tap(kKeyEsc);
     ASSERT_EQ(game->scene, Scene::Title);
     EXPECT_NE(readWholeFile(folder.file("settings.txt")).find("music_volume 6\r\neffects_volume 1\r\n"),
               std::string::npos);
-    tap(kMuteKey);
+    tap(kKeyM);
     EXPECT_TRUE(snd::muted());
 }
 
 TEST_F(SoundLoopTest, MBoundToAnActionDoesThatInsteadOfMuting) {
     start();
-    game->bindings[0].entries[Decide] = kMuteKey;
+    game->bindings[0].entries[Decide] = kKeyM;
     frame();
-    tap(kMuteKey);
+    tap(kKeyM);
     EXPECT_FALSE(snd::muted());
     EXPECT_EQ(game->scene, Scene::MapSelect);
 }
@@ -256,7 +256,7 @@ TEST_F(SoundLoopTest, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOnSilently) {
     tap(kKeyReturn);
     ASSERT_EQ(game->scene, Scene::MapSelect);
     tap(kKeyDown);
-    tap(kMuteKey);
+    tap(kKeyM);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_TRUE(headless::messages().empty());

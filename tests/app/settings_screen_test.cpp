@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "config/input.h"
 #include "config/key_bindings.h"
 #include "config/temp_folder.h"
 #include "platform/headless.h"
@@ -243,6 +244,47 @@ TEST_F(SettingsScreenTest, AHeldRightRepeatsEvery150Milliseconds) {
     headless::setTicks(1150);
     ASSERT_EQ(frame(), 300);
     EXPECT_EQ(settings.windowScale, 2);
+}
+
+// The repeat's two lines step by 10 ms, show their unit, and what they hold is the repeat in force at
+// once: the very screen's held Right then repeats after the new delay.
+TEST_F(SettingsScreenTest, TheKeyRepeatLinesChangeTheRepeatInForce) {
+    int delayRow = -1;
+    int rateRow = -1;
+    for (size_t i = 0; i < settingEntries().size(); ++i) {
+        if (settingEntries()[i].field == &Settings::keyRepeatDelay) delayRow = static_cast<int>(i);
+        if (settingEntries()[i].field == &Settings::keyRepeatRate) rateRow = static_cast<int>(i);
+    }
+    ASSERT_GE(delayRow, 0);
+    ASSERT_GE(rateRow, 0);
+    headless::setAutoAdvance(0);
+    headless::setTicks(1000);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(textAt(180, 20 + 20 * delayRow), "150 ms");
+    state.row = rateRow;
+    ASSERT_EQ(tap(kKeyLeft), 300);
+    EXPECT_EQ(settings.keyRepeatRate, 140);
+    EXPECT_EQ(keyRepeat().rateMs, 140);
+    state.row = delayRow;
+    headless::setTicks(2000);
+    headless::setKey(kKeyRight, true);
+    ASSERT_EQ(frame(), 300);  // pressed: 160, the repeat's delay in force from now on
+    EXPECT_EQ(settings.keyRepeatDelay, 160);
+    EXPECT_EQ(keyRepeat().delayMs, 160);
+    headless::setTicks(2159);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.keyRepeatDelay, 160);
+    EXPECT_EQ(textAt(180, 20 + 20 * delayRow), "160 ms");
+    headless::setTicks(2160);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.keyRepeatDelay, 170);
+    headless::setTicks(2299);  // then the rate: 140
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.keyRepeatDelay, 170);
+    headless::setTicks(2300);
+    ASSERT_EQ(frame(), 300);
+    EXPECT_EQ(settings.keyRepeatDelay, 180);
+    setKeyRepeat({});
 }
 
 // The language line is labelled in both languages, and its change shows in the very next frame:

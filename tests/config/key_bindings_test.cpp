@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "config/temp_folder.h"
 #include "platform/headless.h"
@@ -12,14 +13,16 @@ namespace {
 
 const std::string kReadFailure = "コンフィグファイルの読み込みに失敗しました。デフォルト設定を使用します";
 const std::string kWriteFailure = "コンフィグファイルの書き込みに失敗しました";
-const std::string kDefaultFile = "208 203 205 200 28 1 42\r\n1 2 4 8 16 32 64\r\n1 2 4 8 16 32 64\r\n";
+const std::string kDefaultFile =
+    "208 203 205 200 28 1 42\r\n1 2 4 8 16 32 64\r\n1 2 4 8 16 32 64\r\n15 59 50 128 0 0 128 0 0\r\n";
 
-// The table every complete fixture holds.
+// The table every complete fixture holds: the fixtures are files of three lines, so the later
+// actions keep their defaults.
 BindingTable fixtureTable() {
     BindingTable t{};
-    t[0].entries = {200, 203, 205, 208, 44, 45, 57};
-    t[1].entries = {16, 32, 1, 2, 4, 8, 64};
-    t[2].entries = {256, 512, 1024, 2048, 48, -1, 128};
+    t[0].entries = {200, 203, 205, 208, 44, 45, 57, 15, 59, 50};
+    t[1].entries = {16, 32, 1, 2, 4, 8, 64, 128, 0, 0};
+    t[2].entries = {256, 512, 1024, 2048, 48, -1, 128, 128, 0, 0};
     return t;
 }
 
@@ -127,12 +130,59 @@ TEST_F(KeyBindingsTest, MissingFileIsReportedAndCreatedFromTheTable) {
 TEST_F(KeyBindingsTest, WrittenTableReadsBackTheSame) {
     table = fixtureTable();
     writeConfigFile(table, path);
-    EXPECT_EQ(readWholeFile(path),
-              "200 203 205 208 44 45 57\r\n16 32 1 2 4 8 64\r\n256 512 1024 2048 48 -1 128\r\n");
+    table[0].entries[NextUnit] = 49;
+    table[2].entries[Rules] = 512 * 4;
+    writeConfigFile(table, path);
+    EXPECT_EQ(readWholeFile(path), "200 203 205 208 44 45 57\r\n16 32 1 2 4 8 64\r\n256 512 1024 2048 48 -1 128\r\n"
+                                   "49 59 50 128 0 0 128 2048 0\r\n");
+    BindingTable loaded = defaultTable();
+    readConfigFile(loaded, path);
+    expectTable(loaded, table);
+    EXPECT_TRUE(headless::messages().empty());
+}
+
+// The reader of config.txt as the game always had it: the first 21 numbers, whatever follows.
+BindingTable readAsThreeLines(const std::string& path) {
+    std::istringstream in(readWholeFile(path));
+    BindingTable t = defaultTable();
+    for (KeyBinding& row : t)
+        for (size_t i = 0; i < kFirstActionCount; ++i) in >> row.entries[i];
+    return t;
+}
+
+// The later actions' line does not disturb a reader of three lines, and a file of three lines (from
+// before the later actions) loads as it always did, is left as it is, and keeps their defaults.
+TEST_F(KeyBindingsTest, TheLaterActionsLineIsIgnoredByOldReadersAndOldFilesLoadUnchanged) {
+    table = fixtureTable();
+    table[0].entries[Rules] = 35;
+    writeConfigFile(table, path);
+    const BindingTable old = readAsThreeLines(path);
+    for (const KeyBinding* row : {&old[0], &old[1], &old[2]}) {
+        const size_t r = static_cast<size_t>(row - &old[0]);
+        for (size_t i = 0; i < kFirstActionCount; ++i) EXPECT_EQ(row->entries[i], table[r].entries[i]) << r << " " << i;
+    }
+
+    const std::string oldFile = "200 203 205 208 44 45 57\r\n16 32 1 2 4 8 64\r\n256 512 1024 2048 48 -1 128\r\n";
+    writeWholeFile(path, oldFile);
     BindingTable loaded = defaultTable();
     readConfigFile(loaded, path);
     expectTable(loaded, fixtureTable());
     EXPECT_TRUE(headless::messages().empty());
+    EXPECT_EQ(readWholeFile(path), oldFile);
+}
+
+// A fourth line that is cut short or holds a key code no key has is not taken in part: the later
+// actions keep what they held, and the first seven load all the same.
+TEST_F(KeyBindingsTest, ADamagedLaterActionsLineIsTakenNotAtAll) {
+    const std::string first = "200 203 205 208 44 45 57\r\n16 32 1 2 4 8 64\r\n256 512 1024 2048 48 -1 128\r\n";
+    for (const char* later : {"49 35\r\n", "49 35 17 128 0 0 128 0\r\n", "300 35 17 128 0 0 128 0 0\r\n", "49 x 17 128 0 0 128 0 0\r\n"}) {
+        SCOPED_TRACE(later);
+        writeWholeFile(path, first + later);
+        BindingTable loaded = defaultTable();
+        readConfigFile(loaded, path);
+        expectTable(loaded, fixtureTable());
+        EXPECT_TRUE(headless::messages().empty());
+    }
 }
 
 TEST_F(KeyBindingsTest, FailedWriteIsReportedAndKeepsTheOldFile) {

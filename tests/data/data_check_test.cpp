@@ -59,7 +59,7 @@ const std::vector<Picture> kGoodPictures{
     {"battle.png", 7, 1, 200, 200},   {"cursor.png", 1, 1, 32, 32},     {"command.png", 1, 5, 64, 32},
     {"menu.png", 1, 4, 64, 32},       {"infochip.png", 6, 1, 16, 16},   {"explosion.png", 16, 1, 32, 32},
     {"number.png", 11, 1, 30, 30},    {"title.png", 1, 1, 640, 480},    {"screen.png", 1, 1, 640, 480},
-    {"command_en.png", 1, 5, 64, 32}, {"menu_en.png", 1, 4, 64, 32},
+    {"command_en.png", 1, 5, 64, 32}, {"menu_en.png", 1, 4, 64, 32},   {"title_en.png", 1, 1, 640, 480},
 };
 
 class DataCheckTest : public ::testing::Test {
@@ -131,6 +131,7 @@ TEST_F(DataCheckTest, BrokenFolderReportsEveryFaultWithItsPlace) {
         {"screen.png", 1, 1, 640, 480},
         {"command_en.png", 1, 5, 64, 32},
         {"menu_en.png", 1, 4, 64, 32},
+        {"title_en.png", 1, 1, 640, 480},
     });
     // Not a whole number of 4 x 4 tiles, though it holds enough of them.
     ASSERT_TRUE(writeTiledPng(folder.file("img/minimapchip.png"), 17, 1, 4, 4, 2, 0));

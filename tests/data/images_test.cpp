@@ -210,6 +210,7 @@ TEST_F(ImagesTest, MissingPicturesGetStandInsAndAreNamed) {
 // the right size says nothing.
 TEST_F(ImagesTest, PicturesShownLaterAreCheckedAtStartUp) {
     picture("title.png", 1, 1, 640, 480);
+    picture("title_en.png", 1, 1, 640, 480);
     picture("screen.png", 1, 1, 320, 240);
     picture("explosion.png", 16, 1, 32, 32);
     const LoadProblems problems = checkLaterPictures(folder.path.string());

@@ -53,14 +53,14 @@ TEST_F(ProductionTest, BuyingPlacesAnActedUnitOnTheFactoryAndCharges) {
         // The frame of the choice still shows the funds before the purchase, and every row of
         // the table in the side's colours.
         EXPECT_TRUE(textAt("資金", 160, 32));
-        EXPECT_TRUE(textAt(" 10000", 384, 32));
+        EXPECT_TRUE(textAt(" 10000", 364, 32));
         for (int i = 0; i < 4; ++i) {
             const int y = 72 + 32 * i;
             const UnitType& t = game.unitTypes[static_cast<size_t>(i)];
             EXPECT_TRUE(textAt(t.name, 192, y)) << t.name;
             char price[16];
             std::snprintf(price, sizeof price, "%6d", t.price);
-            EXPECT_TRUE(textAt(price, 384, y)) << price;
+            EXPECT_TRUE(textAt(price, 364, y)) << price;
             EXPECT_TRUE(drawnAt(tile(kUnitTile + 2 * i + side), 160, y - 8));
         }
         // The new unit is drawn dimmed on the next frame.

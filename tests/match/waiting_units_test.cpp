@@ -85,6 +85,34 @@ TEST_F(WaitingUnitsTest, ABoundTabOrButtonIsTheAction) {
     EXPECT_EQ(cursor(), (Cell{10, 10}));
 }
 
+// The next unit and the four directions answer to the keys and buttons they are bound to, and the
+// defaults they were moved from do nothing any more.
+TEST_F(WaitingUnitsTest, ReboundNextUnitAndArrowsAnswerToTheirNewKeys) {
+    constexpr uint32_t kButton5 = 1u << 8;
+    addUnit(0, Infantry, 4, 4);
+    addUnit(0, Tank, 6, 2);
+    me().cursorX = 10;
+    me().cursorY = 10;
+    game.bindings[0].entries[NextUnit] = kKeyN;
+    game.bindings[1].entries[NextUnit] = static_cast<int>(kButton5);
+    game.bindings[0].entries[Up] = kKeyW;
+    game.bindings[0].entries[Left] = kKeyA;
+    step({}, 100);
+    press(kKeyUp);
+    press(kKeyLeft);
+    EXPECT_EQ(cursor(), (Cell{10, 10}));
+    press(kKeyW);
+    press(kKeyA);
+    EXPECT_EQ(cursor(), (Cell{9, 9}));
+    press(kKeyTab);
+    press(-1, kButton4);
+    EXPECT_EQ(cursor(), (Cell{9, 9}));
+    press(kKeyN);
+    EXPECT_EQ(cursor(), (Cell{4, 4}));
+    press(-1, kButton5);
+    EXPECT_EQ(cursor(), (Cell{6, 2}));
+}
+
 // Ending the turn: the question comes only while a unit of the side has not acted, and only with
 // the setting on.
 TEST_F(WaitingUnitsTest, TheEndOfTurnQuestionIsAskedOnlyWithAUnitWaiting) {

@@ -140,6 +140,36 @@ TEST_F(KitTest, TextIsLoggedAndDrawnWithAnOutlineWhenAnEdgeColourIsGiven) {
 
 // The window shows a frame again only when its fingerprint differs from the one shown: the same
 // drawing gives the same fingerprint, and any change to what is drawn, where, or how, another.
+// What each text covers (8 px per CP932 byte of its widest line, 16 px a line, blanks at a line's
+// end not counted) against the innermost box standing when it was drawn, the screen when none.
+TEST_F(KitTest, ATextThatRunsOutOfItsBoxIsFoundWithTheBoxItWasMeantToFit) {
+    const gfx::Color white = gfx::color(255, 255, 255);
+    {
+        const gfx::TextBox panel(100, 100, 200, 160);
+        gfx::text(100, 100, "fits its box", white);    // 12 bytes: 96 px
+        gfx::text(104, 116, "攻撃ヘリ反撃です", white);  // 16 bytes from 104: 232, past 200
+        gfx::text(100, 144, "two\nlines", white);        // its second line reaches 176, past 160
+        {
+            const gfx::TextBox column(100, 120, 132, 136);
+            gfx::text(100, 120, "four    ", white);  // 32 px: the blanks after it take no room
+            gfx::text(100, 120, "fifth", white);     // 40 px in a column of 32
+        }
+        gfx::text(140, 130, "after", white);  // the panel again once the column is gone
+    }
+    gfx::text(600, 0, "off the screen", white);
+    gfx::text(-8, 464, "x", white);
+    gfx::text(0, 0, "  ", white);  // nothing to see, nothing to fit
+
+    std::vector<std::string> found;
+    for (const headless::TextShown& t : headless::overflows()) found.push_back(t.text);
+    EXPECT_EQ(found, (std::vector<std::string>{"攻撃ヘリ反撃です", "two\nlines", "fifth", "off the screen", "x"}));
+    const std::vector<headless::TextShown> overflows = headless::overflows();
+    ASSERT_EQ(overflows.size(), 5u);
+    EXPECT_EQ(headless::describeOverflow(overflows[0]), "\"攻撃ヘリ反撃です\" covers (104,116)-(232,132) beyond its box (100,100)-(200,160)");
+    EXPECT_EQ(headless::describeOverflow(overflows[2]), "\"fifth\" covers (100,120)-(140,136) beyond its box (100,120)-(132,136)");
+    EXPECT_EQ(headless::describeOverflow(overflows[3]), "\"off the screen\" covers (600,0)-(712,16) beyond its box (0,0)-(640,480)");
+}
+
 TEST_F(KitTest, AFramesFingerprintChangesWithEveryChangeToItsPictureAndOnlyThen) {
     const int picture = gfx::loadImage(writePng(dir, "p.png", 8, 8, 0xFFFF0000u, 0xFF00FF00u));
     const int other = gfx::loadImage(writePng(dir, "q.png", 8, 8, 0xFF0000FFu, 0xFF00FF00u));

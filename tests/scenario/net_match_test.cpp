@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "session/replay_recorder.h"
 #include "config/save_file.h"
 #include "session/net_message.h"
 #include "scenario/net_match_fixture.h"
@@ -85,6 +86,11 @@ TEST_F(NetMatchScenario, AHostedMatchPlaysTheSameOnBothMachines) {
     untilRedsTurn(4);
     EXPECT_FALSE(game.units[1].empty());  // the joiner's computer bought
     expectTheSameOnBoth(6);
+    // Both machines' replays say by their names that the match was played over the network.
+    std::vector<std::string> replays;
+    ASSERT_TRUE(sys::listFiles(replayFolder(), kReplayExtension, replays));
+    ASSERT_FALSE(replays.empty());
+    for (const std::string& name : replays) EXPECT_TRUE(replayFromNetwork(name)) << name;
 }
 
 // The host's machine stops on Red's second turn: the joiner is told and goes back to its title;

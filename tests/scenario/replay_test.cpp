@@ -506,15 +506,21 @@ TEST_F(ReplayScenario, TheListSaysWhoPlayedEachSide) {
         text.replace(text.find(blueLine), blueLine.size(), "player 1 " + std::to_string(c.blueType) + " Blue\n");
         putReplay(text, "2026121" + std::to_string(c.blueType) + "-000000_02_outpost.vmr");
     }
+    // A match played over the network is told by its file's name, the header being as any other's.
+    putReplay(won, "20261209-000000_02_outpost@net.vmr");
     idle(2);
     for (int i = 0; i < titleLineOf(TitleChoice::Replay); ++i) tap(kKeyDown);
     tap(kKeyReturn);
     ASSERT_EQ(game.scene, Scene::Replay);
     idle(2);
     const std::vector<ReplayEntry>& entries = game.replayScreen.entries;
-    ASSERT_EQ(entries.size(), 3u);
-    // Newest first: the strong computer's, the computer's, the person's.
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(entries[i].names, cases[2 - i].names);
+    ASSERT_EQ(entries.size(), 4u);
+    // Newest first: the strong computer's, the computer's, the person's, the network's.
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].names, cases[2 - i].names);
+        EXPECT_EQ(entries[i].result, "Redの勝ち");
+    }
+    EXPECT_EQ(entries[3].result, "Redの勝ち（ネット対戦）");
     EXPECT_NE(colourOfLineWith("Red[人間] 対 Blue[CPU強]"), 0u) << "the line is drawn";
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# vortmark-shots in both languages: in English no text drawn on any screen holds a Japanese letter
-# (but for the two labels written in both languages, so the way back is found), and in Japanese
-# every screen shows the texts of the gallery kept in docs/screenshots/ (the numbers and the join
-# code aside: the clock, a port and a code differ from run to run).
+# vortmark-shots in both languages: on no screen does a text run out of the box it was meant to fit
+# (vortmark-shots names the screen and the text); in English no text drawn on any screen holds a
+# Japanese letter (but for the two labels written in both languages, so the way back is found), and
+# in Japanese every screen shows the texts of the gallery kept in docs/screenshots/ (the numbers and
+# the join code aside: the clock, a port and a code differ from run to run).
 #   shots_languages.sh VORTMARK_SHOTS GAME_DIR GALLERY_DIR
 set -eu
 shots=$1 game=$(cd "$2" && pwd) gallery=$3
@@ -13,10 +14,14 @@ for lang in 0:ja 1:en; do
   mkdir -p "$dir"
   for d in gamedata mapdata img sound; do ln -s "$game/$d" "$dir/$d"; done
   printf 'language %s\r\n' "${lang%%:*}" > "$dir/settings.txt"
-  "$shots" "$dir" "$work/${lang#*:}" > /dev/null
+  if ! "$shots" "$dir" "$work/${lang#*:}" > /dev/null 2> "$work/shots_${lang#*:}.err"; then
+    echo "vortmark-shots in ${lang#*:} failed:"
+    cat "$work/shots_${lang#*:}.err"
+    failed=1
+  fi
 done
 
-status=0
+status=${failed:-0}
 count=$(ls "$work/en"/*.txt | wc -l)
 if [ "$count" -ne "$(ls "$work/en"/*.png | wc -l)" ] || [ "$count" -eq 0 ]; then
   echo "not every English picture has its texts beside it"

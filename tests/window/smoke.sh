@@ -48,7 +48,8 @@ if grep -q '^mapped' "$work/maps-2.log"; then fail "a window was shown although 
 echo "smoke: missing table ended with 255 and showed no window"
 
 on_key_config() { grey 195 28 && black 195 68; }  # row 0 bar beside "決定"
-on_leave_row() { black 195 28 && black 195 48 && black 195 68; }
+# The bar on none of the ten actions' rows: on キーコンフィグの終了 below them.
+on_leave_row() { for y in 28 48 68 88 108 128 148 168 188 208; do black 195 "$y" || return 1; done; }
 first_config_line() { head -n 1 "$dir/config.txt" | tr -d '\r'; }
 config_has_z() { [ "$(first_config_line)" = "208 203 205 200 44 1 42" ]; }
 
@@ -82,7 +83,7 @@ on_title_key_config() { [ "$(pixel 195 60)" != "$line2_plain" ]; }
 press_until Up on_title_key_config   # title: キーコンフィグ
 press_until Return on_key_config
 press z 0.3                          # Decide on the keyboard becomes Z (taken while held)
-press_until Down on_leave_row        # キーコンフィグの終了; the rows stop there
+PRESSES=12 press_until Down on_leave_row  # キーコンフィグの終了, below the ten actions; the rows stop there
 [ "$(first_config_line)" = "208 203 205 200 28 1 42" ] || fail "config.txt was written before leaving"
 press_until z config_has_z           # the new Decide leaves and writes config.txt
 # Back in the title, Return no longer chooses and Z does.

@@ -155,12 +155,13 @@ tap() {
 }
 
 # Presses key until the condition (a command) holds, at most 8 times.
+# PRESSES=N before it allows more presses than the usual 8 (a long list).
 press_until() {
   local key=$1
   shift
-  local tries=0
+  local tries=0 most=${PRESSES:-8}
   until "$@"; do
-    [ "$tries" -lt 8 ] || fail "after 8 presses of $key: $*"
+    [ "$tries" -lt "$most" ] || fail "after $most presses of $key: $*"
     press "$key"
     tries=$((tries + 1))
   done

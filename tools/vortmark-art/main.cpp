@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     sheets.infoIcons = drawInfoIcons();
     sheets.explosion = drawExplosionFrames();
     sheets.numbers = drawNumberTiles();
-    sheets.title = drawTitleBackdrop(font);
+    sheets.title = drawTitleBackdrop(font, "ターン制タクティクス");
+    sheets.titleEnglish = drawTitleBackdrop(font, "Turn-Based Tactics");
     sheets.screen = drawScreenBackdrop();
 
     const std::pair<const char*, const Image*> files[] = {
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
         {"menu.png", &sheets.menu},          {"infochip.png", &sheets.infoIcons},
         {"command_en.png", &sheets.commandsEnglish}, {"menu_en.png", &sheets.menuEnglish},
         {"explosion.png", &sheets.explosion}, {"number.png", &sheets.numbers},
-        {"title.png", &sheets.title},        {"screen.png", &sheets.screen},
+        {"title.png", &sheets.title},        {"title_en.png", &sheets.titleEnglish},
+        {"screen.png", &sheets.screen},
     };
     int failures = 0;
     for (const auto& [name, img] : files) {

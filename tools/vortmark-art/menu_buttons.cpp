@@ -22,6 +22,7 @@ namespace {
 constexpr int W = 64;
 constexpr int H = 32;
 constexpr int kTextRoom = 56;  // widest label that leaves the frame clear
+constexpr int kPackedSpace = 4;  // a space between words set at ink width
 
 struct Glyph {
     Image mask;                 // the rendered glyph: alpha 255 where ink is
@@ -96,7 +97,8 @@ LineInk setLine(TTF_Font* font, const std::string& text) {
         pen = 0;
         for (size_t i = 0; i < glyphs.size(); ++i) {
             at[i] = pen - glyphs[i].inkLeft;
-            if (glyphs[i].inkRight >= 0) pen += glyphs[i].inkRight - glyphs[i].inkLeft + 2;
+            // A space has no ink, but the words on either side of it must stay apart.
+            pen += glyphs[i].inkRight >= 0 ? glyphs[i].inkRight - glyphs[i].inkLeft + 2 : kPackedSpace;
         }
         inkSpan(left, right);
         if (right - left >= naturalRight - naturalLeft) {

@@ -8,7 +8,7 @@
 
 struct Sheets {
     Image mapChips, minimapChips, backdrops, unitChips, cursor, commands, menu, infoIcons, explosion, numbers, title,
-        screen, commandsEnglish, menuEnglish;
+        screen, commandsEnglish, menuEnglish, titleEnglish;
 };
 
 bool writePreviews(const Sheets& sheets, const std::string& fontPath, const std::string& dir);

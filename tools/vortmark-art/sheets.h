@@ -34,7 +34,8 @@ Image drawExplosionFrames();
 Image drawNumberTiles();
 // The 640 x 480 backdrop of the title screen, opaque. An empty picture when the font cannot
 // be opened.
-Image drawTitleBackdrop(const std::string& fontPath);
+// The subtitle under the name is in the language of the picture.
+Image drawTitleBackdrop(const std::string& fontPath, const std::string& subtitleText);
 // The 640 x 480 backdrop of the screens between the title and the match, opaque.
 Image drawScreenBackdrop();
 // The logo's block capitals (VORTMARK's letters) as a mask, alpha 255 where a letter's face is:

@@ -562,7 +562,7 @@ void vignette(Image& b) {
 
 }  // namespace
 
-Image drawTitleBackdrop(const std::string& fontPath) {
+Image drawTitleBackdrop(const std::string& fontPath, const std::string& subtitleText) {
     if (!TTF_WasInit() && TTF_Init() != 0) return Image();
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 16);
     if (!font) return Image();
@@ -616,7 +616,7 @@ Image drawTitleBackdrop(const std::string& fontPath) {
     Image mark = logo("VORTMARK");
     const int logoY = 96;
     blit(b, mark, 320 - mark.w / 2 + 2, logoY);
-    subtitle(b, font, "ターン制タクティクス", 320, logoY + mark.h - 2);
+    subtitle(b, font, subtitleText, 320, logoY + mark.h - 2);
     TTF_CloseFont(font);
     return b;
 }

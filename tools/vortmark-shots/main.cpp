@@ -15,6 +15,10 @@
 // first, so nothing in it is touched. `make screenshots`
 // runs it into docs/screenshots/.
 //
+// A text that runs out of the box it was meant to fit (gfx::TextBox; the screen when none) is named
+// on standard error with its screen, and the exit status is then 1, the pictures written all the
+// same.
+//
 // The match is played on 01_valley; before the first turn a few units of both sides are placed
 // on it (some of them hurt), so the screens show a battle in progress rather than an empty map.
 #include <chrono>
@@ -23,10 +27,12 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/scene_loop.h"
+#include "app/screens/key_config_screen.h"
 #include "app/screens/title_menu.h"
 #include "config/settings.h"
 #include "platform/headless.h"
@@ -41,6 +47,8 @@ struct Run {
     std::string out;
     int saved = 0;
     bool failed = false;
+    // Every text of a screen that runs out of the box it was meant to fit, named by its screen.
+    std::vector<std::string> overflows;
 };
 
 // One pass of the frame loop with exactly these keys down.
@@ -93,6 +101,8 @@ void shot(Run& run, const std::string& name) {
         return;
     }
     ++run.saved;
+    for (const headless::TextShown& t : headless::overflows())
+        run.overflows.push_back(name + ": " + headless::describeOverflow(t));
 }
 
 void place(Game& game, int side, int type, int x, int y, int hp) {
@@ -117,7 +127,7 @@ void frontEnd(Run& run) {
     tap(run, Decide);
     frames(run, 2);
     shot(run, "key_config");
-    for (int i = 0; i < 3; ++i) tap(run, Down);
+    for (int i = 0; i < kKeyConfigRows; ++i) tap(run, Down);
     tap(run, Decide);
     frames(run, 2);
     for (int i = 0; i < 3; ++i) tap(run, Down);
@@ -523,5 +533,7 @@ int main(int argc, char** argv) {
     fs::current_path(out, ec);
     fs::remove_all(work, ec);
     std::printf("%d screenshots in %s\n", run.saved, run.out.c_str());
-    return run.failed ? 1 : 0;
+    // The pictures are kept either way, so the fault can be seen.
+    for (const std::string& line : run.overflows) std::fprintf(stderr, "text out of its box: %s\n", line.c_str());
+    return run.failed || !run.overflows.empty() ? 1 : 0;
 }

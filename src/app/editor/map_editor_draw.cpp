@@ -94,6 +94,7 @@ void drawEditorMap(const MapEditorState& state, const TerrainTable& terrainTypes
 
 void drawEditorPanel(const MapEditorState& state, const TerrainTable& terrainTypes, const PaletteLayout& palette) {
     gfx::rect(kPanelX, 0, 640, 480, boxColour(), true);
+    const gfx::TextBox box(kPanelX + 4, 0, 640 - 4, 480);
     const std::string title = (state.name.empty() ? std::string(tr("(名前なし)")) : state.name) + (state.changed ? "*" : "");
     gfx::text(kPanelX + 4, 0, sys::clippedText(title, 19), white());
     gfx::text(kPanelX + 4, 18, sys::clippedText(terrainLabel(terrainTypes, state.terrain), 19), gold());
@@ -145,6 +146,7 @@ void drawEditorPanel(const MapEditorState& state, const TerrainTable& terrainTyp
 
 void drawEditorStrip(const MapEditorState& state, const TerrainTable& terrainTypes, int now) {
     gfx::rect(0, kStripY, kPanelX, 480, boxColour(), true);
+    const gfx::TextBox box(4, kStripY, kPanelX - 4, 480);
     std::string first;
     if (!state.status.empty() && elapsedSince(now, state.statusAt) < 4000) {
         first = state.status;

@@ -35,6 +35,8 @@ std::string menuText(const MapEditorState& state, int line) {
 
 void drawMenu(const MapEditorState& state) {
     drawBox(kMenuX, kMenuY, kMenuX + kMenuWidth, kMenuY + 16 + 20 * kMenuLines);
+    // Each line within its highlight.
+    const gfx::TextBox box(kMenuX + 8, kMenuY, kMenuX + kMenuWidth - 8, kMenuY + 16 + 20 * kMenuLines);
     for (int line = 0; line < kMenuLines; ++line) {
         const bool dim = (line == UndoLine && state.history.done.empty()) ||
                          (line == RedoLine && state.history.undone.empty());
@@ -221,6 +223,7 @@ void runEditorProblems(MapEditorState& state, PlayerInput& input, int now) {
     }
     const int shown = std::min(count - state.problemFirstShown, kShown);
     drawBox(16, 32, 464, 32 + 40 + 20 * std::max(shown, 1));
+    const gfx::TextBox box(32, 32, 464 - 8, 32 + 40 + 20 * std::max(shown, 1));
     gfx::text(32, 40, count == 0 ? tr("検査: 問題はありません。このマップで遊べます") : tr("検査: このマップの問題"), gfx::color(255, 224, 128));
     for (int row = 0; row < shown; ++row) {
         const MapProblem& p = state.problems[static_cast<size_t>(state.problemFirstShown + row)];

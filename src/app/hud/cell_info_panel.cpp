@@ -37,7 +37,9 @@ void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& m
 
     const MapCell& cell = map[static_cast<size_t>(cursorY)][static_cast<size_t>(cursorX)];
     const TerrainType& t = terrainTypes[static_cast<size_t>(cell.terrain)];
-    gfx::textf(xt, top, white, "%s", tr(t.name).c_str());
+    {
+        const gfx::TextBox box(xt, top, xt + 80, top + 100);
+        gfx::textf(xt, top, white, "%s", tr(t.name).c_str());
     gfx::image(xt, top + 16, t.image, true);
     gfx::image(xt, top + 48, icon(p, 0), true);
     gfx::textf(xt + 16, top + 48, white, "%d", t.defence);
@@ -46,9 +48,11 @@ void drawCellInfoPanel(const Player& p, const UnitLists& units, const GameMap& m
         gfx::textf(xt + 16, top + 64, white, "--");
     else
         gfx::textf(xt + 16, top + 64, white, "%d", cell.durability);
+    }
 
     if (!unit) return;
     const UnitType& y = unitTypes[static_cast<size_t>(unit->type)];
+    const gfx::TextBox box(xu, top, xu + 100, top + 100);
     gfx::textf(xu, top, white, "%s", tr(y.name).c_str());
     gfx::image(xu, top + 16, unit->image, true);
     gfx::image(xu, top + 48, icon(p, 0), true);

@@ -78,6 +78,8 @@ void drawForecastPanel(const UnitLists& units, const GameMap& map, const UnitTyp
     const int height = 20 + 2 * kRowHeight + (defenderWear.empty() ? 0 : kWearLineHeight) +
                        (attackerWear.empty() ? 0 : kWearLineHeight);
     const auto [x, panelTop] = forecastPanelCorner(menu, height);
+    // The texts keep the same 4 px from the right edge as from the left.
+    const gfx::TextBox box(x, panelTop, x + kForecastWidth - 4, panelTop + height);
     gfx::setBlend(1, 176);
     gfx::rect(x, panelTop, x + kForecastWidth, panelTop + height, gfx::color(0, 0, 0), true);
     gfx::setBlend(0, 255);

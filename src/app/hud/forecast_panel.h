@@ -11,7 +11,7 @@
 #include "match/menu_place.h"
 #include "rules/combat.h"
 
-constexpr int kForecastWidth = 152;
+constexpr int kForecastWidth = 176;
 
 // One line of the panel for a unit with hp hit points that loses loss of them.
 std::string forecastHitPoints(int hp, int loss);

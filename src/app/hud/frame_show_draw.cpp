@@ -55,16 +55,24 @@ void drawMenu(const ShownMenu& menu, const Player& p) {
 }
 
 // Movement, attack and defence of each type, in columns between its name and its price, and after
-// the price what else it can do.
-constexpr int kStatColumns[3] = {256, 296, 336};
+// the price what else it can do. The name has eight characters' room; the price's column ends at
+// kPriceEnd, its heading set flush with the numbers; the role keeps 4 px clear of the border.
+constexpr int kNameColumn = 192;
+constexpr int kNameEnd = 256;
+constexpr int kStatColumns[3] = {248, 288, 328};
 constexpr const char* kStatHeadings[3] = {trLater("移動"), trLater("攻撃"), trLater("防御")};
-constexpr int kRoleColumn = 440;
+constexpr int kPriceEnd = 412;
+constexpr int kRoleColumn = 420;
+constexpr int kListLeft = 160;
+constexpr int kListRight = 480;
 // The panel hides the map under it, so the numbers read on any terrain.
 gfx::Color panelColour() { return gfx::color(16, 20, 28); }
 
 void drawStatHeadings(gfx::Color colour) {
-    gfx::rect(160, 48, 480, 64, panelColour(), true);
+    gfx::rect(kListLeft, 48, kListRight, 64, panelColour(), true);
     for (int c = 0; c < 3; ++c) gfx::text(kStatColumns[c], 48, tr(kStatHeadings[c]), colour);
+    const std::string price = tr("価格");
+    gfx::text(kPriceEnd - 8 * sys::cp932Length(price), 48, price, colour);
     gfx::text(kRoleColumn, 48, tr("役割"), colour);
 }
 
@@ -82,26 +90,30 @@ void drawTypeRow(const UnitType& t, int side, int y, bool affordable) {
     if (!affordable) gfx::setBrightness(150, 150, 150);
     gfx::image(160, y - 8, t.images[static_cast<size_t>(side)], true);
     gfx::setBrightness(255, 255, 255);
-    gfx::textf(192, y, colour, "%s", tr(t.name).c_str());
+    {
+        const gfx::TextBox nameBox(kNameColumn, y, kNameEnd, y + 16);
+        gfx::textf(kNameColumn, y, colour, "%s", tr(t.name).c_str());
+    }
     const int stats[3] = {t.move, t.attack, t.defence};
     for (int c = 0; c < 3; ++c) gfx::textf(kStatColumns[c] + 8, y, colour, "%3d", stats[c]);
-    gfx::textf(384, y, colour, "%6d", t.price);
+    gfx::textf(kPriceEnd - 48, y, colour, "%6d", t.price);
     gfx::text(kRoleColumn, y, tr(roleText(t)), affordable ? gfx::color(255, 224, 128) : colour);
 }
 
 void drawProduction(const ShownProduction& list, const UnitTypeTable& unitTypes) {
-    gfx::rect(160, 32, 480, 48, panelColour(), true);
-    gfx::rect(160, 64, 480, 448, panelColour(), true);
-    gfx::rect(159, 31, 481, 449, gfx::color(90, 96, 110), false);
-    gfx::text(160, 32, tr("資金"), white(), gfx::color(0, 0, 0));
-    gfx::textf(384, 32, white(), "%6d", list.funds);
+    const gfx::TextBox box(kListLeft, 32, kListRight - 4, 448);
+    gfx::rect(kListLeft, 32, kListRight, 48, panelColour(), true);
+    gfx::rect(kListLeft, 64, kListRight, 448, panelColour(), true);
+    gfx::rect(kListLeft - 1, 31, kListRight + 1, 449, gfx::color(90, 96, 110), false);
+    gfx::text(kListLeft, 32, tr("資金"), white(), gfx::color(0, 0, 0));
+    gfx::textf(kPriceEnd - 48, 32, white(), "%6d", list.funds);
     drawStatHeadings(white());
     for (size_t i = 0; i < unitTypes.size(); ++i) {
         const UnitType& t = unitTypes[i];
         drawTypeRow(t, list.side, 72 + 32 * static_cast<int>(i), t.price <= list.funds);
     }
     gfx::setBlend(1, 128);
-    gfx::rect(160, (list.selection + 2) * 32, 480, (list.selection + 3) * 32, white(), true);
+    gfx::rect(kListLeft, (list.selection + 2) * 32, kListRight, (list.selection + 3) * 32, white(), true);
     gfx::setBlend(0, 0);
 }
 

@@ -33,6 +33,7 @@ void drawNotices(const Notices& notices, int now) {
         gfx::rect(x - 12, y - 4, x + width + 12, y + 20, gfx::color(0, 0, 0), true);
         gfx::setBlend(1, opacity);
         gfx::rect(x - 12, y - 4, x - 9, y + 20, gfx::color(255, 220, 90), true);
+        const gfx::TextBox box(x - 12, y - 4, x + width + 12, y + 20);
         gfx::text(x, y, n.text, gfx::color(255, 255, 255));
         gfx::setBlend(0, 255);
         y += kNoticeLineHeight;
@@ -139,6 +140,7 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
         gfx::setBlend(1, 180);
         gfx::rect(x - 8, 224, x + width + 8, 248, gfx::color(0, 0, 0), true);
         gfx::setBlend(0, 255);
+        const gfx::TextBox box(x - 8, 224, x + width + 8, 248);
         gfx::text(x, 228, text, gfx::color(255, 255, 255));
     }
     drawServerMatchLines(game, p);

@@ -18,7 +18,12 @@ void drawStatusStrip(const Players& players, int currentSide, int day, int x, in
     // Long names are cut so the strip keeps to its half of the screen.
     const int dayBytes = static_cast<int>(std::to_string(day).size()) + 7;
     const int nameBytes = (kStatusStripWidth - 16) / 8 - dayBytes - 8;
+    const gfx::TextBox box(x + 10, y, x + kStatusStripWidth - 4, y + kStatusStripHeight);
     gfx::text(x + 10, y + 2, trFormat("%d日目 %sのターン", day, sys::clippedText(me.name, nameBytes).c_str()), white);
-    gfx::text(x + 10, y + 18, trFormat("資金 %d", own.funds), white);
+    {
+        // The own funds keep a space clear of the other side's.
+        const gfx::TextBox funds(x + 10, y, x + 10 + 17 * 8, y + kStatusStripHeight);
+        gfx::text(x + 10, y + 18, trFormat("資金 %d", own.funds), white);
+    }
     gfx::text(x + 10 + 18 * 8, y + 18, trFormat("相手 %d", other.funds), gfx::color(190, 190, 190));
 }

@@ -43,11 +43,11 @@ void drawTurnBanner(const TurnBanner& banner, int now, int day, const std::strin
     gfx::setBlend(1, opacity);
     gfx::rect(0, bandTop, 640, bandTop + 4, sideColour(side), true);
     gfx::rect(0, bandBottom - 4, 640, bandBottom, sideColour(side), true);
+    const std::string line = money ? turnMoneyText(banner.income, banner.repairs) : "";
+    const int lineX = x + (width - 8 * sys::cp932Length(line)) / 2;
+    // Coming in from beyond the left edge is meant; beyond the band is not.
+    const gfx::TextBox box(std::min({0, x, lineX}), bandTop, 640, bandBottom);
     gfx::text(x, textY, text, gfx::color(255, 255, 255), gfx::color(0, 0, 0));
-    if (money) {
-        const std::string line = turnMoneyText(banner.income, banner.repairs);
-        const int lineX = x + (width - 8 * sys::cp932Length(line)) / 2;
-        gfx::text(lineX, textY + 18, line, gfx::color(255, 230, 150), gfx::color(0, 0, 0));
-    }
+    if (money) gfx::text(lineX, textY + 18, line, gfx::color(255, 230, 150), gfx::color(0, 0, 0));
     gfx::setBlend(0, 255);
 }

@@ -24,6 +24,7 @@ void drawVictoryScreen(const std::string& nameUtf8, int winnerSide, int x, int y
     gfx::rect(x, y, x + kVictoryPanelWidth, y + kVictoryPanelHeight, rim, false);
     gfx::rect(x + 1, y + 1, x + kVictoryPanelWidth - 1, y + kVictoryPanelHeight - 1, rim, false);
 
+    const gfx::TextBox box(x + 2, y + 2, x + kVictoryPanelWidth - 2, y + kVictoryPanelHeight - 2);
     gfx::text(centredX(x, winner), y + 12, winner, white);
     gfx::text(centredX(x, prompt), y + 32, prompt, white);
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/screens/key_config_screen.h"
+#include "config/key_bindings.h"
 #include "platform/kit.h"
 #include "rules/buildings.h"
 #include "rules/victory.h"
@@ -147,7 +149,7 @@ RulesPage terrainPage(const TerrainTable& terrainTypes) {
     return page;
 }
 
-RulesPage rulePage(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+RulesPage rulePage(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes, const BindingTable* bindings) {
     RulesPage page{tr("ルール"), {}};
     const std::string capturers = unitNames(unitTypes, [](const UnitType& t) { return capturesBuildings(t); });
     const std::string builders = unitNames(unitTypes, [](const UnitType& t) { return buildsAndRepairs(t); });
@@ -188,7 +190,19 @@ RulesPage rulePage(const UnitTypeTable& unitTypes, const TerrainTable& terrainTy
                                    paying.c_str()));
     paragraph(tr("生産"), trFormat("自軍の空いている工場で決定を押すとユニットを買える。買ったユニットは次のターンから動く。"
                                    "1軍 %d ユニットまで。", kUnitLimit - 1));
-    paragraph(tr("操作"), tr("Tab・パッドのボタン4: まだ行動していない次のユニットへ。F1: このルール説明。"));
+    // The keys as they are bound: the keyboard's, and the first pad's button when it has one.
+    BindingTable defaults{};
+    defaults[0].entries = kKeyboardDefaults;
+    defaults[1].entries = kPadDefaults;
+    const BindingTable& table = bindings ? *bindings : defaults;
+    const auto keysOf = [&](int action) {
+        std::string keys = keyName(table[0].entries[static_cast<size_t>(action)]);
+        const int mask = table[1].entries[static_cast<size_t>(action)];
+        if (mask != 0) keys += trFormat("・パッドの%s", padButtonName(mask).c_str());
+        return keys;
+    };
+    paragraph(tr("操作"), trFormat("%s: まだ行動していない次のユニットへ。%s: このルール説明。", keysOf(NextUnit).c_str(),
+                                   keysOf(Rules).c_str()));
     return page;
 }
 
@@ -256,7 +270,8 @@ std::vector<std::string> wrappedText(const std::string& utf8, int bytes, const s
     return lines;
 }
 
-std::vector<RulesPage> rulesPages(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes) {
+std::vector<RulesPage> rulesPages(const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
+                                  const BindingTable* bindings) {
     return {unitPage(unitTypes), movePage(unitTypes, terrainTypes), terrainPage(terrainTypes),
-            rulePage(unitTypes, terrainTypes)};
+            rulePage(unitTypes, terrainTypes, bindings)};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/screens/front_end.h"
+#include "app/screens/key_config_screen.h"
 #include "config/input.h"
 #include "config/pointer.h"
 #include "data/sounds.h"
@@ -37,7 +38,7 @@ int tabAt(const RulesReferenceState& state, const in::Mouse& mouse) {
     return -1;
 }
 
-void drawPage(const RulesReferenceState& state) {
+void drawPage(const RulesReferenceState& state, const BindingTable& bindings) {
     const RulesPage& page = state.pages[static_cast<size_t>(state.page)];
     gfx::setBlend(1, 224);
     gfx::rect(0, 0, 640, 480, gfx::color(10, 12, 18), true);
@@ -53,17 +54,26 @@ void drawPage(const RulesReferenceState& state) {
         if (current) gfx::rect(x, 21, x + 8 * sys::cp932Length(title), 23, white(), true);
     }
     const int count = static_cast<int>(page.lines.size());
-    for (int row = 0; row < kRulesRows && state.firstLine + row < count; ++row)
-        gfx::text(kLeft, kTop + kRowHeight * row, page.lines[static_cast<size_t>(state.firstLine + row)], white());
+    {
+        // The page's lines stop short of the scroll arrows at the right.
+        const gfx::TextBox box(kLeft, kTop, 640 - 24, kTop + kRowHeight * kRulesRows);
+        for (int row = 0; row < kRulesRows && state.firstLine + row < count; ++row)
+            gfx::text(kLeft, kTop + kRowHeight * row, page.lines[static_cast<size_t>(state.firstLine + row)], white());
+    }
     if (state.firstLine > 0) gfx::text(640 - 24, kTop, "▲", white());
     if (state.firstLine + kRulesRows < count) gfx::text(640 - 24, kTop + kRowHeight * (kRulesRows - 1), "▼", white());
-    gfx::text(kLeft, 460, tr("←→・タブ: ページ　↑↓・ホイール: スクロール　決定・キャンセル・F1: もどる"), gfx::color(190, 190, 190));
+    // The key that opened the rules closes them too, whichever it is.
+    gfx::text(kLeft, 460, trFormat("←→・タブ: ページ　↑↓・ホイール: スクロール　決定・キャンセル・%s: もどる",
+                                   keyName(bindings[0].entries[Rules]).c_str()),
+              gfx::color(190, 190, 190));
 }
 
 }  // namespace
 
 void openRulesReference(RulesReferenceState& state, Scene from) {
     state.returnTo = from;
+    // Made anew at each opening: the keys it names may have been bound anew since.
+    state.pages.clear();
     sampleAnyDevice(state.input);
     endAnyDeviceFrame(state.input);
     state.prepared = true;
@@ -71,19 +81,16 @@ void openRulesReference(RulesReferenceState& state, Scene from) {
 }
 
 bool takeRulesKey(RulesReferenceState& state, const BindingTable& bindings) {
-    uint8_t keys[256];
-    in::keys(keys);
-    const bool down = keys[kRulesKey] != 0;
+    const bool down = actionDownAnywhere(bindings, Rules);
     const bool fresh = down && !state.rulesKeyDown;
     state.rulesKeyDown = down;
-    const auto& bound = bindings[0].entries;
-    return fresh && std::find(bound.begin(), bound.end(), kRulesKey) == bound.end();
+    return fresh;
 }
 
 Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTypes, const TerrainTable& terrainTypes,
                         const BindingTable& bindings) {
     const int now = sys::ticks();
-    if (state.pages.empty()) state.pages = rulesPages(unitTypes, terrainTypes);
+    if (state.pages.empty()) state.pages = rulesPages(unitTypes, terrainTypes, &bindings);
     AnyDeviceInput& input = state.input;
     if (!state.prepared) {
         resetAnyDevice(input);
@@ -92,10 +99,9 @@ Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTyp
     }
     sampleAnyDevice(input);
     auto steps = [&](int action) {
-        return anyPressed(input, bindings, action) ||
-               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
+        return anySteps(input, bindings, action, now, state.stamp);
     };
-    const bool rulesKey = input.keysNow[kRulesKey] != 0 && input.keysPrev[kRulesKey] == 0;
+    const bool rulesKey = anyPressed(input, bindings, Rules);
     const in::Mouse mouse = in::mouse();
     if (anyPressed(input, bindings, Cancel) || anyPressed(input, bindings, Decide) || rulesKey || rightClicked(mouse)) {
         playSound(Sound::Cancel);
@@ -122,6 +128,6 @@ Scene runRulesReference(RulesReferenceState& state, const UnitTypeTable& unitTyp
     }
     endAnyDeviceFrame(input);
     drawScreenBackdrop(state.backdrop);
-    drawPage(state);
+    drawPage(state, bindings);
     return Scene::RulesReference;
 }

@@ -18,7 +18,7 @@ struct RulesReferenceState {
     int firstLine = 0;              // the line of the page on the top row
     int stamp = 0;
     bool prepared = false;          // input reset since the screen was opened
-    bool rulesKeyDown = false;      // F1 as the frame loop last saw it
+    bool rulesKeyDown = false;      // the Rules action (F1) as the frame loop last saw it
     AnyDeviceInput input;
     std::vector<RulesPage> pages;   // made from the tables when first opened
     int backdrop = kPictureNotLoaded;

@@ -3,7 +3,7 @@
 #include "config/input.h"
 
 bool frontEndStep(const PlayerInput& input, int action, int now, int lastStep) {
-    return isPressed(input, action) || (isHeld(input, action) && elapsedSince(now, lastStep) > kRepeatDelayMs);
+    return steps(input, action, now, lastStep, true);
 }
 
 void drawHighlight(int x1, int y1, int x2, int y2) {

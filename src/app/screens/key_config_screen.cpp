@@ -34,9 +34,31 @@ constexpr KeyNameEntry kKeyNames[] = {
     {208, "↓"},      {209, "PgDown"}, {210, "Insert"}, {211, "DEL"},
 };
 
-const char* kRowLabels[3] = {trLater("決定"), trLater("キャンセル"), trLater("高速移動")};
+// The screen's rows, top to bottom, and the action each one binds; the last row leaves.
+constexpr int kRowActions[kKeyConfigRows] = {Decide, Cancel, FastMove, Up, Down, Left, Right, NextUnit, Rules, Mute};
+constexpr const char* kRowLabels[kKeyConfigRows] = {
+    trLater("決定"), trLater("キャンセル"), trLater("高速移動"), trLater("上"),         trLater("下"),
+    trLater("左"),   trLater("右"),         trLater("次のユニット"), trLater("ルール説明"), trLater("消音"),
+};
+constexpr int kValueLeft = 120;
+constexpr int kValueRight = 232;  // the longest key name, "Pause/Break", and a little room
 
-bool isArrowKey(int code) { return code == 200 || code == 203 || code == 205 || code == 208; }
+int rowY(int row) { return 20 + 20 * row; }
+
+bool isDirection(int action) { return action == Up || action == Down || action == Left || action == Right; }
+
+// The keys and pad bits that move the selection on this screen: those of the four directions.
+bool isDirectionKey(const KeyBinding& keyboard, int code) {
+    for (int action : {Down, Left, Right, Up})
+        if (keyboard.entries[static_cast<size_t>(action)] == code) return true;
+    return false;
+}
+
+uint32_t directionBits(const KeyBinding& pad) {
+    uint32_t bits = 0;
+    for (int action : {Down, Left, Right, Up}) bits |= static_cast<uint32_t>(pad.entries[static_cast<size_t>(action)]);
+    return bits;
+}
 
 int highestBit(int mask) {
     for (int b = 31; b >= 0; --b)
@@ -44,38 +66,62 @@ int highestBit(int mask) {
     return -1;
 }
 
+// A pad's binding: a button by its number (bit 4 is button 1), a direction of the pad by its
+// arrow, or nothing.
+std::string padNameOf(int mask) {
+    static const char* const kPadDirections[4] = {"↓", "←", "→", "↑"};
+    const int bit = highestBit(mask);
+    if (bit < 0) return tr("なし");
+    if (bit < 4) return trFormat("パッド%s", kPadDirections[bit]);
+    return trFormat("ボタン%d", bit - 3);
+}
+
 void drawScreen(const KeyConfigState& state, const BindingTable& bindings) {
     const gfx::Color white = gfx::color(255, 255, 255);
-    for (int r = 0; r < 3; ++r) gfx::text(0, 20 + 20 * r, tr(kRowLabels[r]), white);
-    gfx::text(120, 80, tr("キーコンフィグの終了"), white);
+    for (int r = 0; r < kKeyConfigRows; ++r) {
+        const gfx::TextBox box(0, rowY(r), kValueLeft, rowY(r) + 16);
+        gfx::text(0, rowY(r), tr(kRowLabels[r]), white);
+    }
+    {
+        const gfx::TextBox box(kValueLeft, rowY(kKeyConfigRows), 640, rowY(kKeyConfigRows) + 16);
+        gfx::text(kValueLeft, rowY(kKeyConfigRows), tr("キーコンフィグの終了"), white);
+    }
     // How the screen works, for a player who has never seen it.
     static const char* const kHelp[] = {
         trLater("↑↓: 項目を選ぶ　←→: キーボードとジョイパッドの切り替え"),
         trLater("項目を選んで割り当てるキー(ボタン)を押す。他の項目と同じなら入れ替え"),
+        trLater("上下左右は、決定を押してから割り当てるキー(ボタン)を押す"),
         trLater("「キーコンフィグの終了」で決定: 保存してタイトルに戻る"),
     };
-    for (int i = 0; i < 3; ++i) gfx::text(0, 420 + 20 * i, tr(kHelp[i]), white);
-    if (state.device != 0) gfx::text(100, 0, "←", white);
-    if (state.device != in::padCount() && state.device < 2) gfx::text(210, 0, "→", white);
+    for (int i = 0; i < 4; ++i) gfx::text(0, 400 + 20 * i, tr(kHelp[i]), white);
+    if (state.device != 0) gfx::text(kValueLeft - 20, 0, "←", white);
+    if (state.device != in::padCount() && state.device < 2) gfx::text(kValueRight + 8, 0, "→", white);
     const KeyBinding& row = bindings[static_cast<size_t>(state.device)];
-    if (state.device == 0) {
-        gfx::text(120, 0, tr("キーボード"), white);
-        for (int r = 0; r < 3; ++r) gfx::textf(120, 20 + 20 * r, white, "%s", keyName(row.entries[4 + r]).c_str());
-    } else {
-        gfx::text(120, 0, trFormat("ジョイパッド%d", state.device - 1), white);
-        for (int r = 0; r < 3; ++r)
-            gfx::text(120, 20 + 20 * r, trFormat("ボタン%d", highestBit(row.entries[static_cast<size_t>(4 + r)]) - 3), white);
+    {
+        const gfx::TextBox box(kValueLeft, 0, kValueRight, 16);
+        gfx::text(kValueLeft, 0, state.device == 0 ? tr("キーボード") : trFormat("ジョイパッド%d", state.device - 1), white);
     }
+    for (int r = 0; r < kKeyConfigRows; ++r) {
+        const int entry = row.entries[static_cast<size_t>(kRowActions[r])];
+        const gfx::TextBox box(kValueLeft, rowY(r), kValueRight, rowY(r) + 16);
+        if (state.capturing && r == state.row) continue;
+        if (state.device == 0)
+            gfx::textf(kValueLeft, rowY(r), white, "%s", keyName(entry).c_str());
+        else
+            gfx::text(kValueLeft, rowY(r), padButtonName(entry), white);
+    }
+    if (state.capturing) gfx::text(kValueRight + 8, rowY(state.row), tr("← 割り当てるキー(ボタン)を押してください"), white);
     gfx::setBlend(1, 128);
-    gfx::rect(120, 20 + 20 * state.row, 200, 36 + 20 * state.row, white, true);
+    gfx::rect(kValueLeft, rowY(state.row), kValueRight, rowY(state.row) + 16, white, true);
     gfx::setBlend(0, 255);
 }
 
-// Gives entry of row the value taken. Another of the three actions that already answers to it
-// gets the entry's old value instead, so two actions never share a key: Decide and Cancel on one
-// key would end a turn where the player meant to close a menu.
-void bindSwapping(KeyBinding& row, size_t entry, int value, bool keyboard) {
-    for (size_t other = 4; other < 7; ++other) {
+// Gives the action's entry of row the value taken. Another action that already answers to it gets
+// the entry's old value instead, so two actions never share a key: Decide and Cancel on one key
+// would end a turn where the player meant to close a menu.
+void bindSwapping(KeyBinding& row, int action, int value, bool keyboard) {
+    const size_t entry = static_cast<size_t>(action);
+    for (size_t other = 0; other < row.entries.size(); ++other) {
         if (other == entry) continue;
         const bool shared = keyboard ? row.entries[other] == value
                                      : (static_cast<uint32_t>(row.entries[other]) & static_cast<uint32_t>(value)) != 0;
@@ -84,13 +130,14 @@ void bindSwapping(KeyBinding& row, size_t entry, int value, bool keyboard) {
     row.entries[entry] = value;
 }
 
-// Takes a held key or button as the new binding of the selected row.
+// Takes a held key or button as the new binding of the selected row's action; the keys and bits of
+// the four directions move the selection and are not taken.
 void bindHeld(KeyConfigState& state, PlayerInput& input, BindingTable& bindings, int now) {
-    const size_t entry = static_cast<size_t>(4 + state.row);
+    const int action = kRowActions[state.row];
     if (state.device == 0) {
         for (int k = 0; k < 256; ++k) {
-            if (isArrowKey(k) || !input.keysNow[static_cast<size_t>(k)]) continue;
-            bindSwapping(bindings[0], entry, k, true);
+            if (isDirectionKey(bindings[0], k) || !input.keysNow[static_cast<size_t>(k)]) continue;
+            bindSwapping(bindings[0], action, k, true);
             state.stamp = now;
             return;
         }
@@ -98,15 +145,42 @@ void bindHeld(KeyConfigState& state, PlayerInput& input, BindingTable& bindings,
     }
     // A direction held with a button means the player is moving, not choosing a button.
     if (isHeld(input, Up) || isHeld(input, Right) || isHeld(input, Down) || isHeld(input, Left)) return;
-    for (int b = 4; b < 32; ++b) {
-        if (!(input.padNow & (1u << b))) continue;
-        bindSwapping(bindings[static_cast<size_t>(state.device)], entry, static_cast<int>(1u << b), false);
+    KeyBinding& pad = bindings[static_cast<size_t>(state.device)];
+    const uint32_t directions = directionBits(pad);
+    for (int b = 0; b < 32; ++b) {
+        if (!(input.padNow & (1u << b)) || (directions & (1u << b))) continue;
+        bindSwapping(pad, action, static_cast<int>(1u << b), false);
         state.stamp = now;
         return;
     }
 }
 
+// While a direction's row waits for its key: the first key or pad bit newly pressed, whatever it
+// is, becomes the direction's. True once one was taken.
+bool bindPressed(KeyConfigState& state, PlayerInput& input, BindingTable& bindings, int now) {
+    const int action = kRowActions[state.row];
+    if (state.device == 0) {
+        for (int k = 0; k < 256; ++k) {
+            if (!input.keysNow[static_cast<size_t>(k)] || input.keysPrev[static_cast<size_t>(k)]) continue;
+            bindSwapping(bindings[0], action, k, true);
+            state.stamp = now;
+            return true;
+        }
+        return false;
+    }
+    const uint32_t fresh = input.padNow & ~input.padPrev;
+    for (int b = 0; b < 32; ++b) {
+        if (!(fresh & (1u << b))) continue;
+        bindSwapping(bindings[static_cast<size_t>(state.device)], action, static_cast<int>(1u << b), false);
+        state.stamp = now;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string padButtonName(int mask) { return padNameOf(mask); }
 
 std::string keyName(int code) {
     for (const KeyNameEntry& e : kKeyNames)
@@ -130,7 +204,7 @@ Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inpu
     }
     sampleInput(input);
     auto steps = [&](int action) {
-        return isPressed(input, action) || (isHeld(input, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
+        return ::steps(input, action, now, state.stamp);
     };
     const int rowBefore = state.row;
     const int deviceBefore = state.device;
@@ -138,24 +212,37 @@ Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inpu
     // beside the device's name.
     const in::Mouse mouse = in::mouse();
     int pointedRow = state.row;
-    const MenuPointing pointing = pointAtMenu(mouse, {0, 20, 280, 20, 4}, pointedRow);
-    const bool previousDevice = state.device != 0 && leftClickedIn(mouse, 96, 0, 120, 20);
-    const bool nextDevice = leftClickedIn(mouse, 206, 0, 230, 20);
+    const MenuPointing pointing = pointAtMenu(mouse, {0, 20, 280, 20, kKeyConfigRows + 1}, pointedRow);
+    const bool previousDevice = state.device != 0 && leftClickedIn(mouse, kValueLeft - 24, 0, kValueLeft, 20);
+    const bool nextDevice = leftClickedIn(mouse, kValueRight + 4, 0, kValueRight + 28, 20);
     auto leave = [&]() {
         playSound(Sound::Decide);
         state.stamp = now;
         state.prepared = false;
+        state.capturing = false;
         state.row = 0;
         endInputFrame(input);
         writeConfigFile(bindings, configPath);
         return Scene::Title;
     };
-    if (pointing.decide && pointedRow == 3) return leave();
-    if (steps(Up)) {
+    if (state.capturing) {
+        // Every key counts now, the directions' own included: nothing else happens until one is taken.
+        if (bindPressed(state, input, bindings, now)) {
+            state.capturing = false;
+            playSound(Sound::Decide);
+        }
+        endInputFrame(input);
+        return Scene::KeyConfig;
+    }
+    if (pointing.decide && pointedRow == kKeyConfigRows) return leave();
+    if (pointing.decide && pointedRow < kKeyConfigRows && isDirection(kRowActions[pointedRow])) {
+        state.row = pointedRow;
+        state.capturing = true;
+    } else if (steps(Up)) {
         if (state.row != 0) --state.row;
         state.stamp = now;
     } else if (steps(Down)) {
-        if (state.row != 3) ++state.row;
+        if (state.row != kKeyConfigRows) ++state.row;
         state.stamp = now;
     } else if (steps(Left) || previousDevice) {
         if (state.device != 0) --state.device;
@@ -168,8 +255,13 @@ Scene runKeyConfigScreen(KeyConfigState& state, std::array<PlayerInput, 2>& inpu
     } else if (pointedRow != state.row) {
         state.row = pointedRow;
         state.stamp = now;
-    } else if (state.row == 3) {
+    } else if (state.row == kKeyConfigRows) {
         if (isPressed(input, Decide)) return leave();
+    } else if (isDirection(kRowActions[state.row])) {
+        if (isPressed(input, Decide)) {
+            state.capturing = true;
+            state.stamp = now;
+        }
     } else {
         const KeyBinding before = bindings[static_cast<size_t>(state.device)];
         bindHeld(state, input, bindings, now);

@@ -82,7 +82,10 @@ Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const 
         const SaveSlot& slot = s.slots[static_cast<size_t>(i)];
         const bool there = slot.written != 0;
         const gfx::Color colour = there ? white() : gfx::color(128, 128, 128);
-        gfx::text(20, rowY(i), slot.label + (there && i == newer ? tr("（新しい方）") : ""), colour, black());
+        {
+            const gfx::TextBox box(20, rowY(i), 300, rowY(i) + 16);
+            gfx::text(20, rowY(i), slot.label + (there && i == newer ? tr("（新しい方）") : ""), colour, black());
+        }
         gfx::text(36, rowY(i) + 18, slot.text, colour, black());
     }
     drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);

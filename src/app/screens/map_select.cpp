@@ -92,9 +92,14 @@ void drawNames(const MapSelectState& state, int count) {
         // A map the check finds fault with is marked, not barred: it plays after a question.
         const bool marked = i < state.dimmed.size() && state.dimmed[i];
         if (marked) gfx::text(10, rowY(row), "!", kCheckedColour, black());
-        gfx::textf(20, rowY(row), marked ? kCheckedColour : white(), "%s", state.names[i].c_str());
+        // A long file name is cut short of the arrows beside the list.
+        const gfx::TextBox box(20, rowY(row), 200, rowY(row) + 16);
+        gfx::textf(20, rowY(row), marked ? kCheckedColour : white(), "%s", sys::clippedText(state.names[i], 22).c_str());
     }
-    gfx::text(20, kRandomRowY, tr("ランダムマップ"), white(), black());
+    {
+        const gfx::TextBox box(20, kRandomRowY, 200, kRandomRowY + 16);
+        gfx::text(20, kRandomRowY, tr("ランダムマップ"), white(), black());
+    }
     if (state.firstShown > 0) gfx::text(204, rowY(0), "▲", white(), black());
     if (state.firstShown + shown < count) gfx::text(204, rowY(kListRows - 1), "▼", white(), black());
     const int y = state.selected < 0 ? kRandomRowY : rowY(state.selected - state.firstShown);

@@ -133,7 +133,10 @@ Scene runNetScreen(Game& game) {
         case NetScreenMode::Choose: {
             // Moving onto a line highlights it; a click goes on with it.
             const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 300, 24, kRowCount}, s.selected);
-            for (int i = 0; i < kRowCount; ++i) gfx::text(20, rowY(i), tr(kRows[i]), white(), black());
+            for (int i = 0; i < kRowCount; ++i) {
+                const gfx::TextBox box(20, rowY(i), 300, rowY(i) + 16);
+                gfx::text(20, rowY(i), tr(kRows[i]), white(), black());
+            }
             drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);
             gfx::text(0, 460, tr("↑↓: 選ぶ　決定: 進む　キャンセル: タイトルに戻る"), white(), black());
             if (cancel) {

@@ -11,8 +11,9 @@ namespace {
 
 constexpr int kStartItem = 6;
 // Where the items of the name, funds and type columns lie across.
+// Each item's words fit its highlight: a name of 24 bytes, six digits, the longest type.
 constexpr int kItemLeft[3] = {0, 200, 300};
-constexpr int kItemRight[3] = {150, 300, 400};
+constexpr int kItemRight[3] = {192, 300, 448};
 
 const char* typeText(int type) {
     if (type == Human) return trLater("人間");
@@ -29,9 +30,17 @@ void drawSetup(const PlayerSetupState& state, const Players& players) {
     for (int i = 0; i < 2; ++i) {
         const Player& p = players[static_cast<size_t>(i)];
         int y = 20 * (i + 1);
-        // A 32-byte name would run into the funds: clipped to its column, a space short of it.
-        gfx::textf(0, y, white(), "%s", sys::clippedText(p.name, 24).c_str());
-        gfx::textf(200, y, white(), "%d", p.funds);
+        const auto item = [y](int column) { return gfx::TextBox(kItemLeft[column], y, kItemRight[column], y + 16); };
+        {
+            // A 32-byte name would run into the funds: clipped to its column, a space short of it.
+            const gfx::TextBox box = item(0);
+            gfx::textf(0, y, white(), "%s", sys::clippedText(p.name, 24).c_str());
+        }
+        {
+            const gfx::TextBox box = item(1);
+            gfx::textf(200, y, white(), "%d", p.funds);
+        }
+        const gfx::TextBox box = item(2);
         gfx::text(300, y, i == 1 && state.hosting ? tr("ネットワーク") : tr(typeText(p.type)), white(), black());
     }
     int row = state.setupItem / 3;

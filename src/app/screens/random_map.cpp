@@ -23,12 +23,17 @@ constexpr const char* kAnotherMap = trLater("→: 別のマップ");
 void drawChoice(const RandomMapState& state, const TerrainTable& terrainTypes) {
     if (!state.sizeChosen) {
         gfx::text(0, 0, tr("ランダムマップ: 大きさを選んでください"), white(), black());
-        for (int i = 0; i < 3; ++i) gfx::text(20, rowY(i), tr(kRandomMapSizes[i].label), white(), black());
+        for (int i = 0; i < 3; ++i) {
+            const gfx::TextBox box(20, rowY(i), 200, rowY(i) + 16);
+            gfx::text(20, rowY(i), tr(kRandomMapSizes[i].label), white(), black());
+        }
         drawHighlight(20, rowY(state.size), 200, rowY(state.size) + 16);
     } else {
         gfx::text(0, 0, tr("ランダムマップ ") + tr(kRandomMapSizes[state.size].label), white(), black());
-        gfx::text(20, rowY(PlayRandomMapLine), tr("このマップで遊ぶ"), white(), black());
-        gfx::text(20, rowY(SaveRandomMapLine), tr("保存"), white(), black());
+        for (int line : {static_cast<int>(PlayRandomMapLine), static_cast<int>(SaveRandomMapLine)}) {
+            const gfx::TextBox box(20, rowY(line), 200, rowY(line) + 16);
+            gfx::text(20, rowY(line), line == PlayRandomMapLine ? tr("このマップで遊ぶ") : tr("保存"), white(), black());
+        }
         drawHighlight(20, rowY(state.line), 200, rowY(state.line) + 16);
         // A button as well as a key: framed, so it reads as something to click.
         const int right = 20 + 8 * sys::cp932Length(tr(kAnotherMap));

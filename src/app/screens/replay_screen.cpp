@@ -12,6 +12,7 @@
 #include "config/save_file.h"
 #include "data/sounds.h"
 #include "session/replay_heading.h"
+#include "session/replay_recorder.h"
 #include "rules/state_hash.h"
 #include "rules/victory.h"
 
@@ -33,8 +34,7 @@ std::string resultText(const Replay& r) {
 // ---- the list ----------------------------------------------------------------------------------
 
 bool steps(const ReplayScreenState& s, const BindingTable& bindings, int action, int now) {
-    return anyPressed(s.input, bindings, action) ||
-           (anyHeld(s.input, bindings, action) && elapsedSince(now, s.lastStep) > kRepeatDelayMs);
+    return anySteps(s.input, bindings, action, now, s.lastStep, true);
 }
 
 void drawList(ReplayScreenState& s) {
@@ -55,6 +55,7 @@ void drawList(ReplayScreenState& s) {
             line = e.date.substr(0, 16) + "  " + sys::clippedText(e.map, 16) + "  " + e.names + "  " + e.result;
         else if (!e.damage.empty())
             line += tr("  （読めません）");
+        const gfx::TextBox box(20, rowY(row), 628, rowY(row) + 16);
         gfx::text(20, rowY(row), sys::clippedText(line, 76), colour, black());
     }
     if (s.firstShown > 0) gfx::text(4, rowY(0), "▲", white(), black());
@@ -226,6 +227,27 @@ Scene continueFrom(Game& game, ReplayScreenState& s) {
     return Scene::Match;
 }
 
+// ここから続ける's box, above the status line at the right, as wide as its longer line needs.
+constexpr int kContinueTop = 400;
+constexpr int kContinueBottom = 436;
+constexpr int kContinueRight = 636;
+struct ContinueBox {
+    int left = 0;
+    int lineRight = 0;  // where ここから続ける ends, for its highlight
+    std::string line;
+    std::string help;
+};
+
+ContinueBox continueBox(bool chosen) {
+    ContinueBox box;
+    box.line = chosen ? tr("ここから続ける") : tr("ここから続ける（↓で選ぶ）");
+    box.help = tr("決定: 新しい対戦として遊ぶ");
+    const int widest = 8 * std::max(sys::cp932Length(box.line), sys::cp932Length(box.help));
+    box.left = kContinueRight - widest - 16;
+    box.lineRight = box.left + 8 + 8 * sys::cp932Length(box.line);
+    return box;
+}
+
 void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     const Player& mover = game.players[static_cast<size_t>(game.currentSide)];
     std::string line = trFormat("%d日目 %sのターン　", game.tally.day, sys::clippedText(mover.name, 16).c_str());
@@ -238,16 +260,21 @@ void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     gfx::setBlend(1, 160);
     gfx::rect(0, 440, 640, 480, black(), true);
     gfx::setBlend(0, 255);
-    gfx::text(4, 442, sys::clippedText(line, 78), white());
-    std::string help = tr("決定: 一時停止・再開　←→: 前・次のターン　キャンセル: 一覧に戻る");
-    gfx::text(4, 460, help, gfx::color(200, 200, 200));
+    {
+        const gfx::TextBox box(4, 440, 636, 480);
+        gfx::text(4, 442, sys::clippedText(line, 79), white());
+        std::string help = tr("決定: 一時停止・再開　←→: 前・次のターン　キャンセル: 一覧に戻る");
+        gfx::text(4, 460, help, gfx::color(200, 200, 200));
+    }
     if (s.paused && s.atTurnStart && s.stopped.empty()) {
+        const ContinueBox box = continueBox(s.continueChosen);
         gfx::setBlend(1, 200);
-        gfx::rect(400, 400, 636, 436, black(), true);
+        gfx::rect(box.left, kContinueTop, kContinueRight, kContinueBottom, black(), true);
         gfx::setBlend(0, 255);
-        gfx::text(408, 402, s.continueChosen ? tr("ここから続ける") : tr("ここから続ける（↓で選ぶ）"), white());
-        if (s.continueChosen) drawHighlight(408, 402, 520, 418);
-        gfx::text(408, 420, tr("決定: 新しい対戦として遊ぶ"), gfx::color(200, 200, 200));
+        const gfx::TextBox fit(box.left + 8, kContinueTop, kContinueRight - 8, kContinueBottom);
+        gfx::text(box.left + 8, kContinueTop + 2, box.line, white());
+        if (s.continueChosen) drawHighlight(box.left + 8, kContinueTop + 2, box.lineRight, kContinueTop + 18);
+        gfx::text(box.left + 8, kContinueTop + 20, box.help, gfx::color(200, 200, 200));
     }
 }
 
@@ -273,7 +300,8 @@ Scene runViewer(Game& game, ReplayScreenState& s) {
     if (anyPressed(s.input, b, Up)) s.continueChosen = false;
     // A click on ここから続ける chooses and decides it; anywhere else it pauses and resumes as
     // Decide does.
-    if (canContinue && leftClickedIn(mouse, 400, 400, 636, 436)) s.continueChosen = true;
+    if (canContinue && leftClickedIn(mouse, continueBox(s.continueChosen).left, kContinueTop, kContinueRight, kContinueBottom))
+        s.continueChosen = true;
     if (anyPressed(s.input, b, Decide) || leftClicked(mouse)) {
         playSound(Sound::Decide);
         if (canContinue && s.continueChosen) return continueFrom(game, s);
@@ -326,6 +354,7 @@ void readReplayLine(const std::string& folder, ReplayEntry& e) {
     };
     e.names = trFormat("%s 対 %s", seat(0).c_str(), seat(1).c_str());
     e.result = resultText(r);
+    if (replayFromNetwork(e.file)) e.result += tr("（ネット対戦）");
     constexpr uintmax_t kMegabyte = 1u << 20;
     if (heading.tooLarge)
         e.damage = trFormat("リプレイファイルが大きすぎます（%ld MB、再生できるのは %ld MB まで）",

@@ -63,8 +63,12 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
         const SettingEntry& entry = entries[i];
         const int value = settings.*entry.field;
         const int y = rowY(static_cast<int>(i));
-        gfx::text(0, y, tr(entry.label), white);
+        {
+            const gfx::TextBox box(0, y, kValueX - 20, y + 16);
+            gfx::text(0, y, tr(entry.label), white);
+        }
         if (value > entry.minValue) gfx::text(kValueX - 20, y, "←", white);
+        const gfx::TextBox box(kValueX, y, kValueRight, y + 16);
         const std::vector<int> across = choicesAcross(entry);
         if (across.empty()) gfx::text(kValueX, y, settingValueText(entry, value), white);
         for (size_t k = 0; k < across.size(); ++k) {
@@ -74,10 +78,16 @@ void drawScreen(const SettingsScreenState& state, const Settings& settings) {
                 gfx::rect(across[k], y + 16, across[k] + 8 * sys::cp932Length(settingValueText(entry, shown)), y + 18, white,
                           true);
         }
-        if (value < highestValue(entry)) gfx::text(kValueRight + 4, y, "→", white);
+        if (value < highestValue(entry)) {
+            const gfx::TextBox arrow(kValueRight + 4, y, 640, y + 16);
+            gfx::text(kValueRight + 4, y, "→", white);
+        }
     }
-    gfx::text(kValueX, rowY(static_cast<int>(entries.size())), tr("ルール説明"), white);
-    gfx::text(kValueX, rowY(static_cast<int>(entries.size()) + 1), tr("設定の終了"), white);
+    for (int k = 0; k < 2; ++k) {
+        const int y = rowY(static_cast<int>(entries.size()) + k);
+        const gfx::TextBox box(kValueX, y, kValueRight, y + 16);
+        gfx::text(kValueX, y, k == 0 ? tr("ルール説明") : tr("設定の終了"), white);
+    }
     for (size_t i = 0; i < std::size(kHelp); ++i) gfx::text(0, 420 + 20 * static_cast<int>(i), tr(kHelp[i]), white);
     gfx::setBlend(1, 128);
     gfx::rect(kValueX, rowY(state.row), kValueRight, rowY(state.row) + 16, white, true);
@@ -94,6 +104,7 @@ void applySettings(const Settings& settings) {
     sys::setWindowScale(settings.windowScale);
     sys::setFullscreen(settings.display == kDisplayFullscreen);
     snd::setVolumes(settings.musicVolume, settings.effectsVolume);
+    setKeyRepeat({settings.keyRepeatDelay, settings.keyRepeatRate});
     // A catalog that cannot be read is told once each time its language is chosen, not at every
     // change of another setting; the texts then stay Japanese.
     static int refused = -1;
@@ -127,8 +138,7 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     }
     sampleAnyDevice(input);
     auto steps = [&](int action) {
-        return anyPressed(input, bindings, action) ||
-               (anyHeld(input, bindings, action) && elapsedSince(now, state.stamp) >= kRepeatDelayMs);
+        return anySteps(input, bindings, action, now, state.stamp);
     };
     const std::span<const SettingEntry> entries = settingEntries();
     // After the entries, the line that opens the rules and the line that leaves.
@@ -188,17 +198,20 @@ Scene runSettingsScreen(SettingsScreenState& state, Settings& settings, const Bi
     } else if (state.row < rulesRow) {
         const SettingEntry& entry = entries[static_cast<size_t>(state.row)];
         const int value = settings.*entry.field;
+        // A value between two steps (written by hand) goes to the step next to it.
+        const int below = value - 1 - (value - 1 - entry.minValue) % entry.step;
+        const int above = value + entry.step - (value - entry.minValue) % entry.step;
         if (steps(Left) || clickedLeft) {
-            change(value - 1);
+            change(below);
             state.stamp = now;
         } else if (steps(Right) || clickedRight) {
-            change(value + 1);
+            change(above);
             state.stamp = now;
         } else if (clickedChoice >= 0) {
             if (clickedChoice != value) change(clickedChoice);
             state.stamp = now;
         } else if (anyPressed(input, bindings, Decide) || clickedDecide) {
-            change(value < highestValue(entry) ? value + 1 : entry.minValue);
+            change(value < highestValue(entry) ? std::min(above, highestValue(entry)) : entry.minValue);
             state.stamp = now;
         }
     }

@@ -60,7 +60,12 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (!state.started) {
         state.started = true;
         state.lastStep = now;
-        state.backdrop = loadWholePicture(kTitlePicture);
+    }
+    // The subtitle is part of the picture, one for each language; the language may have changed on
+    // the settings screen since the title was last shown.
+    if (state.backdrop < 0 || state.backdropLanguage != sys::language()) {
+        state.backdropLanguage = sys::language();
+        state.backdrop = loadWholePicture(sys::language() == kLanguageEnglish ? kTitlePictureEnglish : kTitlePicture);
     }
     sampleInput(input);
     if (frontEndStep(input, Up, now, state.lastStep)) {
@@ -95,9 +100,11 @@ TitleChoice runTitleMenu(TitleMenuState& state, PlayerInput& input) {
     if (pointing.stepped) playSound(Sound::MenuStep);
 
     gfx::image(0, 0, state.backdrop, false);
-    for (int i = 0; i < kLineCount; ++i)
+    for (int i = 0; i < kLineCount; ++i) {
+        const gfx::TextBox box(lineX(i), lineY(i), lineX(i) + kLineWidth, lineY(i) + 16);
         gfx::text(lineX(i), lineY(i), tr(kLines[i].text), lineOffered(kLines[i]) ? white() : gfx::color(120, 120, 120),
                   black());
+    }
     const int x = lineX(state.titleItem);
     const int y = lineY(state.titleItem);
     drawHighlight(x, y, x + kLineWidth, y + 16);

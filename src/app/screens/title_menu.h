@@ -7,7 +7,8 @@ struct TitleMenuState {
     int titleItem = 0;
     int lastStep = 0;
     bool started = false;
-    int backdrop = -1;  // img/title.png, loaded on the first frame
+    int backdrop = -1;  // img/title.png (title_en.png in English), loaded on the first frame
+    int backdropLanguage = -1;
     // Matches on the match server waiting for the player's move (told under the lines); -1 not known.
     int serverMovesWaiting = -1;
 };
