@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kMostCaptureUnits = 6;
+// How many capture units at most it matches the enemy's with in the race for neutral buildings.
+constexpr int kMostRacingCaptureUnits = 12;
 // A combat type that loses this much in its exchanges (per 1000 funds) is not bought.
 constexpr long long kWorstMerit = -300;
 // Capture units bought before anything else.
@@ -61,9 +63,11 @@ PurchasePlan planStrongProduction(const Position& position, bool saves, const st
 
     std::vector<int> factories;
     int toCapture = 0;
+    int neutral = 0;
     for (int c = 0; c < board.width * board.height; ++c) {
         const TerrainType& row = board.rowOf(c);
         if (capturableBy(row, side)) ++toCapture;
+        if (row.owner == 0) ++neutral;
         if ((row.flags & kFactoryFlag) && row.owner == side + 1) factories.push_back(c);
     }
     int captureUnits = 0;
@@ -176,6 +180,12 @@ PurchasePlan planStrongProduction(const Position& position, bool saves, const st
     };
 
     int wantCapture = std::clamp(2 + toCapture / 3, 2, kMostCaptureUnits);
+    // In a race for many neutral buildings, an enemy with more capture units takes them all and
+    // outearns us for good: while such buildings are left, its capture units are matched.
+    int enemyCaptureUnits = 0;
+    for (const Unit& e : enemies)
+        if (capturesBuildings(board.typeOf(e))) ++enemyCaptureUnits;
+    wantCapture = std::max(wantCapture, std::min({enemyCaptureUnits, neutral, kMostRacingCaptureUnits}));
     if (toCapture == 0) wantCapture = 0;
     // Places on the list kept for the capture units still wanted: without them the match
     // cannot be won by capture.

@@ -1,5 +1,5 @@
 // The strong computer's purchases at the end of its turn: enough capture units for the buildings
-// still to take, a builder while there is building work, and at every other free factory the
+// still to take (as many as the enemy's while neutral ones are left), a builder while there is building work, and at every other free factory the
 // combat unit that trades best against what the enemy fields and can reach the enemy from there.
 #pragma once
 
