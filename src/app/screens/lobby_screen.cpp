@@ -98,9 +98,10 @@ void choosePreview(LobbyState& s, const Game& game, const std::string& mapName) 
     }
 }
 
-void drawPreviewAt(const Grid& grid, const TerrainTable& terrainTypes, int top) {
+// The preview in the top right corner, when it fits beside the list's lines (which end at left).
+void drawPreviewAt(const Grid& grid, const TerrainTable& terrainTypes, int top, int left) {
     const int height = static_cast<int>(grid.size());
-    if (height == 0 || top + 4 * height > 430) return;  // too big for the space beside the list
+    if (height == 0 || top + 4 * height > 430 || 640 - 4 * static_cast<int>(grid[0].size()) < left + 8) return;
     for (int r = 0; r < height; ++r) {
         const auto& row = grid[static_cast<size_t>(r)];
         const int w = static_cast<int>(row.size());
@@ -316,7 +317,7 @@ Scene runLists(Game& game, LobbyState& s, const in::Mouse& mouse, bool cancel) {
     keepHighlightShown(s);
     const int shown = std::min(kListRows, count - s.firstShown);
     int highlighted = s.selected - s.firstShown;
-    const MenuPointing pointing = pointAtMenu(mouse, {20, kListTop, kListRight, kRowPitch, shown}, highlighted);
+    const MenuPointing pointing = pointAtMenu(mouse, {20, kListTop, 620, kRowPitch, shown}, highlighted);
     s.selected = s.firstShown + highlighted;
     s.firstShown = std::clamp(s.firstShown + wheelRows(mouse, 3), 0, std::max(0, count - kListRows));
     if (frontEndStep(game.inputs[0], Up, now, s.lastStep) || anyPressed(s.input, b, Up)) {
@@ -333,18 +334,22 @@ Scene runLists(Game& game, LobbyState& s, const in::Mouse& mouse, bool cancel) {
     keepHighlightShown(s);
 
     drawPages(s);
+    // The highlight is as wide as the widest line shown (English lines run longer).
+    int right = kListRight;
     for (int i = 0; i < std::min(kListRows, count - s.firstShown); ++i) {
         gfx::Color colour;
         const std::string text = rowText(s, s.firstShown + i, colour);
+        const gfx::TextBox box(20, rowY(i), 620, rowY(i) + 16);
         gfx::text(20, rowY(i), text, colour, black());
+        right = std::max(right, std::min(620, 20 + 8 * sys::cp932Length(text) + 4));
     }
-    if (count > 0) drawHighlight(20, rowY(s.selected - s.firstShown), kListRight, rowY(s.selected - s.firstShown) + 16);
+    if (count > 0) drawHighlight(20, rowY(s.selected - s.firstShown), right, rowY(s.selected - s.firstShown) + 16);
     if (count == 0)
         gfx::text(20, rowY(0), s.page == LobbyPage::Mine ? tr("まだ対戦がありません") : tr("まだ誰もいません"), dim(), black());
     if (s.page == LobbyPage::Public && s.selected >= kPublicActionCount &&
         static_cast<size_t>(s.selected - kPublicActionCount) < s.open.size()) {
         choosePreview(s, game, s.open[static_cast<size_t>(s.selected - kPublicActionCount)].map);
-        drawPreviewAt(s.preview, game.terrainTypes, kListTop);
+        drawPreviewAt(s.preview, game.terrainTypes, kListTop, right);
     }
     if (s.page == LobbyPage::Public && s.open.empty())
         gfx::text(20, rowY(kPublicActionCount), tr("参加を待っている公開の対戦はありません"), dim(), black());
