@@ -19,6 +19,7 @@
 #include "app/scene_sounds.h"
 #include "app/screens/settings_screen.h"
 #include "app/screens/title_menu.h"
+#include "app/screens/turn_log_screen.h"
 #include "app/hud/turn_banner.h"
 #include "app/screens/key_config_screen.h"
 #include "session/match_session.h"
@@ -39,5 +40,6 @@ struct Game : MatchSession {
     ReplayScreenState replayScreen;
     LoadChoiceState loadChoice;
     NetScreenState netScreen;
+    TurnLogState turnLog;
     SoundWatch soundWatch;
 };

@@ -14,4 +14,5 @@ enum class Scene {
     Replay = 500,
     RulesReference = 600,
     Network = 700,
+    TurnLog = 800,
 };

@@ -8,6 +8,7 @@
 #include "app/hud/frame_show_draw.h"
 #include "app/hud/map_scrolling.h"
 #include "session/running_match.h"
+#include "app/hud/match_buttons.h"
 #include "app/hud/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
@@ -164,6 +165,9 @@ bool runScene(Game& game) {
         case Scene::Settings:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
             return true;
+        case Scene::TurnLog:
+            game.scene = runTurnLog(game);
+            return true;
         case Scene::RulesReference:
             game.scene = runRulesReference(game.rulesReference, game.unitTypes, game.terrainTypes, game.bindings);
             return true;
@@ -244,20 +248,32 @@ bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
     const bool rulesAsked = takeRulesKey(game.rulesReference, game.bindings);
+    const bool logAsked = takeTurnLogKey(game.turnLog, game.bindings) || logButtonClicked(game);
     const Scene sceneBefore = game.scene;
     if (!runScene(game)) return false;
+    // L, joypad button 5 or the ログ button in a match or a replay being watched show the log from
+    // the next frame on.
+    const bool logsHere = sceneBefore == Scene::Match || (sceneBefore == Scene::Replay && game.replayScreen.viewing);
+    if (logAsked && logsHere && game.scene == sceneBefore) {
+        game.scene = Scene::TurnLog;
+        openTurnLog(game.turnLog, sceneBefore, game);
+    }
     // F1 in a match shows the rules from the next frame on; the match waits behind them as it is.
-    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match) game.scene = Scene::RulesReference;
+    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match && !logAsked)
+        game.scene = Scene::RulesReference;
     if (game.scene == Scene::RulesReference && sceneBefore != Scene::RulesReference)
         openRulesReference(game.rulesReference, sceneBefore);
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).
     if (game.scene != sceneBefore) resetAllInputs(game);
-    // A match begins when it is first shown, not when it comes back from the rules.
-    if (game.scene == Scene::Match && sceneBefore != Scene::Match && sceneBefore != Scene::RulesReference)
+    // A match begins when it is first shown, not when it comes back from the rules or the log.
+    if (game.scene == Scene::Match && sceneBefore != Scene::Match && sceneBefore != Scene::RulesReference &&
+        sceneBefore != Scene::TurnLog)
         beginMatch(game);
     // The rules are read to the music of the screen they were opened from.
-    const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo : game.scene;
+    const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo
+                        : game.scene == Scene::TurnLog      ? game.turnLog.returnTo
+                                                            : game.scene;
     playSceneSounds(heard, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;

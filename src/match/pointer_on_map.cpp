@@ -1,6 +1,7 @@
 #include "match/pointer_on_map.h"
 
 #include "config/pointer.h"
+#include "match/mouse_buttons.h"
 #include "data/sounds.h"
 #include "data/view_layout.h"
 
@@ -10,6 +11,9 @@ PointerOnMap pointerOnMap(const FrameContext& f) {
     // A map smaller than the screen is drawn from (left, top), in its frame.
     pointer.onCell =
         mouse.inside && mapCellAtPixel(f.map, {f.viewX, f.viewY}, mouse.x - f.left, mouse.y - f.top, pointer.cell);
+    // The mouse's buttons lie over the map and take the clicks over them.
+    if (buttonUnderPointer(matchButtons(f.player, f.player.type == Human && f.player.mode == Browse, mouse), mouse))
+        pointer.onCell = false;
     pointer.moved = pointer.onCell && mouse.moved;
     pointer.clicked = pointer.onCell && leftClicked(mouse);
     pointer.cancel = rightClicked(mouse);

@@ -252,6 +252,19 @@ void match(Run& run) {
         }
     }
     frames(run, 90);
+    // What the computer did, in the log opened with L: its last battle chosen.
+    frame(run, {kTurnLogKey});
+    frames(run, 2);
+    for (size_t i = game.story.lines.size(); i-- > 0;)
+        if (game.story.lines[i].kind == StoryKind::Battle) {
+            const int steps = static_cast<int>(game.story.lines.size() - 1 - i);
+            for (int k = 0; k < steps; ++k) tap(run, Up);
+            break;
+        }
+    frames(run, 2);
+    shot(run, "turn_log");
+    frame(run, {kTurnLogKey});
+    frames(run, 2);
 
     // Red's infantry next to Blue's headquarters takes it.
     place(game, 0, Infantry, 17, 12, 10);

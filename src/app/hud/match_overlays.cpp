@@ -4,6 +4,7 @@
 
 #include "app/hud/cell_info_panel.h"
 #include "app/hud/forecast_panel.h"
+#include "app/hud/match_buttons.h"
 #include "app/hud/panel_places.h"
 #include "app/hud/status_strip.h"
 #include "app/hud/victory_screen.h"
@@ -109,6 +110,11 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     }
     // The battle fills the screen; what happened around it is told after it.
     if (p.mode == Battle) return;
+    // The replay viewer draws them above its own lines.
+    if (game.scene != Scene::Replay) {
+        const in::Mouse mouse = in::mouse();
+        drawMatchButtons(shownMatchButtons(game, mouse), mouse);
+    }
     // A host that chose to wait for its joiner sees that it waits, and the code to come back with.
     if (game.net && game.net->localSide == 0 && !game.net->order.viaServer && netWaitingForPeer(game, *game.net)) {
         const std::string text = trFormat("参加者が戻るのを待っています（参加コード %s）", groupedJoinCode(game.net->code).c_str());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/screens/front_end.h"
+#include "app/hud/match_buttons.h"
 #include "app/game.h"
 #include "session/replay_position.h"
 #include "app/scene_loop.h"
@@ -274,7 +275,8 @@ Scene runViewer(Game& game, ReplayScreenState& s) {
     // A click on ここから続ける chooses and decides it; anywhere else it pauses and resumes as
     // Decide does.
     if (canContinue && leftClickedIn(mouse, 400, 400, 636, 436)) s.continueChosen = true;
-    if (anyPressed(s.input, b, Decide) || leftClicked(mouse)) {
+    const std::vector<ButtonPlace> buttons = shownMatchButtons(game, mouse, kViewerButtonBarBottom);
+    if (anyPressed(s.input, b, Decide) || (leftClicked(mouse) && !buttonUnderPointer(buttons, mouse))) {
         playSound(Sound::Decide);
         if (canContinue && s.continueChosen) return continueFrom(game, s);
         if (s.stopped.empty()) s.paused = !s.paused;
@@ -293,6 +295,7 @@ Scene runViewer(Game& game, ReplayScreenState& s) {
         checkTurns(game, s);
     }
     drawViewerLine(game, s, over);
+    drawMatchButtons(shownMatchButtons(game, mouse, kViewerButtonBarBottom), mouse);
     return Scene::Replay;
 }
 

@@ -1,0 +1,35 @@
+// Buttons a player using the mouse sees in a match: the log of what happened, and in a person's own
+// turn, while looking over the map, the next unit that has not acted and the end of the turn. They
+// appear only while the mouse is in use (a player on keys or a pad has keys for all three), in a
+// small bar at the bottom of the screen, which then catches the clicks over it instead of the map.
+#pragma once
+
+#include <vector>
+
+#include "data/records.h"
+#include "platform/kit.h"
+
+enum class MatchButton { Log, NextUnit, EndTurn };
+
+struct ButtonPlace {
+    MatchButton button = MatchButton::Log;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+constexpr int kButtonWidth = 88;
+constexpr int kButtonHeight = 20;
+// The bar's bottom edge in a match; the replay viewer lifts it above its own lines.
+constexpr int kButtonBarBottom = 478;
+
+// The buttons shown for the side to move this frame, left to right, centred on the screen; none
+// while the mouse is not in use, in a battle or on the victory screen. ownBrowse: a person of this
+// machine looks over the map in its own turn.
+std::vector<ButtonPlace> matchButtons(const Player& mover, bool ownBrowse, const in::Mouse& mouse,
+                                      int bottom = kButtonBarBottom);
+// The button under the pointer; nullptr when none.
+const ButtonPlace* buttonUnderPointer(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);
+// The button clicked this frame; nullptr when none.
+const ButtonPlace* buttonClicked(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);
