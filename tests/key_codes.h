@@ -12,3 +12,5 @@ constexpr int kKeyRight = 205;
 constexpr int kKeyDown = 208;
 constexpr int kKeyTab = 15;
 constexpr int kKeyF1 = 59;
+constexpr int kKeyJ = 36;
+constexpr int kKeyL = 38;

@@ -352,6 +352,13 @@ void replays(Run& run) {
     tap(run, Down);
     frames(run, 2);
     shot(run, "replay_paused");
+    // The day picker, two days on, and the viewer at four times the speed.
+    frame(run, {kJumpKey});
+    frame(run);
+    tap(run, Right);
+    frames(run, 2);
+    shot(run, "replay_day");
+    tap(run, Cancel);
     tap(run, Cancel);
     tap(run, Cancel);
     frames(run, 2);

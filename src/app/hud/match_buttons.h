@@ -14,4 +14,4 @@ void drawMatchButtons(const std::vector<ButtonPlace>& buttons, const in::Mouse& 
 // A click on the ログ button of the match or of the replay being watched.
 bool logButtonClicked(const Game& game);
 // The bar's bottom edge in the replay viewer, above its two lines.
-constexpr int kViewerButtonBarBottom = 436;
+constexpr int kViewerButtonBarBottom = 418;
