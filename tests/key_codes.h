@@ -14,3 +14,4 @@ constexpr int kKeyTab = 15;
 constexpr int kKeyF1 = 59;
 constexpr int kKeyJ = 36;
 constexpr int kKeyL = 38;
+constexpr int kKeyS = 31;

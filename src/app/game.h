@@ -18,6 +18,7 @@
 #include "app/scene.h"
 #include "app/scene_sounds.h"
 #include "app/screens/settings_screen.h"
+#include "app/screens/slot_save_screen.h"
 #include "app/screens/title_menu.h"
 #include "app/screens/turn_log_screen.h"
 #include "app/hud/turn_banner.h"
@@ -41,5 +42,6 @@ struct Game : MatchSession {
     LoadChoiceState loadChoice;
     NetScreenState netScreen;
     TurnLogState turnLog;
+    SlotSaveState slotSave;
     SoundWatch soundWatch;
 };

@@ -15,4 +15,5 @@ enum class Scene {
     RulesReference = 600,
     Network = 700,
     TurnLog = 800,
+    SaveSlot = 900,
 };

@@ -14,6 +14,7 @@
 #include "config/key_bindings.h"
 #include "config/atomic_file.h"
 #include "config/save_file.h"
+#include "config/save_slots.h"
 #include "config/settings.h"
 #include "data/images.h"
 #include "data/load_problems.h"
@@ -128,7 +129,8 @@ bool runScene(Game& game) {
             // With an autosave there too, the player chooses which to load.
             std::string path = savePath();
             std::error_code ec;
-            if (std::filesystem::exists(autosavePath(), ec)) {
+            if (std::filesystem::exists(autosavePath(), ec) ||
+                !listSlots(game.terrainTypes, game.unitTypes).empty()) {
                 const Scene next = runLoadChoice(game.loadChoice, game.terrainTypes, game.unitTypes, game.bindings, path);
                 if (path.empty()) {
                     game.scene = next;
@@ -164,6 +166,9 @@ bool runScene(Game& game) {
             return true;
         case Scene::Settings:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
+            return true;
+        case Scene::SaveSlot:
+            game.scene = runSlotSave(game);
             return true;
         case Scene::TurnLog:
             game.scene = runTurnLog(game);
@@ -249,8 +254,11 @@ bool runFrame(Game& game) {
     takeMuteKey(game.bindings, game.soundWatch);
     const bool rulesAsked = takeRulesKey(game.rulesReference, game.bindings);
     const bool logAsked = takeTurnLogKey(game.turnLog, game.bindings) || logButtonClicked(game);
+    const bool slotAsked = (takeSlotSaveKey(game.slotSave, game.bindings) || slotButtonClicked(game)) && slotSaveAllowed(game);
     const Scene sceneBefore = game.scene;
     if (!runScene(game)) return false;
+    // S, joypad button 7 or the 保存… button in a person's own turn: the slots from the next frame on.
+    if (slotAsked && sceneBefore == Scene::Match && game.scene == Scene::Match && !logAsked) game.scene = Scene::SaveSlot;
     // L, joypad button 5 or the ログ button in a match or a replay being watched show the log from
     // the next frame on.
     const bool logsHere = sceneBefore == Scene::Match || (sceneBefore == Scene::Replay && game.replayScreen.viewing);
@@ -259,7 +267,7 @@ bool runFrame(Game& game) {
         openTurnLog(game.turnLog, sceneBefore, game);
     }
     // F1 in a match shows the rules from the next frame on; the match waits behind them as it is.
-    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match && !logAsked)
+    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match && !logAsked && !slotAsked)
         game.scene = Scene::RulesReference;
     if (game.scene == Scene::RulesReference && sceneBefore != Scene::RulesReference)
         openRulesReference(game.rulesReference, sceneBefore);
@@ -268,11 +276,12 @@ bool runFrame(Game& game) {
     if (game.scene != sceneBefore) resetAllInputs(game);
     // A match begins when it is first shown, not when it comes back from the rules or the log.
     if (game.scene == Scene::Match && sceneBefore != Scene::Match && sceneBefore != Scene::RulesReference &&
-        sceneBefore != Scene::TurnLog)
+        sceneBefore != Scene::TurnLog && sceneBefore != Scene::SaveSlot)
         beginMatch(game);
     // The rules are read to the music of the screen they were opened from.
     const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo
                         : game.scene == Scene::TurnLog      ? game.turnLog.returnTo
+                        : game.scene == Scene::SaveSlot     ? Scene::Match
                                                             : game.scene;
     playSceneSounds(heard, game.players, game.currentSide, game.soundWatch);
     gfx::present();

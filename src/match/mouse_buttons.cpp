@@ -10,8 +10,9 @@ std::vector<ButtonPlace> matchButtons(const Player& mover, bool ownBrowse, const
     if (ownBrowse) {
         shown.push_back(MatchButton::NextUnit);
         shown.push_back(MatchButton::EndTurn);
+        shown.push_back(MatchButton::SaveSlot);
     }
-    constexpr int kGap = 4;
+    constexpr int kGap = 2;
     const int width = static_cast<int>(shown.size()) * kButtonWidth + (static_cast<int>(shown.size()) - 1) * kGap;
     int x = (640 - width) / 2;
     for (MatchButton b : shown) {

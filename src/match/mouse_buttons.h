@@ -1,5 +1,6 @@
 // Buttons a player using the mouse sees in a match: the log of what happened, and in a person's own
-// turn, while looking over the map, the next unit that has not acted and the end of the turn. They
+// turn, while looking over the map, the next unit that has not acted, the end of the turn and a
+// save into a named slot. They
 // appear only while the mouse is in use (a player on keys or a pad has keys for all three), in a
 // small bar at the bottom of the screen, which then catches the clicks over it instead of the map.
 #pragma once
@@ -9,7 +10,7 @@
 #include "data/records.h"
 #include "platform/kit.h"
 
-enum class MatchButton { Log, NextUnit, EndTurn };
+enum class MatchButton { Log, NextUnit, EndTurn, SaveSlot };
 
 struct ButtonPlace {
     MatchButton button = MatchButton::Log;
@@ -19,7 +20,9 @@ struct ButtonPlace {
     int y2 = 0;
 };
 
-constexpr int kButtonWidth = 88;
+// Narrow enough that the whole bar stays between the cell panels of the bottom corners
+// (x 180 to 460), so it never hides what they say.
+constexpr int kButtonWidth = 66;
 constexpr int kButtonHeight = 20;
 // The bar's bottom edge in a match; the replay viewer lifts it above its own lines.
 constexpr int kButtonBarBottom = 478;

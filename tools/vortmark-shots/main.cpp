@@ -265,6 +265,19 @@ void match(Run& run) {
     shot(run, "turn_log");
     frame(run, {kTurnLogKey});
     frames(run, 2);
+    // A named save under the map and the day, then the slots' screen with it.
+    frame(run, {kSlotSaveKey});
+    frame(run);
+    headless::queueLineString(1, "");
+    tap(run, Decide);
+    frames(run, 2);
+    frame(run, {kSlotSaveKey});
+    frame(run);
+    tap(run, Down);
+    frames(run, 2);
+    shot(run, "save_slots");
+    tap(run, Cancel);
+    frames(run, 2);
 
     // Red's infantry next to Blue's headquarters takes it.
     place(game, 0, Infantry, 17, 12, 10);

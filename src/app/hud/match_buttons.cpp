@@ -14,17 +14,26 @@ std::vector<ButtonPlace> shownMatchButtons(const Game& game, const in::Mouse& mo
 void drawMatchButtons(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse) {
     const ButtonPlace* under = buttonUnderPointer(buttons, mouse);
     for (const ButtonPlace& b : buttons) {
+        // Labels of at most 8 bytes: the buttons are narrow.
         const char* label = b.button == MatchButton::Log        ? trLater("ログ")
-                            : b.button == MatchButton::NextUnit ? trLater("次のユニット")
-                                                                : trLater("ターン終了");
+                            : b.button == MatchButton::NextUnit ? trLater("次の部隊")
+                            : b.button == MatchButton::EndTurn  ? trLater("手番終了")
+                                                                : trLater("保存…");
         gfx::setBlend(1, 200);
         gfx::rect(b.x1, b.y1, b.x2, b.y2, &b == under ? gfx::color(70, 90, 140) : gfx::color(24, 28, 40), true);
         gfx::setBlend(0, 255);
         gfx::rect(b.x1, b.y1, b.x2, b.y2, gfx::color(200, 200, 210), false);
-        const std::string text = tr(label);
+        const std::string text = sys::clippedText(tr(label), 8);
         const int width = 8 * sys::cp932Length(text);
         gfx::text(b.x1 + (b.x2 - b.x1 - width) / 2, b.y1 + 2, text, white());
     }
+}
+
+bool slotButtonClicked(const Game& game) {
+    if (game.scene != Scene::Match) return false;
+    const in::Mouse mouse = in::mouse();
+    const ButtonPlace* b = buttonClicked(shownMatchButtons(game, mouse), mouse);
+    return b && b->button == MatchButton::SaveSlot;
 }
 
 bool logButtonClicked(const Game& game) {
