@@ -8,6 +8,7 @@
 
 #include "app/editor/map_editor.h"
 #include "app/hud/map_scrolling.h"
+#include "app/hud/minimap.h"
 #include "app/screens/map_select.h"
 #include "app/screens/load_choice.h"
 #include "app/hud/map_view.h"
@@ -43,5 +44,6 @@ struct Game : MatchSession {
     NetScreenState netScreen;
     TurnLogState turnLog;
     SlotSaveState slotSave;
+    MinimapState minimap;
     SoundWatch soundWatch;
 };

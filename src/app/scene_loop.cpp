@@ -48,7 +48,7 @@ void runMatchFrame(Game& game) {
         return;
     }
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    scrollMatchView(game.mapView, game.mapDrag, game.map, p);
+    if (!moveViewByMinimap(game)) scrollMatchView(game.mapView, game.mapDrag, game.map, p);
     const Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
     const MatchStep step = stepMatch(game, MatchFrameView{view[0], view[1], game.mapView.left, game.mapView.top}, now, [&] {
@@ -252,6 +252,7 @@ void keepDisplayChoice(Game& game) {
 bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
+    toggleMinimapOnKey(game);
     const bool rulesAsked = takeRulesKey(game.rulesReference, game.bindings);
     const bool logAsked = takeTurnLogKey(game.turnLog, game.bindings) || logButtonClicked(game);
     const bool slotAsked = (takeSlotSaveKey(game.slotSave, game.bindings) || slotButtonClicked(game)) && slotSaveAllowed(game);

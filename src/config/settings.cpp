@@ -17,6 +17,7 @@ constexpr const char* kScaleTexts[] = {trLater("自動"), trLater("1倍"), trLat
 constexpr const char* kPaceTexts[] = {trLater("速い"), trLater("ふつう"), trLater("ゆっくり")};
 constexpr const char* kBattleSceneTexts[] = {trLater("すべて"), trLater("コンピュータのみ省略"), trLater("なし")};
 constexpr const char* kConfirmTexts[] = {trLater("しない"), trLater("する")};
+constexpr const char* kMinimapTexts[] = {trLater("表示しない"), trLater("表示する")};
 // Each language by its own name, in every language.
 constexpr const char* kLanguageTexts[] = {"日本語", "English"};
 
@@ -28,6 +29,7 @@ constexpr SettingEntry kSettingEntries[] = {
     {"effects_volume", trLater("効果音の音量"), &Settings::effectsVolume, 0, 10, nullptr},
     {"battle_scenes", trLater("戦闘シーン"), &Settings::battleScenes, kBattleScenesAll, kBattleScenesNone, kBattleSceneTexts},
     {"confirm_end_turn", trLater("ターン終了の確認"), &Settings::confirmEndTurn, 0, 1, kConfirmTexts},
+    {"minimap", trLater("ミニマップ"), &Settings::minimap, 0, 1, kMinimapTexts},
     {"language", kLanguageLabel, &Settings::language, kLanguageJapanese, kLanguageCount - 1, kLanguageTexts},
 };
 

@@ -27,6 +27,7 @@ struct Settings {
     int battleScenes = 0;   // which battles are played as scenes (kBattleScenes...)
     int confirmEndTurn = 1; // 1: ending a turn while units have not acted asks first
     int language = 0;       // the texts: 0 Japanese, 1 English (platform/catalog.h)
+    int minimap = 1;        // 1: a map larger than the screen shows its minimap in a corner
 };
 
 constexpr int kDisplayWindow = 0;

@@ -22,6 +22,26 @@ std::vector<ButtonPlace> matchButtons(const Player& mover, bool ownBrowse, const
     return buttons;
 }
 
+int buttonBarBottom(const UnitLists& units, Cell cursor, const ViewPlacement& view) {
+    // The widest bar, four buttons.
+    constexpr int kLeft = (640 - 4 * kButtonWidth - 3 * 2) / 2;
+    constexpr int kRight = 640 - kLeft;
+    auto covers = [&](int bottom, Cell cell) {
+        const int x = view.cellX(cell[0]);
+        const int y = view.cellY(cell[1]);
+        return x < kRight && x + kTile > kLeft && y < bottom && y + kTile > bottom - kButtonHeight;
+    };
+    auto clear = [&](int bottom) {
+        if (covers(bottom, cursor)) return false;
+        for (const auto& list : units)
+            for (const Unit& u : list)
+                if (covers(bottom, {u.x, u.y})) return false;
+        return true;
+    };
+    constexpr int kTopBottom = 2 + kButtonHeight;
+    return clear(kButtonBarBottom) || !clear(kTopBottom) ? kButtonBarBottom : kTopBottom;
+}
+
 const ButtonPlace* buttonUnderPointer(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse) {
     if (!mouse.inside) return nullptr;
     for (const ButtonPlace& b : buttons)

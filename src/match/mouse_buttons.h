@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/view_layout.h"
 #include "platform/kit.h"
 
 enum class MatchButton { Log, NextUnit, EndTurn, SaveSlot };
@@ -32,6 +33,10 @@ constexpr int kButtonBarBottom = 478;
 // machine looks over the map in its own turn.
 std::vector<ButtonPlace> matchButtons(const Player& mover, bool ownBrowse, const in::Mouse& mouse,
                                       int bottom = kButtonBarBottom);
+// Where the match's bar goes: at the bottom of the screen, or at the top when a unit or the cursor
+// stands under the bottom one and none under the top one (the bar never hides a unit that the
+// other place would leave in view).
+int buttonBarBottom(const UnitLists& units, Cell cursor, const ViewPlacement& view);
 // The button under the pointer; nullptr when none.
 const ButtonPlace* buttonUnderPointer(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);
 // The button clicked this frame; nullptr when none.

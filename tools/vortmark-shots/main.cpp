@@ -24,6 +24,8 @@
 
 #include "app/scene_loop.h"
 #include "app/screens/title_menu.h"
+#include "match/system_menu.h"
+#include "match/unit_commands.h"
 #include "config/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -408,6 +410,41 @@ void network(Run& run) {
     frames(run, 2);
 }
 
+// A match on a random map of the largest size, far larger than the screen: the minimap in its corner,
+// with the units of both sides and the view's frame.
+void largeMap(Run& run) {
+    Game& game = run.game;
+    // From the match the last pictures were taken in, back to the title.
+    frames(run, 6);
+    tap(run, Cancel);
+    for (int i = 0; i < 6 && chosenItem(game.scratch.menuItems, game.scratch.menuSelection) != ReturnToTitleItem; ++i)
+        tap(run, Down);
+    headless::queueMessageAnswer(sys::kIdYes);
+    tap(run, Decide);
+    frames(run, 2);
+    if (game.scene != Scene::Title) run.failed = true;
+    tap(run, Decide);  // ゲームスタート
+    frames(run, 2);
+    for (int i = 0; i < 40 && game.mapSelect.selected != -1; ++i) tap(run, Up);
+    tap(run, Decide);
+    game.mapSelect.random.seed = 20261214;
+    tap(run, Down);  // 大 48×36: the middle size is still highlighted from the first visit
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Decide);  // このマップで遊ぶ
+    frames(run, 2);
+    tap(run, Up);  // ゲームスタート
+    place(game, 0, Tank, 6, 6, 10);
+    place(game, 0, Infantry, 9, 8, 10);
+    place(game, 1, Infantry, 24, 15, 10);
+    place(game, 1, Tank, 22, 18, 10);
+    tap(run, Decide);
+    frames(run, 120);
+    cursorTo(game, 12, 10);
+    frames(run, 4);
+    shot(run, "minimap");
+}
+
 bool copyGame(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (const char* folder : {"gamedata", "mapdata", "img", "sound"}) {
@@ -467,6 +504,7 @@ int main(int argc, char** argv) {
     replays(run);
     network(run);
     smallMap(run);
+    largeMap(run);
     shutDown(run.game);
     fs::current_path(out, ec);
     fs::remove_all(work, ec);

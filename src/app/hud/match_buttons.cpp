@@ -11,6 +11,12 @@ std::vector<ButtonPlace> shownMatchButtons(const Game& game, const in::Mouse& mo
     return matchButtons(mover, ownBrowse, mouse, bottom);
 }
 
+std::vector<ButtonPlace> shownMatchButtons(const Game& game, const in::Mouse& mouse) {
+    const Player& mover = game.players[static_cast<size_t>(game.currentSide)];
+    return shownMatchButtons(game, mouse,
+                             buttonBarBottom(game.units, {mover.cursorX, mover.cursorY}, game.mapView.placement()));
+}
+
 void drawMatchButtons(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse) {
     const ButtonPlace* under = buttonUnderPointer(buttons, mouse);
     for (const ButtonPlace& b : buttons) {
@@ -41,6 +47,6 @@ bool logButtonClicked(const Game& game) {
     const bool viewing = game.scene == Scene::Replay && game.replayScreen.viewing;
     if (game.scene != Scene::Match && !viewing) return false;
     const ButtonPlace* b =
-        buttonClicked(shownMatchButtons(game, mouse, viewing ? kViewerButtonBarBottom : kButtonBarBottom), mouse);
+        buttonClicked(viewing ? shownMatchButtons(game, mouse, kViewerButtonBarBottom) : shownMatchButtons(game, mouse), mouse);
     return b && b->button == MatchButton::Log;
 }

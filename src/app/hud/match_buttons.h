@@ -9,7 +9,9 @@
 struct Game;
 
 // The buttons of this frame; bottom is the bar's bottom edge.
-std::vector<ButtonPlace> shownMatchButtons(const Game& game, const in::Mouse& mouse, int bottom = kButtonBarBottom);
+std::vector<ButtonPlace> shownMatchButtons(const Game& game, const in::Mouse& mouse, int bottom);
+// The same in the match, the bar where buttonBarBottom puts it.
+std::vector<ButtonPlace> shownMatchButtons(const Game& game, const in::Mouse& mouse);
 void drawMatchButtons(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);
 // A click on the ログ button of the match or of the replay being watched.
 bool logButtonClicked(const Game& game);

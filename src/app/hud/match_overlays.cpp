@@ -5,6 +5,7 @@
 #include "app/hud/cell_info_panel.h"
 #include "app/hud/forecast_panel.h"
 #include "app/hud/match_buttons.h"
+#include "app/hud/minimap.h"
 #include "app/hud/panel_places.h"
 #include "app/hud/status_strip.h"
 #include "app/hud/victory_screen.h"
@@ -82,6 +83,12 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     // What each panel leaves clear: the units and the cursor, and the panels placed before it.
     std::vector<ScreenRect> taken = units;
     std::optional<ScreenRect> strip;
+    // The minimap first: the panels that follow the cursor and the units keep their places over it.
+    const MinimapPlace minimap = minimapPlace(game.map, game.settings.minimap != 0);
+    if (p.mode != Battle && minimap.shown) {
+        drawMinimap(game.minimap, game.map, game.units, game.terrainTypes, minimap, {view.viewX, view.viewY});
+        taken.push_back(ScreenRect{minimap.x - 2, minimap.y - 2, minimap.x + minimap.width + 2, minimap.y + minimap.height + 2});
+    }
     // A person looking over the map, choosing a destination or a target sees what stands on the cell
     // (once the turn's banner, which may take its place in the frame, has gone).
     if (showsCellPanel(p) && !game.banner.showing) {
@@ -131,6 +138,7 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
         // Not over the strip, which would then say the same twice.
         std::vector<ScreenRect> clear = units;
         if (strip) clear.push_back(*strip);
+        if (minimap.shown) clear.push_back(ScreenRect{minimap.x, minimap.y, minimap.x + minimap.width, minimap.y + minimap.height});
         const ScreenRect band = firstClearPlace(bannerPlaces(map, kBannerHeight), clear);
         drawTurnBanner(game.banner, now, game.tally.day, p.name, game.currentSide, band.y1, p.type == Human);
     }

@@ -380,7 +380,8 @@ Scene runViewer(Game& game, ReplayScreenState& s) {
     if (canContinue && leftClickedIn(mouse, 400, 382, 636, 418)) s.continueChosen = true;
     const std::vector<ButtonPlace> buttons = shownMatchButtons(game, mouse, kViewerButtonBarBottom);
     if (anyPressed(s.input, b, Decide) ||
-        (leftClicked(mouse) && !buttonUnderPointer(buttons, mouse) && !pointerIn(mouse, 0, kViewerBottomY, 640, 480))) {
+        (leftClicked(mouse) && !buttonUnderPointer(buttons, mouse) && !pointerIn(mouse, 0, kViewerBottomY, 640, 480) &&
+         !minimapPlace(game.map, game.settings.minimap != 0).contains(mouse.x, mouse.y))) {
         playSound(Sound::Decide);
         if (canContinue && s.continueChosen) return continueFrom(game, s);
         if (s.stopped.empty()) s.paused = !s.paused;
