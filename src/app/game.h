@@ -9,6 +9,7 @@
 #include "app/editor/map_editor.h"
 #include "app/hud/map_scrolling.h"
 #include "app/hud/minimap.h"
+#include "app/hud/hover_info.h"
 #include "app/screens/map_select.h"
 #include "app/screens/load_choice.h"
 #include "app/hud/map_view.h"
@@ -45,5 +46,6 @@ struct Game : MatchSession {
     TurnLogState turnLog;
     SlotSaveState slotSave;
     MinimapState minimap;
+    HoverState hover;
     SoundWatch soundWatch;
 };

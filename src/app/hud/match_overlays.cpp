@@ -6,6 +6,7 @@
 #include "app/hud/forecast_panel.h"
 #include "app/hud/match_buttons.h"
 #include "app/hud/minimap.h"
+#include "app/hud/hover_info.h"
 #include "app/hud/panel_places.h"
 #include "app/hud/status_strip.h"
 #include "app/hud/victory_screen.h"
@@ -117,11 +118,15 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     }
     // The battle fills the screen; what happened around it is told after it.
     if (p.mode == Battle) return;
+    const in::Mouse mouse = in::mouse();
+    const std::vector<ButtonPlace> buttons = shownMatchButtons(game, mouse);
     // The replay viewer draws them above its own lines.
-    if (game.scene != Scene::Replay) {
-        const in::Mouse mouse = in::mouse();
-        drawMatchButtons(shownMatchButtons(game, mouse), mouse);
-    }
+    if (game.scene != Scene::Replay) drawMatchButtons(buttons, mouse);
+    // A pointer resting on a cell, not on the minimap or a button: what stands there, beside it.
+    Cell rested{0, 0};
+    if (pointerRestsOnCell(game.hover, mouse, game.map, view, now, rested) && !minimap.contains(mouse.x, mouse.y) &&
+        !buttonUnderPointer(buttons, mouse) && p.mode != Victory)
+        drawHoverInfo(game, rested, mouse.x, mouse.y);
     // A host that chose to wait for its joiner sees that it waits, and the code to come back with.
     if (game.net && game.net->localSide == 0 && !game.net->order.viaServer && netWaitingForPeer(game, *game.net)) {
         const std::string text = trFormat("参加者が戻るのを待っています（参加コード %s）", groupedJoinCode(game.net->code).c_str());
