@@ -15,3 +15,4 @@ constexpr int kKeyF1 = 59;
 constexpr int kKeyJ = 36;
 constexpr int kKeyL = 38;
 constexpr int kKeyS = 31;
+constexpr int kKeyG = 34;

@@ -21,6 +21,7 @@
 #include "app/scene_sounds.h"
 #include "app/screens/settings_screen.h"
 #include "app/screens/slot_save_screen.h"
+#include "app/screens/graphs_screen.h"
 #include "app/screens/title_menu.h"
 #include "app/screens/turn_log_screen.h"
 #include "app/hud/turn_banner.h"
@@ -47,5 +48,6 @@ struct Game : MatchSession {
     SlotSaveState slotSave;
     MinimapState minimap;
     HoverState hover;
+    GraphsState graphs;
     SoundWatch soundWatch;
 };

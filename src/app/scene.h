@@ -16,4 +16,5 @@ enum class Scene {
     Network = 700,
     TurnLog = 800,
     SaveSlot = 900,
+    Graphs = 1000,
 };

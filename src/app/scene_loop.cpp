@@ -167,6 +167,9 @@ bool runScene(Game& game) {
         case Scene::Settings:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
             return true;
+        case Scene::Graphs:
+            game.scene = runGraphs(game);
+            return true;
         case Scene::SaveSlot:
             game.scene = runSlotSave(game);
             return true;
@@ -256,13 +259,19 @@ bool runFrame(Game& game) {
     const bool rulesAsked = takeRulesKey(game.rulesReference, game.bindings);
     const bool logAsked = takeTurnLogKey(game.turnLog, game.bindings) || logButtonClicked(game);
     const bool slotAsked = (takeSlotSaveKey(game.slotSave, game.bindings) || slotButtonClicked(game)) && slotSaveAllowed(game);
+    const bool graphsAsked = takeGraphsKey(game.graphs, game.bindings) || graphsButtonClicked(game) || victoryPageTurned(game);
     const Scene sceneBefore = game.scene;
+    const bool logsHere = sceneBefore == Scene::Match || (sceneBefore == Scene::Replay && game.replayScreen.viewing);
     if (!runScene(game)) return false;
+    // G, joypad button 9, the グラフ button, or Right and Left on the victory screen: the plots.
+    if (graphsAsked && logsHere && game.scene == sceneBefore && !logAsked) {
+        game.scene = Scene::Graphs;
+        openGraphs(game, sceneBefore);
+    }
     // S, joypad button 7 or the 保存… button in a person's own turn: the slots from the next frame on.
     if (slotAsked && sceneBefore == Scene::Match && game.scene == Scene::Match && !logAsked) game.scene = Scene::SaveSlot;
     // L, joypad button 5 or the ログ button in a match or a replay being watched show the log from
     // the next frame on.
-    const bool logsHere = sceneBefore == Scene::Match || (sceneBefore == Scene::Replay && game.replayScreen.viewing);
     if (logAsked && logsHere && game.scene == sceneBefore) {
         game.scene = Scene::TurnLog;
         openTurnLog(game.turnLog, sceneBefore, game);
@@ -277,12 +286,13 @@ bool runFrame(Game& game) {
     if (game.scene != sceneBefore) resetAllInputs(game);
     // A match begins when it is first shown, not when it comes back from the rules or the log.
     if (game.scene == Scene::Match && sceneBefore != Scene::Match && sceneBefore != Scene::RulesReference &&
-        sceneBefore != Scene::TurnLog && sceneBefore != Scene::SaveSlot)
+        sceneBefore != Scene::TurnLog && sceneBefore != Scene::SaveSlot && sceneBefore != Scene::Graphs)
         beginMatch(game);
     // The rules are read to the music of the screen they were opened from.
     const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo
                         : game.scene == Scene::TurnLog      ? game.turnLog.returnTo
                         : game.scene == Scene::SaveSlot     ? Scene::Match
+                        : game.scene == Scene::Graphs       ? game.graphs.returnTo
                                                             : game.scene;
     playSceneSounds(heard, game.players, game.currentSide, game.soundWatch);
     gfx::present();

@@ -5,9 +5,11 @@
 
 std::vector<ButtonPlace> matchButtons(const Player& mover, bool ownBrowse, const in::Mouse& mouse, int bottom) {
     std::vector<ButtonPlace> buttons;
-    if (!mouse.inUse || mover.mode == Battle || mover.mode == Victory) return buttons;
+    if (!mouse.inUse || mover.mode == Battle) return buttons;
     std::vector<MatchButton> shown{MatchButton::Log};
-    if (ownBrowse) {
+    if (mover.mode == Victory) shown = {MatchButton::Graphs};
+    else if (!ownBrowse) shown.push_back(MatchButton::Graphs);
+    if (ownBrowse && mover.mode != Victory) {
         shown.push_back(MatchButton::NextUnit);
         shown.push_back(MatchButton::EndTurn);
         shown.push_back(MatchButton::SaveSlot);

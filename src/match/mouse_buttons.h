@@ -11,7 +11,7 @@
 #include "data/view_layout.h"
 #include "platform/kit.h"
 
-enum class MatchButton { Log, NextUnit, EndTurn, SaveSlot };
+enum class MatchButton { Log, NextUnit, EndTurn, SaveSlot, Graphs };
 
 struct ButtonPlace {
     MatchButton button = MatchButton::Log;
@@ -29,8 +29,9 @@ constexpr int kButtonHeight = 20;
 constexpr int kButtonBarBottom = 478;
 
 // The buttons shown for the side to move this frame, left to right, centred on the screen; none
-// while the mouse is not in use, in a battle or on the victory screen. ownBrowse: a person of this
-// machine looks over the map in its own turn.
+// while the mouse is not in use or in a battle, only the plots' on the victory screen. ownBrowse: a
+// person of this machine looks over the map in its own turn (the plots' button then gives its
+// place to the turn's own).
 std::vector<ButtonPlace> matchButtons(const Player& mover, bool ownBrowse, const in::Mouse& mouse,
                                       int bottom = kButtonBarBottom);
 // Where the match's bar goes: at the bottom of the screen, or at the top when a unit or the cursor

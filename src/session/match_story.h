@@ -60,6 +60,8 @@ struct DaySample {
     std::array<int, 2> worth{0, 0};      // their price, weighed by their hit points
     std::array<int, 2> buildings{0, 0};  // cells the side owns
     std::array<int, 2> blows{0, 0};      // attacks the side has made since the story began
+
+    bool operator==(const DaySample&) const = default;
 };
 
 struct MatchStory {

@@ -313,6 +313,38 @@ TEST_F(ReplayScenario, TheViewerJumpsToTheStartOfAChosenDayAndPlaysAtItsSpeed) {
     }
 }
 
+// G in the viewer plots the replay from its start up to the turn shown: each day begun so far,
+// each point the position its turn started from.
+TEST_F(ReplayScenario, TheViewersPlotsReachTheTurnItStandsOn) {
+    putReplay(recordedReplay("person_against_computer_outpost"));
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(replayFolder() + "/" + replayFiles()[0], replay, error)) << error;
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
+    idle(2);
+    openNewestReplay();
+    tap(kKeyReturn);  // paused
+    jumpToDay(game, game.replayScreen, 3);
+    const TurnStart& dayThree = scan.turns[static_cast<size_t>(game.replayScreen.turn)];
+    ASSERT_EQ(dayThree.day, 3);
+    tap(kKeyG);
+    ASSERT_EQ(game.scene, Scene::Graphs);
+    std::vector<int> days;
+    const std::array<GraphSeries, kGraphCount> graphs = matchGraphs(plottedStory(game), days);
+    EXPECT_EQ(days, (std::vector<int>{1, 2, 3}));
+    SavedMatch at;
+    ASSERT_TRUE(parseSaveText(dayThree.position, game.terrainTypes, game.unitTypes, at));
+    for (size_t side = 0; side < 2; ++side) {
+        EXPECT_EQ(graphs[0].values[side].back(), at.funds[side]);
+        EXPECT_EQ(graphs[2].values[side].back(), static_cast<int>(at.units[side].size()));
+    }
+    EXPECT_TRUE(headless::shown("戦況の推移"));
+    tap(kKeyG);
+    EXPECT_EQ(game.scene, Scene::Replay);
+    EXPECT_TRUE(game.replayScreen.viewing);
+}
+
 // A replay played with other rule tables, or damaged, is refused with its message in the viewer's
 // list and the list stays; a command changed in the file stops play at the turn it changed.
 TEST_F(ReplayScenario, ARefusedOrChangedReplayIsToldAndNeverPlayedOn) {

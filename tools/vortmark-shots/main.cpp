@@ -293,6 +293,12 @@ void match(Run& run) {
     tap(run, Decide);  // 占領, the first item
     frames(run, 30);
     shot(run, "victory");
+    // The match in plots, the victory screen's second page.
+    frame(run, {kGraphsKey});
+    frames(run, 2);
+    shot(run, "graphs");
+    frame(run, {kGraphsKey});
+    frames(run, 2);
 }
 
 // A second match on 02_outpost, smaller than the screen: it stands framed in the middle, the strip

@@ -24,6 +24,7 @@ void drawMatchButtons(const std::vector<ButtonPlace>& buttons, const in::Mouse& 
         const char* label = b.button == MatchButton::Log        ? trLater("ログ")
                             : b.button == MatchButton::NextUnit ? trLater("次の部隊")
                             : b.button == MatchButton::EndTurn  ? trLater("手番終了")
+                            : b.button == MatchButton::Graphs   ? trLater("グラフ")
                                                                 : trLater("保存…");
         gfx::setBlend(1, 200);
         gfx::rect(b.x1, b.y1, b.x2, b.y2, &b == under ? gfx::color(70, 90, 140) : gfx::color(24, 28, 40), true);
@@ -40,6 +41,15 @@ bool slotButtonClicked(const Game& game) {
     const in::Mouse mouse = in::mouse();
     const ButtonPlace* b = buttonClicked(shownMatchButtons(game, mouse), mouse);
     return b && b->button == MatchButton::SaveSlot;
+}
+
+bool graphsButtonClicked(const Game& game) {
+    const in::Mouse mouse = in::mouse();
+    const bool viewing = game.scene == Scene::Replay && game.replayScreen.viewing;
+    if (game.scene != Scene::Match && !viewing) return false;
+    const ButtonPlace* b =
+        buttonClicked(viewing ? shownMatchButtons(game, mouse, kViewerButtonBarBottom) : shownMatchButtons(game, mouse), mouse);
+    return b && b->button == MatchButton::Graphs;
 }
 
 bool logButtonClicked(const Game& game) {

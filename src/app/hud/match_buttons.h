@@ -15,6 +15,8 @@ std::vector<ButtonPlace> shownMatchButtons(const Game& game, const in::Mouse& mo
 void drawMatchButtons(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);
 // A click on the ログ button of the match or of the replay being watched.
 bool logButtonClicked(const Game& game);
+// A click on the グラフ button of the match, its victory screen or the replay being watched.
+bool graphsButtonClicked(const Game& game);
 // A click on the 保存… button of a person's own turn.
 bool slotButtonClicked(const Game& game);
 // The bar's bottom edge in the replay viewer, above its two lines.

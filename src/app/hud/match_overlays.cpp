@@ -107,6 +107,11 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
         const ScreenRect at = firstClearPlace(victoryPanelPlaces(map, kVictoryPanelWidth, kVictoryPanelHeight), left);
         drawVictoryScreen(p.name, game.currentSide, at.x1, at.y1);
         drawVictorySummary(game.tally, game.players, game.map, game.terrainTypes, at.x1, at.y1);
+        // The plots of the match are the screen's second page: told inside the panel, on the
+        // summary's heading line, so the hint covers nothing of the map.
+        const std::string more = sys::clippedText(tr("→・G: グラフ"), 20);
+        gfx::text(at.x1 + kVictoryPanelWidth - 8 - 8 * sys::cp932Length(more), at.y1 + kVictorySummaryTop, more,
+                  gfx::color(255, 230, 140));
     } else if (p.mode != Battle && p.type == Human) {
         // The production list shows the funds itself, where the strip would lie over them.
         if (p.mode != Production) {
