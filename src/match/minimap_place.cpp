@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "data/view_layout.h"
+#include "match/turn_scratch.h"
+
+bool minimapWanted(const Player& mover, bool ownTurn, bool chosen) {
+    if (!chosen || mover.mode == Battle || mover.mode == Victory) return false;
+    return !ownTurn || mover.mode == Browse || mover.mode == UnitSelected;
+}
 
 MinimapPlace minimapPlace(const GameMap& map, bool wanted) {
     MinimapPlace place;

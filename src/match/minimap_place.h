@@ -22,6 +22,11 @@ constexpr int kMinimapTop = 4;
 constexpr int kMinimapMostWidth = 176;
 constexpr int kMinimapMostHeight = 144;
 
+// Whether the side to move has the minimap on screen (chosen: the player's setting): a person of
+// this machine while looking over the map or choosing a destination, where it is what finds the
+// way (a menu, the production list or a target stands where it would); anyone else's turn, but
+// for a battle and the victory screen, which fill the screen.
+bool minimapWanted(const Player& mover, bool ownTurn, bool chosen);
 // The minimap of map, when wanted and the map does not fit the screen's 20 x 15 cells.
 MinimapPlace minimapPlace(const GameMap& map, bool wanted);
 // The map cell under the minimap's pixel (px, py); false off the minimap or past a short row.

@@ -17,7 +17,7 @@ PointerOnMap pointerOnMap(const FrameContext& f) {
     if (buttonUnderPointer(matchButtons(f.player, f.player.type == Human && f.player.mode == Browse, mouse, bar), mouse))
         pointer.onCell = false;
     // So does the minimap: a click there moves the view, not the cursor onto the cell below it.
-    if (mouse.inside && minimapPlace(f.map, !f.settings || f.settings->minimap != 0).contains(mouse.x, mouse.y))
+    if (mouse.inside && minimapPlace(f.map, minimapWanted(f.player, true, !f.settings || f.settings->minimap != 0)).contains(mouse.x, mouse.y))
         pointer.onCell = false;
     pointer.moved = pointer.onCell && mouse.moved;
     pointer.clicked = pointer.onCell && leftClicked(mouse);

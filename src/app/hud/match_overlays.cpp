@@ -15,6 +15,7 @@
 #include "match/unit_commands.h"
 #include "platform/catalog.h"
 #include "session/net_match.h"
+#include "session/running_match.h"
 #include "session/net_message.h"
 
 namespace {
@@ -85,8 +86,9 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     std::vector<ScreenRect> taken = units;
     std::optional<ScreenRect> strip;
     // The minimap first: the panels that follow the cursor and the units keep their places over it.
-    const MinimapPlace minimap = minimapPlace(game.map, game.settings.minimap != 0);
-    if (p.mode != Battle && minimap.shown) {
+    const bool ownTurn = p.type == Human && !fedSide(game, game.currentSide);
+    const MinimapPlace minimap = minimapPlace(game.map, minimapWanted(p, ownTurn, game.settings.minimap != 0));
+    if (minimap.shown) {
         drawMinimap(game.minimap, game.map, game.units, game.terrainTypes, minimap, {view.viewX, view.viewY});
         taken.push_back(ScreenRect{minimap.x - 2, minimap.y - 2, minimap.x + minimap.width + 2, minimap.y + minimap.height + 2});
     }

@@ -88,7 +88,7 @@ bool moveViewByMinimap(Game& game) {
     if (p.type != Human || fedSide(game, game.currentSide) || (p.mode != Browse && p.mode != UnitSelected)) return false;
     const in::Mouse mouse = in::mouse();
     if (!leftClicked(mouse)) return false;
-    const MinimapPlace place = minimapPlace(game.map, game.settings.minimap != 0);
+    const MinimapPlace place = minimapPlace(game.map, minimapWanted(p, true, game.settings.minimap != 0));
     Cell cell{0, 0};
     if (!minimapCellAt(place, game.map, mouse.x, mouse.y, cell)) return false;
     const Cell origin = viewCentredOn(game.map, cell);

@@ -256,8 +256,8 @@ void drawDayPicker(const ReplayScreenState& s) {
     const std::string day = trFormat("%d日目", s.pickedDay);
     const int width = 8 * sys::cp932Length(day);
     gfx::text(320 - width / 2, 210, day, gfx::color(255, 230, 140));
-    gfx::text(232, 210, "◀", white());
-    gfx::text(400, 210, "▶", white());
+    gfx::text(232, 210, "←", white());
+    gfx::text(400, 210, "→", white());
     gfx::text(164, 238, tr("←→: 日　決定: 移る　キャンセル: やめる"), gfx::color(200, 200, 200));
 }
 
@@ -381,7 +381,9 @@ Scene runViewer(Game& game, ReplayScreenState& s) {
     const std::vector<ButtonPlace> buttons = shownMatchButtons(game, mouse, kViewerButtonBarBottom);
     if (anyPressed(s.input, b, Decide) ||
         (leftClicked(mouse) && !buttonUnderPointer(buttons, mouse) && !pointerIn(mouse, 0, kViewerBottomY, 640, 480) &&
-         !minimapPlace(game.map, game.settings.minimap != 0).contains(mouse.x, mouse.y))) {
+         !minimapPlace(game.map, minimapWanted(game.players[static_cast<size_t>(game.currentSide)], false,
+                                                 game.settings.minimap != 0))
+              .contains(mouse.x, mouse.y))) {
         playSound(Sound::Decide);
         if (canContinue && s.continueChosen) return continueFrom(game, s);
         if (s.stopped.empty()) s.paused = !s.paused;
