@@ -17,3 +17,7 @@ constexpr int kKeyW = 17;
 constexpr int kKeyA = 30;
 constexpr int kKeyN = 49;
 constexpr int kKeyH = 35;
+constexpr int kKeyJ = 36;
+constexpr int kKeyL = 38;
+constexpr int kKeyS = 31;
+constexpr int kKeyG = 34;

@@ -8,6 +8,8 @@
 
 #include "app/editor/map_editor.h"
 #include "app/hud/map_scrolling.h"
+#include "app/hud/minimap.h"
+#include "app/hud/hover_info.h"
 #include "app/screens/map_select.h"
 #include "app/screens/load_choice.h"
 #include "app/hud/map_view.h"
@@ -19,7 +21,10 @@
 #include "app/scene.h"
 #include "app/scene_sounds.h"
 #include "app/screens/settings_screen.h"
+#include "app/screens/slot_save_screen.h"
+#include "app/screens/graphs_screen.h"
 #include "app/screens/title_menu.h"
+#include "app/screens/turn_log_screen.h"
 #include "app/hud/turn_banner.h"
 #include "app/screens/key_config_screen.h"
 #include "session/match_session.h"
@@ -41,5 +46,10 @@ struct Game : MatchSession {
     LoadChoiceState loadChoice;
     NetScreenState netScreen;
     LobbyState lobby;
+    TurnLogState turnLog;
+    SlotSaveState slotSave;
+    MinimapState minimap;
+    HoverState hover;
+    GraphsState graphs;
     SoundWatch soundWatch;
 };

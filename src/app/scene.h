@@ -14,5 +14,8 @@ enum class Scene {
     Replay = 500,
     RulesReference = 600,
     Network = 700,
-    Lobby = 800,
+    TurnLog = 800,
+    SaveSlot = 900,
+    Graphs = 1000,
+    Lobby = 1100,
 };

@@ -8,11 +8,13 @@
 #include "app/hud/frame_show_draw.h"
 #include "app/hud/map_scrolling.h"
 #include "session/running_match.h"
+#include "app/hud/match_buttons.h"
 #include "app/hud/match_overlays.h"
 #include "config/input.h"
 #include "config/key_bindings.h"
 #include "config/atomic_file.h"
 #include "config/save_file.h"
+#include "config/save_slots.h"
 #include "config/settings.h"
 #include "data/images.h"
 #include "data/load_problems.h"
@@ -47,7 +49,7 @@ void runMatchFrame(Game& game) {
         return;
     }
     Player& p = game.players[static_cast<size_t>(game.currentSide)];
-    scrollMatchView(game.mapView, game.mapDrag, game.map, p);
+    if (!moveViewByMinimap(game)) scrollMatchView(game.mapView, game.mapDrag, game.map, p);
     const Cell view = game.mapView.draw(game.units, game.map, p.cursorX, p.cursorY, &game.unitTypes);
     const int now = sys::ticks();
     const MatchStep step = stepMatch(game, MatchFrameView{view[0], view[1], game.mapView.left, game.mapView.top}, now, [&] {
@@ -134,7 +136,8 @@ bool runScene(Game& game) {
             // With an autosave there too, the player chooses which to load.
             std::string path = savePath();
             std::error_code ec;
-            if (std::filesystem::exists(autosavePath(), ec)) {
+            if (std::filesystem::exists(autosavePath(), ec) ||
+                !listSlots(game.terrainTypes, game.unitTypes).empty()) {
                 const Scene next = runLoadChoice(game.loadChoice, game.terrainTypes, game.unitTypes, game.bindings, path);
                 if (path.empty()) {
                     game.scene = next;
@@ -173,6 +176,15 @@ bool runScene(Game& game) {
             return true;
         case Scene::Settings:
             game.scene = runSettingsScreen(game.settingsScreen, game.settings, game.bindings);
+            return true;
+        case Scene::Graphs:
+            game.scene = runGraphs(game);
+            return true;
+        case Scene::SaveSlot:
+            game.scene = runSlotSave(game);
+            return true;
+        case Scene::TurnLog:
+            game.scene = runTurnLog(game);
             return true;
         case Scene::RulesReference:
             game.scene = runRulesReference(game.rulesReference, game.unitTypes, game.terrainTypes, game.bindings);
@@ -255,21 +267,45 @@ void keepDisplayChoice(Game& game) {
 bool runFrame(Game& game) {
     gfx::clear();
     takeMuteKey(game.bindings, game.soundWatch);
+    toggleMinimapOnKey(game);
     const bool rulesAsked = takeRulesKey(game.rulesReference, game.bindings);
+    const bool logAsked = takeTurnLogKey(game.turnLog, game.bindings) || logButtonClicked(game);
+    const bool slotAsked = (takeSlotSaveKey(game.slotSave, game.bindings) || slotButtonClicked(game)) && slotSaveAllowed(game);
+    const bool graphsAsked = takeGraphsKey(game.graphs, game.bindings) || graphsButtonClicked(game) || victoryPageTurned(game);
     const Scene sceneBefore = game.scene;
+    const bool logsHere = sceneBefore == Scene::Match || (sceneBefore == Scene::Replay && game.replayScreen.viewing);
     if (!runScene(game)) return false;
+    // G, joypad button 9, the グラフ button, or Right and Left on the victory screen: the plots.
+    if (graphsAsked && logsHere && game.scene == sceneBefore && !logAsked) {
+        game.scene = Scene::Graphs;
+        openGraphs(game, sceneBefore);
+    }
+    // S, joypad button 7 or the 保存… button in a person's own turn: the slots from the next frame on.
+    if (slotAsked && sceneBefore == Scene::Match && game.scene == Scene::Match && !logAsked) game.scene = Scene::SaveSlot;
+    // L, joypad button 5 or the ログ button in a match or a replay being watched show the log from
+    // the next frame on.
+    if (logAsked && logsHere && game.scene == sceneBefore) {
+        game.scene = Scene::TurnLog;
+        openTurnLog(game.turnLog, sceneBefore, game);
+    }
     // F1 in a match shows the rules from the next frame on; the match waits behind them as it is.
-    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match) game.scene = Scene::RulesReference;
+    if (rulesAsked && sceneBefore == Scene::Match && game.scene == Scene::Match && !logAsked && !slotAsked)
+        game.scene = Scene::RulesReference;
     if (game.scene == Scene::RulesReference && sceneBefore != Scene::RulesReference)
         openRulesReference(game.rulesReference, sceneBefore);
     // The key that left a screen is still down when the next one first looks: it must be let go
     // before it counts there (Decide on the settings screen's last line must not start a game).
     if (game.scene != sceneBefore) resetAllInputs(game);
-    // A match begins when it is first shown, not when it comes back from the rules.
-    if (game.scene == Scene::Match && sceneBefore != Scene::Match && sceneBefore != Scene::RulesReference)
+    // A match begins when it is first shown, not when it comes back from the rules or the log.
+    if (game.scene == Scene::Match && sceneBefore != Scene::Match && sceneBefore != Scene::RulesReference &&
+        sceneBefore != Scene::TurnLog && sceneBefore != Scene::SaveSlot && sceneBefore != Scene::Graphs)
         beginMatch(game);
     // The rules are read to the music of the screen they were opened from.
-    const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo : game.scene;
+    const Scene heard = game.scene == Scene::RulesReference ? game.rulesReference.returnTo
+                        : game.scene == Scene::TurnLog      ? game.turnLog.returnTo
+                        : game.scene == Scene::SaveSlot     ? Scene::Match
+                        : game.scene == Scene::Graphs       ? game.graphs.returnTo
+                                                            : game.scene;
     playSceneSounds(heard, game.players, game.currentSide, game.soundWatch);
     gfx::present();
     const bool open = sys::pump() != -1;

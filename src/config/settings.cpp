@@ -18,6 +18,7 @@ constexpr const char* kScaleTexts[] = {trLater("自動"), trLater("1倍"), trLat
 constexpr const char* kPaceTexts[] = {trLater("速い"), trLater("ふつう"), trLater("ゆっくり")};
 constexpr const char* kBattleSceneTexts[] = {trLater("すべて"), trLater("コンピュータのみ省略"), trLater("なし")};
 constexpr const char* kConfirmTexts[] = {trLater("しない"), trLater("する")};
+constexpr const char* kMinimapTexts[] = {trLater("表示しない"), trLater("表示する")};
 // Each language by its own name, in every language.
 constexpr const char* kLanguageTexts[] = {"日本語", "English"};
 
@@ -31,6 +32,7 @@ constexpr SettingEntry kSettingEntries[] = {
     {"confirm_end_turn", trLater("ターン終了の確認"), &Settings::confirmEndTurn, 0, 1, kConfirmTexts},
     {"key_repeat_delay", trLater("キーリピートの開始"), &Settings::keyRepeatDelay, 50, 1000, nullptr, 10, " ms"},
     {"key_repeat_rate", trLater("キーリピートの間隔"), &Settings::keyRepeatRate, 20, 500, nullptr, 10, " ms"},
+    {"minimap", trLater("ミニマップ"), &Settings::minimap, 0, 1, kMinimapTexts},
     {"language", kLanguageLabel, &Settings::language, kLanguageJapanese, kLanguageCount - 1, kLanguageTexts},
 };
 

@@ -33,6 +33,7 @@ struct Settings {
     // rate, in milliseconds.
     int keyRepeatDelay = 150;
     int keyRepeatRate = 150;
+    int minimap = 1;        // 1: a map larger than the screen shows its minimap in a corner
     std::string server;      // the match server last used, HOST:PORT; empty before the first
     std::string serverName;  // the player's name on match servers; empty before the first
 };

@@ -1,10 +1,14 @@
 #include "match/human_turn.h"
+
+#include <optional>
+#include <vector>
 #include "rules/unit_at.h"
 
 #include "config/input.h"
 #include "data/sounds.h"
 #include "match/cursor.h"
 #include "match/executor.h"
+#include "match/mouse_buttons.h"
 #include "match/pointer_on_map.h"
 #include "rules/move_range.h"
 #include "rules/path_search.h"
@@ -62,27 +66,48 @@ void selectUnitAt(FrameContext& f, int side, int index) {
     f.stamp();
 }
 
-void browseFrame(FrameContext& f) {
+// The mouse's button clicked in this frame, among those a person's own turn shows.
+std::optional<MatchButton> browseButtonClicked(const FrameContext& f) {
+    const in::Mouse mouse = in::mouse();
+    const std::vector<ButtonPlace> buttons =
+        matchButtons(f.player, true, mouse, buttonBarBottom(f.units, {f.player.cursorX, f.player.cursorY}, f.view()));
+    const ButtonPlace* clicked = buttonClicked(buttons, mouse);
+    if (!clicked) return std::nullopt;
+    return clicked->button;
+}
+
+// True when the turn ended.
+bool browseFrame(FrameContext& f) {
     Player& p = f.player;
     const PointerOnMap pointer = pointerOnMap(f);
     followPointer(f, pointer);
     moveCursor(f);
     cursorToClick(f, pointer);
-    if (isPressed(f.input(), NextUnit)) {
+    const std::optional<MatchButton> button = browseButtonClicked(f);
+    if (isPressed(f.input(), NextUnit) || button == MatchButton::NextUnit) {
         playSound(cursorToWaitingUnit(f) ? Sound::CursorStep : Sound::Refused);
+    }
+    // The end of the turn by the mouse's button, as the system menu's ターン終了 ends it.
+    if (button == MatchButton::EndTurn) {
+        playSound(Sound::Decide);
+        f.stamp();
+        if (endTurnConfirmed(f)) {
+            endTurnCommand(f);
+            return true;
+        }
     }
     if ((isPressed(f.input(), Decide) || pointer.clicked) && f.elapsed() >= 80) {
         const UnitPlace chosen = unitAt(f.units, Cell{p.cursorX, p.cursorY});
         if (chosen.side >= 0) {
             playSound(Sound::Decide);
             selectUnitAt(f, chosen.side, chosen.index);
-            return;
+            return false;
         }
         if (isOwnFactory(f, p.cursorX, p.cursorY)) {
             playSound(Sound::Decide);
             f.stamp();
             p.mode = Production;
-            return;
+            return false;
         }
         playSound(Sound::Refused);
     }
@@ -93,6 +118,7 @@ void browseFrame(FrameContext& f) {
         f.scratch.menuBeside = pointer.cancel && pointer.onCell ? pointer.cell : kNoMenuCell;
     }
     showCursor(f, p.cursorX, p.cursorY);
+    return false;
 }
 
 void unitSelectedFrame(FrameContext& f) {
@@ -138,7 +164,7 @@ void movingFrame(FrameContext& f) {
 UpdateResult runHumanMode(FrameContext& f) {
     switch (f.player.mode) {
         case Browse:
-            browseFrame(f);
+            if (browseFrame(f)) return TurnEnded;
             break;
         case UnitSelected:
             unitSelectedFrame(f);

@@ -7,7 +7,8 @@ UpdateResult runHumanMode(FrameContext& f);
 
 // Browse: select the unit on the cursor cell (any side), build its range, remember its cell.
 void selectUnitAt(FrameContext& f, int side, int index);
-void browseFrame(FrameContext& f);
+// One frame of looking over the map; true when the turn was ended from it (the mouse's button).
+bool browseFrame(FrameContext& f);
 void unitSelectedFrame(FrameContext& f);
 void movingFrame(FrameContext& f);
 

@@ -1,4 +1,5 @@
 #include "match/player_update.h"
+#include "match/mouse_buttons.h"
 
 #include "config/input.h"
 #include "config/pointer.h"
@@ -36,7 +37,11 @@ UpdateResult battleFrame(FrameContext& f) {
 
 UpdateResult victoryFrame(FrameContext& f) {
     // Whoever won, a click goes on as Decide does: the person may be on the losing side.
-    if ((isPressed(f.input(), Decide) || leftClicked(in::mouse())) && f.elapsed() >= 150) {
+    // Not a click on the plots' button, which opens them over this screen.
+    const in::Mouse mouse = in::mouse();
+    const bool onButton = buttonUnderPointer(
+        matchButtons(f.player, false, mouse, buttonBarBottom(f.units, {f.player.cursorX, f.player.cursorY}, f.view())), mouse);
+    if ((isPressed(f.input(), Decide) || (leftClicked(mouse) && !onButton)) && f.elapsed() >= 150) {
         f.player.mode = 0;
         f.stamp();
         endInputFrame(f.input());

@@ -11,6 +11,8 @@
 
 namespace {
 
+}  // namespace
+
 // A turn is not ended with a unit forgotten unless the player says so (or has turned the
 // question off in the settings).
 bool endTurnConfirmed(const FrameContext& f) {
@@ -19,6 +21,8 @@ bool endTurnConfirmed(const FrameContext& f) {
     return sys::messageBox(tr("行動していないユニットがあります。ターンを終了しますか？"), tr("確認"),
                            sys::kBoxYesNoDefaultNo) == sys::kIdYes;
 }
+
+namespace {
 
 int saveMatch(const FrameContext& f) {
     if (f.tally) return writeSaveFile(f.players, f.map, f.terrainTypes, f.units, f.player.side, *f.tally);

@@ -187,6 +187,9 @@ struct Mouse {
     // the right.
     int wheelX = 0;
     int wheelY = 0;
+    // The mouse is in use: it was used after the last key or joypad button, and the pointer is
+    // shown. The buttons and hints that only the mouse needs are shown while it is.
+    bool inUse = false;
 };
 Mouse mouse();
 // The buttons down now come up without a click: a press made on the screen (or in the turn)

@@ -50,6 +50,7 @@ public:
     // What this frame sees.
     const in::Mouse& frame() {
         begin();
+        frame_.inUse = shown_;
         return frame_;
     }
     // Drops the rest of this frame's presses, clicks, moves and wheel: a modal box opened or

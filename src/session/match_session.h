@@ -21,6 +21,7 @@
 #include "match/replay_turn.h"
 #include "match/turn_scratch.h"
 #include "session/computer_pace.h"
+#include "session/match_story.h"
 #include "session/replay_recorder.h"
 #include "session/turn_banner.h"
 
@@ -51,6 +52,8 @@ struct MatchSession {
     BattleDisplay battle;
     FrameShow show;                    // what the last frame of the side to move showed
     MatchTally tally;
+    // The command log told back as lines and daily samples, for the turn's log and the plots.
+    MatchStory story;
     Notices notices;
     TurnBanner banner;
     ComputerPace pace;

@@ -16,5 +16,8 @@ bool placeReplayPosition(MatchSession& match, const std::string& saveText, const
         p.type = seats[static_cast<size_t>(side)].type;
         p.name = seats[static_cast<size_t>(side)].name;
     }
+    // The story of what is played from here on starts here too.
+    startStory(match.story, match.map, match.units, match.players, match.currentSide, match.tally, match.terrainTypes,
+               match.unitTypes);
     return true;
 }

@@ -48,6 +48,7 @@ void recordFrame(MatchSession& m) {
     m.commandsSeen = m.commandLog.size();
     const uint64_t hash = m.turnHashes.empty() ? 0 : m.turnHashes.back();
     recordCommands(m.recorder, m.commandLog, m.tally.day, hash);
+    tellCommands(m.story, m.commandLog, m.unitTypes, m.terrainTypes);
     const Player& p = m.players[static_cast<size_t>(m.currentSide)];
     if (p.mode == Victory) recordWinner(m.recorder, m.currentSide);
     // Told once: the match goes on, recorded in memory (a match over the network still sends it).
@@ -77,6 +78,7 @@ void resetMatch(MatchSession& m) {
     m.commandsSeen = 0;
     stopRecording(m.recorder);
     m.tally = MatchTally{};
+    m.story = MatchStory{};
     m.scratch = TurnScratch{};
     m.notices = Notices{};
     m.banner = TurnBanner{};
@@ -114,6 +116,7 @@ void beginMatchRecord(MatchSession& m, const std::string& path) {
     m.commandLog.clear();
     m.turnHashes.clear();
     m.commandsSeen = 0;
+    startStory(m.story, m.map, m.units, m.players, m.currentSide, m.tally, m.terrainTypes, m.unitTypes);
     m.recorderFailureTold = false;
     startRecording(m.recorder, path, header, m.tally.day, m.currentSide);
 }

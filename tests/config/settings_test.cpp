@@ -15,11 +15,11 @@ const std::string kReadFailure = "設定ファイルに読めない項目があ�
 const std::string kWriteFailure = "設定ファイルの書き込みに失敗しました";
 const std::string kDefaultFile =
     "display 0\r\nwindow_scale 0\r\ncomputer_pace 1\r\nmusic_volume 7\r\neffects_volume 8\r\n"
-    "battle_scenes 0\r\nconfirm_end_turn 1\r\nkey_repeat_delay 150\r\nkey_repeat_rate 150\r\nlanguage 0\r\n";
+    "battle_scenes 0\r\nconfirm_end_turn 1\r\nkey_repeat_delay 150\r\nkey_repeat_rate 150\r\nminimap 1\r\nlanguage 0\r\n";
 // What the entries after the first two hold in every file below that does not set them.
 const std::string kDefaultRest =
     "computer_pace 1\r\nmusic_volume 7\r\neffects_volume 8\r\nbattle_scenes 0\r\nconfirm_end_turn 1\r\n"
-    "key_repeat_delay 150\r\nkey_repeat_rate 150\r\nlanguage 0\r\n";
+    "key_repeat_delay 150\r\nkey_repeat_rate 150\r\nminimap 1\r\nlanguage 0\r\n";
 
 struct ParseCase {
     const char* what;

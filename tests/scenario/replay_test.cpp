@@ -238,6 +238,113 @@ TEST_F(ReplayScenario, TheViewerPausesStepsByTurnAndContinuesFromOne) {
     EXPECT_EQ(game.tally.day, 3);
 }
 
+// J picks a day and the viewer stands at the start of its first turn, still paused; faster speeds
+// play the same turns in fewer frames and to the same positions.
+TEST_F(ReplayScenario, TheViewerJumpsToTheStartOfAChosenDayAndPlaysAtItsSpeed) {
+    putReplay(recordedReplay("person_against_computer_outpost"));
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(replayFolder() + "/" + replayFiles()[0], replay, error)) << error;
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
+    ASSERT_GE(scan.turns.back().day, 3);
+    const int dayThree = turnStartingDay(scan, 3);
+    ASSERT_GT(dayThree, 0);
+    EXPECT_EQ(scan.turns[static_cast<size_t>(dayThree)].day, 3);
+    EXPECT_EQ(scan.turns[static_cast<size_t>(dayThree) - 1].day, 2);
+    EXPECT_EQ(turnStartingDay(scan, 0), 0);
+    EXPECT_EQ(turnStartingDay(scan, 1000), static_cast<int>(scan.turns.size()) - 1);
+
+    idle(2);
+    openNewestReplay();
+    ReplayScreenState& viewer = game.replayScreen;
+    tap(kKeyReturn);
+    ASSERT_TRUE(viewer.paused);
+    tap(kKeyJ);
+    ASSERT_TRUE(viewer.picking);
+    EXPECT_EQ(viewer.pickedDay, 1);
+    tap(kKeyRight);
+    tap(kKeyRight);
+    EXPECT_EQ(viewer.pickedDay, 3);
+    tap(kKeyReturn);
+    EXPECT_FALSE(viewer.picking);
+    EXPECT_TRUE(viewer.paused);
+    EXPECT_EQ(viewer.turn, dayThree);
+    EXPECT_EQ(game.tally.day, 3);
+    EXPECT_EQ(game.currentSide, scan.turns[static_cast<size_t>(dayThree)].side);
+    EXPECT_EQ(positionHash(), hashOf(scan.turns[static_cast<size_t>(dayThree)].position));
+    // Cancel leaves the picker without moving.
+    tap(kKeyJ);
+    tap(kKeyLeft);
+    tap(kKeyEsc);
+    EXPECT_FALSE(viewer.picking);
+    EXPECT_EQ(viewer.turn, dayThree);
+
+    // Days 1 and 2 played at each speed from the start: the frames they take fall as the speed
+    // rises, and every turn ends where it was recorded.
+    std::vector<int> framesTaken;
+    for (size_t speed = 0; speed < kReplaySpeeds.size(); ++speed) {
+        tap(kKeyJ);
+        tap(kKeyLeft);
+        tap(kKeyLeft);
+        tap(kKeyReturn);
+        ASSERT_EQ(viewer.turn, 0);
+        viewer.speed = static_cast<int>(speed);
+        frame({kKeyReturn});  // play
+        ASSERT_FALSE(viewer.paused);
+        int frames = 1;
+        while (viewer.turn < dayThree && frames < 40000) {
+            frame();
+            ++frames;
+        }
+        EXPECT_GE(viewer.turn, dayThree);
+        EXPECT_EQ(viewer.stopped, "");
+        tap(kKeyReturn);  // pause
+        ASSERT_TRUE(viewer.paused);
+        framesTaken.push_back(frames);
+    }
+    for (size_t speed = 1; speed < framesTaken.size(); ++speed)
+        EXPECT_LT(framesTaken[speed], framesTaken[speed - 1]) << "speed " << kReplaySpeeds[speed];
+    // FastMove steps through the speeds, back to the first after the last.
+    viewer.speed = 0;
+    for (size_t k = 1; k <= kReplaySpeeds.size(); ++k) {
+        tap(kKeyShift);
+        EXPECT_EQ(viewer.speed, static_cast<int>(k % kReplaySpeeds.size()));
+    }
+}
+
+// G in the viewer plots the replay from its start up to the turn shown: each day begun so far,
+// each point the position its turn started from.
+TEST_F(ReplayScenario, TheViewersPlotsReachTheTurnItStandsOn) {
+    putReplay(recordedReplay("person_against_computer_outpost"));
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(replayFolder() + "/" + replayFiles()[0], replay, error)) << error;
+    ReplayScan scan;
+    ASSERT_TRUE(scanReplay(replay, game.unitTypes, game.terrainTypes, scan, error)) << error;
+    idle(2);
+    openNewestReplay();
+    tap(kKeyReturn);  // paused
+    jumpToDay(game, game.replayScreen, 3);
+    const TurnStart& dayThree = scan.turns[static_cast<size_t>(game.replayScreen.turn)];
+    ASSERT_EQ(dayThree.day, 3);
+    tap(kKeyG);
+    ASSERT_EQ(game.scene, Scene::Graphs);
+    std::vector<int> days;
+    const std::array<GraphSeries, kGraphCount> graphs = matchGraphs(plottedStory(game), days);
+    EXPECT_EQ(days, (std::vector<int>{1, 2, 3}));
+    SavedMatch at;
+    ASSERT_TRUE(parseSaveText(dayThree.position, game.terrainTypes, game.unitTypes, at));
+    for (size_t side = 0; side < 2; ++side) {
+        EXPECT_EQ(graphs[0].values[side].back(), at.funds[side]);
+        EXPECT_EQ(graphs[2].values[side].back(), static_cast<int>(at.units[side].size()));
+    }
+    EXPECT_TRUE(headless::shown("戦況の推移"));
+    tap(kKeyG);
+    EXPECT_EQ(game.scene, Scene::Replay);
+    EXPECT_TRUE(game.replayScreen.viewing);
+}
+
 // A replay played with other rule tables, or damaged, is refused with its message in the viewer's
 // list and the list stays; a command changed in the file stops play at the turn it changed.
 TEST_F(ReplayScenario, ARefusedOrChangedReplayIsToldAndNeverPlayedOn) {

@@ -34,6 +34,8 @@
 #include "app/scene_loop.h"
 #include "app/screens/key_config_screen.h"
 #include "app/screens/title_menu.h"
+#include "match/system_menu.h"
+#include "match/unit_commands.h"
 #include "config/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -289,6 +291,32 @@ void match(Run& run) {
         }
     }
     frames(run, 90);
+    // What the computer did, in the log opened with L: its last battle chosen.
+    frame(run, {kTurnLogKey});
+    frames(run, 2);
+    for (size_t i = game.story.lines.size(); i-- > 0;)
+        if (game.story.lines[i].kind == StoryKind::Battle) {
+            const int steps = static_cast<int>(game.story.lines.size() - 1 - i);
+            for (int k = 0; k < steps; ++k) tap(run, Up);
+            break;
+        }
+    frames(run, 2);
+    shot(run, "turn_log");
+    frame(run, {kTurnLogKey});
+    frames(run, 2);
+    // A named save under the map and the day, then the slots' screen with it.
+    frame(run, {kSlotSaveKey});
+    frame(run);
+    headless::queueLineString(1, "");
+    tap(run, Decide);
+    frames(run, 2);
+    frame(run, {kSlotSaveKey});
+    frame(run);
+    tap(run, Down);
+    frames(run, 2);
+    shot(run, "save_slots");
+    tap(run, Cancel);
+    frames(run, 2);
 
     // Red's infantry next to Blue's headquarters takes it.
     place(game, 0, Infantry, 17, 12, 10);
@@ -302,6 +330,12 @@ void match(Run& run) {
     tap(run, Decide);  // 占領, the first item
     frames(run, 30);
     shot(run, "victory");
+    // The match in plots, the victory screen's second page.
+    frame(run, {kGraphsKey});
+    frames(run, 2);
+    shot(run, "graphs");
+    frame(run, {kGraphsKey});
+    frames(run, 2);
 }
 
 // A second match on 02_outpost, smaller than the screen: it stands framed in the middle, the strip
@@ -376,6 +410,13 @@ void replays(Run& run) {
     tap(run, Down);
     frames(run, 2);
     shot(run, "replay_paused");
+    // The day picker, two days on, and the viewer at four times the speed.
+    frame(run, {kJumpKey});
+    frame(run);
+    tap(run, Right);
+    frames(run, 2);
+    shot(run, "replay_day");
+    tap(run, Cancel);
     tap(run, Cancel);
     tap(run, Cancel);
     frames(run, 2);
@@ -469,6 +510,41 @@ void lobby(Run& run) {
     frames(run, 2);
 }
 
+// A match on a random map of the largest size, far larger than the screen: the minimap in its corner,
+// with the units of both sides and the view's frame.
+void largeMap(Run& run) {
+    Game& game = run.game;
+    // From the match the last pictures were taken in, back to the title.
+    frames(run, 6);
+    tap(run, Cancel);
+    for (int i = 0; i < 6 && chosenItem(game.scratch.menuItems, game.scratch.menuSelection) != ReturnToTitleItem; ++i)
+        tap(run, Down);
+    headless::queueMessageAnswer(sys::kIdYes);
+    tap(run, Decide);
+    frames(run, 2);
+    if (game.scene != Scene::Title) run.failed = true;
+    tap(run, Decide);  // ゲームスタート
+    frames(run, 2);
+    for (int i = 0; i < 40 && game.mapSelect.selected != -1; ++i) tap(run, Up);
+    tap(run, Decide);
+    game.mapSelect.random.seed = 20261214;
+    tap(run, Down);  // 大 48×36: the middle size is still highlighted from the first visit
+    tap(run, Decide);
+    frames(run, 2);
+    tap(run, Decide);  // このマップで遊ぶ
+    frames(run, 2);
+    tap(run, Up);  // ゲームスタート
+    place(game, 0, Tank, 6, 6, 10);
+    place(game, 0, Infantry, 9, 8, 10);
+    place(game, 1, Infantry, 24, 15, 10);
+    place(game, 1, Tank, 22, 18, 10);
+    tap(run, Decide);
+    frames(run, 120);
+    cursorTo(game, 12, 10);
+    frames(run, 4);
+    shot(run, "minimap");
+}
+
 bool copyGame(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (const char* folder : {"gamedata", "mapdata", "img", "sound"}) {
@@ -529,6 +605,7 @@ int main(int argc, char** argv) {
     network(run);
     lobby(run);
     smallMap(run);
+    largeMap(run);
     shutDown(run.game);
     fs::current_path(out, ec);
     fs::remove_all(work, ec);

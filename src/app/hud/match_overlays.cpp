@@ -4,6 +4,9 @@
 
 #include "app/hud/cell_info_panel.h"
 #include "app/hud/forecast_panel.h"
+#include "app/hud/match_buttons.h"
+#include "app/hud/minimap.h"
+#include "app/hud/hover_info.h"
 #include "app/hud/panel_places.h"
 #include "app/hud/status_strip.h"
 #include "app/hud/victory_screen.h"
@@ -12,6 +15,7 @@
 #include "match/unit_commands.h"
 #include "platform/catalog.h"
 #include "session/net_match.h"
+#include "session/running_match.h"
 #include "session/net_message.h"
 
 namespace {
@@ -104,6 +108,13 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     // What each panel leaves clear: the units and the cursor, and the panels placed before it.
     std::vector<ScreenRect> taken = units;
     std::optional<ScreenRect> strip;
+    // The minimap first: the panels that follow the cursor and the units keep their places over it.
+    const bool ownTurn = p.type == Human && !fedSide(game, game.currentSide);
+    const MinimapPlace minimap = minimapPlace(game.map, minimapWanted(p, ownTurn, game.settings.minimap != 0));
+    if (minimap.shown) {
+        drawMinimap(game.minimap, game.map, game.units, game.terrainTypes, minimap, {view.viewX, view.viewY});
+        taken.push_back(ScreenRect{minimap.x - 2, minimap.y - 2, minimap.x + minimap.width + 2, minimap.y + minimap.height + 2});
+    }
     // A person looking over the map, choosing a destination or a target sees what stands on the cell
     // (once the turn's banner, which may take its place in the frame, has gone).
     if (showsCellPanel(p) && !game.banner.showing) {
@@ -121,6 +132,11 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
         const ScreenRect at = firstClearPlace(victoryPanelPlaces(map, kVictoryPanelWidth, kVictoryPanelHeight), left);
         drawVictoryScreen(p.name, game.currentSide, at.x1, at.y1);
         drawVictorySummary(game.tally, game.players, game.map, game.terrainTypes, at.x1, at.y1);
+        // The plots of the match are the screen's second page: told inside the panel, on the
+        // summary's heading line, so the hint covers nothing of the map.
+        const std::string more = sys::clippedText(tr("→・G: グラフ"), 20);
+        gfx::text(at.x1 + kVictoryPanelWidth - 8 - 8 * sys::cp932Length(more), at.y1 + kVictorySummaryTop, more,
+                  gfx::color(255, 230, 140));
     } else if (p.mode != Battle && p.type == Human) {
         // The production list shows the funds itself, where the strip would lie over them.
         if (p.mode != Production) {
@@ -132,6 +148,15 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
     }
     // The battle fills the screen; what happened around it is told after it.
     if (p.mode == Battle) return;
+    const in::Mouse mouse = in::mouse();
+    const std::vector<ButtonPlace> buttons = shownMatchButtons(game, mouse);
+    // The replay viewer draws them above its own lines.
+    if (game.scene != Scene::Replay) drawMatchButtons(buttons, mouse);
+    // A pointer resting on a cell, not on the minimap or a button: what stands there, beside it.
+    Cell rested{0, 0};
+    if (pointerRestsOnCell(game.hover, mouse, game.map, view, now, rested) && !minimap.contains(mouse.x, mouse.y) &&
+        !buttonUnderPointer(buttons, mouse) && p.mode != Victory)
+        drawHoverInfo(game, rested, mouse.x, mouse.y);
     // A host that chose to wait for its joiner sees that it waits, and the code to come back with.
     if (game.net && game.net->localSide == 0 && !game.net->order.viaServer && netWaitingForPeer(game, *game.net)) {
         const std::string text = trFormat("参加者が戻るのを待っています（参加コード %s）", groupedJoinCode(game.net->code).c_str());
@@ -150,6 +175,7 @@ void drawMatchOverlays(Game& game, const ViewPlacement& view, int now) {
         // Not over the strip, which would then say the same twice.
         std::vector<ScreenRect> clear = units;
         if (strip) clear.push_back(*strip);
+        if (minimap.shown) clear.push_back(ScreenRect{minimap.x, minimap.y, minimap.x + minimap.width, minimap.y + minimap.height});
         const ScreenRect band = firstClearPlace(bannerPlaces(map, kBannerHeight), clear);
         drawTurnBanner(game.banner, now, game.tally.day, p.name, game.currentSide, band.y1, p.type == Human);
     }

@@ -8,7 +8,6 @@
 namespace {
 
 // Below the winner's line and the prompt, inside the panel.
-constexpr int kTop = 60;
 constexpr int kLabelX = 24;
 constexpr int kSideX[2] = {96, 224};
 constexpr int kLine = 20;
@@ -29,7 +28,7 @@ void drawVictorySummary(const MatchTally& tally, const Players& players, const G
                         const TerrainTable& terrainTypes, int x, int y) {
     const gfx::Color white = gfx::color(255, 255, 255);
     const gfx::Color grey = gfx::color(200, 200, 200);
-    const int top = y + kTop;
+    const int top = y + kVictorySummaryTop;
     gfx::text(x + kLabelX, top, trFormat("%d日間の戦い", tally.day), white);
     const gfx::Color sideColour[2] = {gfx::color(255, 120, 100), gfx::color(120, 160, 255)};
     for (int side = 0; side < 2; ++side)

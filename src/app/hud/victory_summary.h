@@ -7,6 +7,8 @@
 
 // Cells whose terrain row belongs to side (owner code side + 1).
 int buildingsHeld(const GameMap& map, const TerrainTable& terrainTypes, int side);
+// The summary's heading line, below the panel's top.
+constexpr int kVictorySummaryTop = 60;
 // Drawn inside the victory panel whose top left corner is (x, y).
 void drawVictorySummary(const MatchTally& tally, const Players& players, const GameMap& map,
                         const TerrainTable& terrainTypes, int x, int y);

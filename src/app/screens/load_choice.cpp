@@ -1,6 +1,7 @@
 #include "app/screens/load_choice.h"
 #include "platform/catalog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "config/number_stream.h"
 #include "config/pointer.h"
 #include "config/save_file.h"
+#include "config/save_slots.h"
 #include "data/sounds.h"
 
 namespace {
@@ -61,8 +63,11 @@ SaveSlot slotOf(const std::string& path, const std::string& label, const Terrain
 }  // namespace
 
 std::vector<SaveSlot> saveSlots(const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes) {
-    return {slotOf(savePath(), tr("セーブデータ"), terrainTypes, unitTypes),
-            slotOf(autosavePath(), tr("自動セーブ"), terrainTypes, unitTypes)};
+    std::vector<SaveSlot> slots{slotOf(savePath(), tr("セーブデータ"), terrainTypes, unitTypes),
+                                slotOf(autosavePath(), tr("自動セーブ"), terrainTypes, unitTypes)};
+    for (const SlotEntry& named : listSlots(terrainTypes, unitTypes))
+        slots.push_back(slotOf(named.path, sys::clippedText(named.name, 40), terrainTypes, unitTypes));
+    return slots;
 }
 
 Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const UnitTypeTable& unitTypes,
@@ -71,6 +76,7 @@ Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const 
     if (!s.prepared) {
         s.slots = saveSlots(terrainTypes, unitTypes);
         s.selected = s.slots[1].written > s.slots[0].written ? 1 : 0;
+        s.firstShown = 0;
         resetAnyDevice(s.input);
         s.prepared = true;
     }
@@ -78,23 +84,33 @@ Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const 
     drawScreenBackdrop(s.backdrop);
     gfx::text(0, 0, tr("ロードするデータを選んでください"), white(), black());
     const int newer = s.slots[1].written > s.slots[0].written ? 1 : 0;
-    for (int i = 0; i < 2; ++i) {
+    const int count = static_cast<int>(s.slots.size());
+    const int shown = std::min(kLoadRows, count - s.firstShown);
+    for (int row = 0; row < shown; ++row) {
+        const int i = s.firstShown + row;
         const SaveSlot& slot = s.slots[static_cast<size_t>(i)];
         const bool there = slot.written != 0;
         const gfx::Color colour = there ? white() : gfx::color(128, 128, 128);
+        // The named slots under a heading of their own, below the save and the autosave.
+        if (i == 2) gfx::text(4, rowY(row) - 2, "―", gfx::color(200, 200, 200), black());
         {
-            const gfx::TextBox box(20, rowY(i), 300, rowY(i) + 16);
-            gfx::text(20, rowY(i), slot.label + (there && i == newer ? tr("（新しい方）") : ""), colour, black());
+            const gfx::TextBox box(20, rowY(row), 300, rowY(row) + 16);
+            gfx::text(20, rowY(row), slot.label + (there && i == newer ? tr("（新しい方）") : ""), colour, black());
         }
-        gfx::text(36, rowY(i) + 18, slot.text, colour, black());
+        gfx::text(36, rowY(row) + 18, slot.text, colour, black());
     }
-    drawHighlight(20, rowY(s.selected), 300, rowY(s.selected) + 16);
+    if (s.firstShown > 0) gfx::text(4, rowY(0), "▲", white(), black());
+    if (s.firstShown + shown < count) gfx::text(4, rowY(kLoadRows - 1), "▼", white(), black());
+    const int highlighted = s.selected - s.firstShown;
+    drawHighlight(20, rowY(highlighted), 300, rowY(highlighted) + 16);
     gfx::text(0, 460, tr("↑↓: 選ぶ　決定: ロード　キャンセル: タイトルに戻る"), white(), black());
 
     Scene next = Scene::LoadSave;
     // Each choice is its two lines: moving onto them highlights it, a click loads it.
     const in::Mouse mouse = in::mouse();
-    const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 620, 40, 2}, s.selected);
+    int row = s.selected - s.firstShown;
+    const MenuPointing pointing = pointAtMenu(mouse, {20, rowY(0), 620, 40, shown}, row);
+    s.selected = s.firstShown + row;
     if (anyPressed(s.input, bindings, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         s.prepared = false;
@@ -102,7 +118,9 @@ Scene runLoadChoice(LoadChoiceState& s, const TerrainTable& terrainTypes, const 
     } else if (pointing.stepped) {
         playSound(Sound::MenuStep);
     } else if (anyPressed(s.input, bindings, Up) || anyPressed(s.input, bindings, Down)) {
-        s.selected = 1 - s.selected;
+        s.selected = (s.selected + (anyPressed(s.input, bindings, Up) ? count - 1 : 1)) % count;
+        if (s.selected < s.firstShown) s.firstShown = s.selected;
+        if (s.selected >= s.firstShown + kLoadRows) s.firstShown = s.selected - kLoadRows + 1;
         playSound(Sound::MenuStep);
     } else if (anyPressed(s.input, bindings, Decide) || pointing.decide) {
         if (s.slots[static_cast<size_t>(s.selected)].written == 0) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/screens/front_end.h"
+#include "app/screens/key_config_screen.h"
+#include "app/hud/match_buttons.h"
 #include "app/game.h"
 #include "session/replay_position.h"
 #include "app/scene_loop.h"
@@ -125,6 +127,7 @@ bool openReplay(Game& game, ReplayScreenState& s) {
     game.mapName = s.replay.mapName;
     showTurn(game, s, 0);
     s.paused = false;
+    s.picking = false;
     s.viewing = true;
     return true;
 }
@@ -228,8 +231,8 @@ Scene continueFrom(Game& game, ReplayScreenState& s) {
 }
 
 // ここから続ける's box, above the status line at the right, as wide as its longer line needs.
-constexpr int kContinueTop = 400;
-constexpr int kContinueBottom = 436;
+constexpr int kContinueTop = 382;
+constexpr int kContinueBottom = 418;
 constexpr int kContinueRight = 636;
 struct ContinueBox {
     int left = 0;
@@ -248,6 +251,79 @@ ContinueBox continueBox(bool chosen) {
     return box;
 }
 
+// The end: the winner's screen, or the last command of a match that was left unfinished.
+bool viewerAtEnd(const Game& game, ReplayScreenState& s) {
+    const Player& mover = game.players[static_cast<size_t>(game.currentSide)];
+    return mover.mode == Victory ||
+           (!s.feed.peek() && mover.mode == SelectNext && game.pace.holdFrames == 0 && !game.pace.turnEndPending);
+}
+
+// The speed's label, and where it and the day stand in the viewer's last line (for a click).
+std::string speedText(const ReplayScreenState& s) {
+    const int speed = kReplaySpeeds[static_cast<size_t>(s.speed)];
+    return speed == kReplaySpeeds.back() ? tr("速さ 最速") : trFormat("速さ ×%d", speed);
+}
+constexpr int kSpeedX = 4;
+constexpr int kJumpX = 288;
+constexpr int kViewerBottomY = 460;
+
+int lastDay(const ReplayScreenState& s) { return s.scan.turns.empty() ? 1 : s.scan.turns.back().day; }
+
+void drawDayPicker(const ReplayScreenState& s) {
+    gfx::setBlend(1, 220);
+    gfx::rect(152, 180, 488, 260, black(), true);
+    gfx::setBlend(0, 255);
+    gfx::rect(152, 180, 488, 260, gfx::color(200, 200, 210), false);
+    gfx::text(164, 186, tr("何日目へ移りますか"), white());
+    const std::string day = trFormat("%d日目", s.pickedDay);
+    const int width = 8 * sys::cp932Length(day);
+    gfx::text(320 - width / 2, 210, day, gfx::color(255, 230, 140));
+    gfx::text(232, 210, "←", white());
+    gfx::text(400, 210, "→", white());
+    gfx::text(164, 238, tr("←→: 日　決定: 移る　キャンセル: やめる"), gfx::color(200, 200, 200));
+}
+
+// One frame of the day picker: the day changed, chosen or given up.
+void pickDay(Game& game, ReplayScreenState& s, const in::Mouse& mouse, int now) {
+    const BindingTable& b = game.bindings;
+    auto steps = [&](int action) {
+        return anyPressed(s.input, b, action) ||
+               (anyHeld(s.input, b, action) && elapsedSince(now, s.pickStamp) > kRepeatDelayMs / 3);
+    };
+    const int before = s.pickedDay;
+    if (steps(Left) || leftClickedIn(mouse, 224, 204, 256, 230)) --s.pickedDay;
+    if (steps(Right) || leftClickedIn(mouse, 392, 204, 424, 230)) ++s.pickedDay;
+    s.pickedDay -= wheelRows(mouse, 1);
+    s.pickedDay = std::clamp(s.pickedDay, s.scan.turns.empty() ? 1 : s.scan.turns.front().day, lastDay(s));
+    if (s.pickedDay != before) {
+        s.pickStamp = now;
+        playSound(Sound::MenuStep);
+    }
+    if (anyPressed(s.input, b, Cancel) || rightClicked(mouse) ||
+        (leftClicked(mouse) && !pointerIn(mouse, 152, 180, 488, 260))) {
+        playSound(Sound::Cancel);
+        s.picking = false;
+    } else if (anyPressed(s.input, b, Decide) || leftClickedIn(mouse, 264, 204, 384, 230)) {
+        playSound(Sound::Decide);
+        s.picking = false;
+        jumpToDay(game, s, s.pickedDay);
+    }
+}
+
+bool jumpAsked(const ReplayScreenState& s, const BindingTable& bindings) {
+    const auto& bound = bindings[0].entries;
+    if (std::find(bound.begin(), bound.end(), kJumpKey) == bound.end() && s.input.keysNow[kJumpKey] != 0 &&
+        s.input.keysPrev[kJumpKey] == 0)
+        return true;
+    for (size_t pad = 0; pad < 2; ++pad) {
+        bool free = true;
+        for (int mask : bindings[pad + 1].entries)
+            if ((static_cast<uint32_t>(mask) & kJumpButton) != 0) free = false;
+        if (free && (s.input.padsNow[pad] & kJumpButton) != 0 && (s.input.padsPrev[pad] & kJumpButton) == 0) return true;
+    }
+    return false;
+}
+
 void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     const Player& mover = game.players[static_cast<size_t>(game.currentSide)];
     std::string line = trFormat("%d日目 %sのターン　", game.tally.day, sys::clippedText(mover.name, 16).c_str());
@@ -258,13 +334,19 @@ void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
     else
         line += over ? tr("終わり") : s.paused ? tr("一時停止") : tr("再生中");
     gfx::setBlend(1, 160);
-    gfx::rect(0, 440, 640, 480, black(), true);
+    gfx::rect(0, 422, 640, 480, black(), true);
     gfx::setBlend(0, 255);
     {
-        const gfx::TextBox box(4, 440, 636, 480);
-        gfx::text(4, 442, sys::clippedText(line, 79), white());
+        const gfx::TextBox box(4, 422, 636, 480);
+        gfx::text(4, 424, sys::clippedText(line, 78), white());
         std::string help = tr("決定: 一時停止・再開　←→: 前・次のターン　キャンセル: 一覧に戻る");
-        gfx::text(4, 460, help, gfx::color(200, 200, 200));
+        gfx::text(4, 442, help, gfx::color(200, 200, 200));
+        // The speed is stepped by the key FastMove is bound to, named as the key configuration names it.
+        const int fastKey = game.bindings[0].entries[FastMove];
+        gfx::text(kSpeedX, kViewerBottomY, speedText(s), white());
+        gfx::text(kSpeedX + 8 * 12, kViewerBottomY, sys::clippedText(trFormat("%s: 速さ", keyName(fastKey).c_str()), 22),
+                  gfx::color(200, 200, 200));
+        gfx::text(kJumpX, kViewerBottomY, tr("J: 日付へ移る　L: ログ"), gfx::color(200, 200, 200));
     }
     if (s.paused && s.atTurnStart && s.stopped.empty()) {
         const ContinueBox box = continueBox(s.continueChosen);
@@ -281,6 +363,28 @@ void drawViewerLine(const Game& game, const ReplayScreenState& s, bool over) {
 Scene runViewer(Game& game, ReplayScreenState& s) {
     const BindingTable& b = game.bindings;
     const in::Mouse mouse = in::mouse();
+    const int now = sys::ticks();
+    if (s.picking) {
+        pickDay(game, s, mouse, now);
+        showMatchStill(game);
+        drawViewerLine(game, s, viewerAtEnd(game, s));
+        if (s.picking) drawDayPicker(s);
+        return Scene::Replay;
+    }
+    if (anyPressed(s.input, b, FastMove) || leftClickedIn(mouse, kSpeedX, kViewerBottomY, kJumpX, kViewerBottomY + 16)) {
+        playSound(Sound::MenuStep);
+        s.speed = (s.speed + 1) % static_cast<int>(kReplaySpeeds.size());
+    }
+    if (jumpAsked(s, b) || leftClickedIn(mouse, kJumpX, kViewerBottomY, kJumpX + 8 * 16, kViewerBottomY + 16)) {
+        playSound(Sound::Decide);
+        s.picking = true;
+        s.pickedDay = game.tally.day;
+        s.pickStamp = now;
+        showMatchStill(game);
+        drawViewerLine(game, s, viewerAtEnd(game, s));
+        drawDayPicker(s);
+        return Scene::Replay;
+    }
     if (anyPressed(s.input, b, Cancel) || rightClicked(mouse)) {
         playSound(Sound::Cancel);
         game.feed = nullptr;
@@ -300,31 +404,55 @@ Scene runViewer(Game& game, ReplayScreenState& s) {
     if (anyPressed(s.input, b, Up)) s.continueChosen = false;
     // A click on ここから続ける chooses and decides it; anywhere else it pauses and resumes as
     // Decide does.
-    if (canContinue && leftClickedIn(mouse, continueBox(s.continueChosen).left, kContinueTop, kContinueRight, kContinueBottom))
-        s.continueChosen = true;
-    if (anyPressed(s.input, b, Decide) || leftClicked(mouse)) {
+    if (canContinue && leftClickedIn(mouse, continueBox(s.continueChosen).left, kContinueTop, kContinueRight, kContinueBottom)) s.continueChosen = true;
+    const std::vector<ButtonPlace> buttons = shownMatchButtons(game, mouse, kViewerButtonBarBottom);
+    if (anyPressed(s.input, b, Decide) ||
+        (leftClicked(mouse) && !buttonUnderPointer(buttons, mouse) && !pointerIn(mouse, 0, kViewerBottomY, 640, 480) &&
+         !minimapPlace(game.map, minimapWanted(game.players[static_cast<size_t>(game.currentSide)], false,
+                                                 game.settings.minimap != 0))
+              .contains(mouse.x, mouse.y))) {
         playSound(Sound::Decide);
         if (canContinue && s.continueChosen) return continueFrom(game, s);
         if (s.stopped.empty()) s.paused = !s.paused;
         s.continueChosen = false;
     }
 
-    const Player& mover = game.players[static_cast<size_t>(game.currentSide)];
-    // The end: the winner's screen, or the last command of a match that was left unfinished.
-    const bool over = mover.mode == Victory || (!s.feed.peek() && mover.mode == SelectNext &&
-                                                game.pace.holdFrames == 0 && !game.pace.turnEndPending);
+    bool over = viewerAtEnd(game, s);
     if (s.paused || over || !s.stopped.empty()) {
         showMatchStill(game);
     } else {
         s.atTurnStart = false;
-        runMatchFrame(game);
-        checkTurns(game, s);
+        // Faster: the match frames before the one shown are played unseen, a turn's banner left out.
+        const int frames = kReplaySpeeds[static_cast<size_t>(s.speed)];
+        for (int k = 1; k < frames && s.stopped.empty() && !viewerAtEnd(game, s); ++k) {
+            game.banner.pending = game.banner.showing = false;
+            const MapView& v = game.mapView;
+            stepMatch(game, MatchFrameView{v.viewX, v.viewY, v.left, v.top}, now);
+            checkTurns(game, s);
+        }
+        if (frames > 1) game.banner.pending = game.banner.showing = false;
+        if (s.stopped.empty() && !viewerAtEnd(game, s)) {
+            runMatchFrame(game);
+            checkTurns(game, s);
+        } else {
+            showMatchStill(game);
+        }
+        over = viewerAtEnd(game, s);
     }
     drawViewerLine(game, s, over);
+    drawMatchButtons(shownMatchButtons(game, mouse, kViewerButtonBarBottom), mouse);
     return Scene::Replay;
 }
 
 }  // namespace
+
+int turnStartingDay(const ReplayScan& scan, int day) {
+    for (size_t i = 0; i < scan.turns.size(); ++i)
+        if (scan.turns[i].day >= day) return static_cast<int>(i);
+    return scan.turns.empty() ? 0 : static_cast<int>(scan.turns.size()) - 1;
+}
+
+void jumpToDay(Game& game, ReplayScreenState& s, int day) { showTurn(game, s, turnStartingDay(s.scan, day)); }
 
 std::vector<ReplayEntry> listReplays(const std::string& folder) {
     std::vector<ReplayEntry> entries;
