@@ -1,6 +1,8 @@
 // What the screens before a match share: their colours and the repeat rule of their menus.
 #pragma once
 
+#include <string>
+
 #include "data/records.h"
 #include "platform/kit.h"
 
@@ -13,3 +15,6 @@ bool frontEndStep(const PlayerInput& input, int action, int now, int lastStep);
 
 // The translucent white bar under a highlighted line.
 void drawHighlight(int x1, int y1, int x2, int y2);
+
+// A moment (milliseconds since the epoch) as the player's clock reads it: "2026-12-15 03:40".
+std::string localTimeText(long long milliseconds);

@@ -26,15 +26,6 @@ long long millisecondsWritten(const std::string& path) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
 }
 
-std::string localTime(long long milliseconds) {
-    const std::time_t t = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
 SaveSlot slotOf(const std::string& path, const std::string& label, const TerrainTable& terrainTypes,
                 const UnitTypeTable& unitTypes) {
     SaveSlot slot{path, label, "", millisecondsWritten(path)};
@@ -46,15 +37,15 @@ SaveSlot slotOf(const std::string& path, const std::string& label, const Terrain
         return slot;
     }
     if (!parseSaveText(stream.text, terrainTypes, unitTypes, match)) {
-        slot.text = localTime(slot.written) + tr("　壊れています");
+        slot.text = localTimeText(slot.written) + tr("　壊れています");
         return slot;
     }
     // The map by its name where the save keeps it (saves of earlier versions do not).
     if (match.tally.mapName.empty())
-        slot.text = localTime(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
+        slot.text = localTimeText(slot.written) + trFormat("　%d日目　マップ %d×%d", match.tally.day, mapWidth(match.map),
                                                        mapHeight(match.map));
     else
-        slot.text = localTime(slot.written) + trFormat("　%d日目　%s %d×%d", match.tally.day,
+        slot.text = localTimeText(slot.written) + trFormat("　%d日目　%s %d×%d", match.tally.day,
                                                        sys::clippedText(match.tally.mapName, 32).c_str(),
                                                        mapWidth(match.map), mapHeight(match.map));
     return slot;

@@ -19,17 +19,8 @@ constexpr int kPanelTop = 40;
 constexpr int kRowPitch = 24;
 int rowY(int row) { return kPanelTop + 28 + kRowPitch * row; }
 
-std::string localTime(long long milliseconds) {
-    const std::time_t t = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
 std::string slotLine(const SlotEntry& slot) {
-    std::string line = sys::clippedText(slot.name, 24) + "  " + localTime(slot.written);
+    std::string line = sys::clippedText(slot.name, 24) + "  " + localTimeText(slot.written);
     if (!slot.readable) return line + tr("　壊れています");
     const std::string map = slot.mapName.empty() ? trFormat("マップ %d×%d", slot.width, slot.height)
                                                  : sys::clippedText(slot.mapName, 20);
