@@ -71,9 +71,7 @@ std::optional<MatchButton> browseButtonClicked(const FrameContext& f) {
     const in::Mouse mouse = in::mouse();
     const std::vector<ButtonPlace> buttons =
         matchButtons(f.player, true, mouse, buttonBarBottom(f.units, {f.player.cursorX, f.player.cursorY}, f.view()));
-    const ButtonPlace* clicked = buttonClicked(buttons, mouse);
-    if (!clicked) return std::nullopt;
-    return clicked->button;
+    return buttonClicked(buttons, mouse);
 }
 
 // True when the turn ended.

@@ -51,7 +51,9 @@ const ButtonPlace* buttonUnderPointer(const std::vector<ButtonPlace>& buttons, c
     return nullptr;
 }
 
-const ButtonPlace* buttonClicked(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse) {
-    if (!leftClicked(mouse)) return nullptr;
-    return buttonUnderPointer(buttons, mouse);
+std::optional<MatchButton> buttonClicked(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse) {
+    if (!leftClicked(mouse)) return std::nullopt;
+    const ButtonPlace* under = buttonUnderPointer(buttons, mouse);
+    if (!under) return std::nullopt;
+    return under->button;
 }

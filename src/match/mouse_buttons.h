@@ -5,6 +5,7 @@
 // small bar at the bottom of the screen, which then catches the clicks over it instead of the map.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "data/records.h"
@@ -40,5 +41,5 @@ std::vector<ButtonPlace> matchButtons(const Player& mover, bool ownBrowse, const
 int buttonBarBottom(const UnitLists& units, Cell cursor, const ViewPlacement& view);
 // The button under the pointer; nullptr when none.
 const ButtonPlace* buttonUnderPointer(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);
-// The button clicked this frame; nullptr when none.
-const ButtonPlace* buttonClicked(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);
+// The button clicked this frame, if any: a value, so the buttons may be a temporary.
+std::optional<MatchButton> buttonClicked(const std::vector<ButtonPlace>& buttons, const in::Mouse& mouse);

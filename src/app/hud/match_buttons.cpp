@@ -39,24 +39,24 @@ void drawMatchButtons(const std::vector<ButtonPlace>& buttons, const in::Mouse& 
 bool slotButtonClicked(const Game& game) {
     if (game.scene != Scene::Match) return false;
     const in::Mouse mouse = in::mouse();
-    const ButtonPlace* b = buttonClicked(shownMatchButtons(game, mouse), mouse);
-    return b && b->button == MatchButton::SaveSlot;
+    const std::optional<MatchButton> b = buttonClicked(shownMatchButtons(game, mouse), mouse);
+    return b == MatchButton::SaveSlot;
 }
 
 bool graphsButtonClicked(const Game& game) {
     const in::Mouse mouse = in::mouse();
     const bool viewing = game.scene == Scene::Replay && game.replayScreen.viewing;
     if (game.scene != Scene::Match && !viewing) return false;
-    const ButtonPlace* b =
+    const std::optional<MatchButton> b =
         buttonClicked(viewing ? shownMatchButtons(game, mouse, kViewerButtonBarBottom) : shownMatchButtons(game, mouse), mouse);
-    return b && b->button == MatchButton::Graphs;
+    return b == MatchButton::Graphs;
 }
 
 bool logButtonClicked(const Game& game) {
     const in::Mouse mouse = in::mouse();
     const bool viewing = game.scene == Scene::Replay && game.replayScreen.viewing;
     if (game.scene != Scene::Match && !viewing) return false;
-    const ButtonPlace* b =
+    const std::optional<MatchButton> b =
         buttonClicked(viewing ? shownMatchButtons(game, mouse, kViewerButtonBarBottom) : shownMatchButtons(game, mouse), mouse);
-    return b && b->button == MatchButton::Log;
+    return b == MatchButton::Log;
 }
